@@ -1,0 +1,82 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        size_t used = 0;
+        try {
+            out = static_cast<T>(std::stod(text, &used));
+        } catch (...) {
+            return false;
+        }
+        return used == text.size() && std::isfinite(out);
+    } else {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && end == text.data() + text.size();
+    }
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: kestrune [options]\n"
+           "  --headless          run without window or sound card (fixed 1/60 s frames)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds (S x 60 frames when headless)\n"
+           "  --trace FILE        write the run's trace as JSON lines to FILE\n"
+           "  --data-dir D        keep preferences and the library in D\n"
+           "  --seed N            seed of the game's random generator\n"
+           "  --scene NAME        start in the scene NAME\n"
+           "  --help              show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    using Handler = std::function<bool(const std::string&)>;
+    // Options that take a value.
+    const std::map<std::string, Handler> withValue{
+        {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
+        {"--seconds", [&](const std::string& v) { return ParseNumber(v, o.seconds) && o.seconds > 0.0; }},
+        {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
+        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
+        {"--seed", [&](const std::string& v) {
+             std::uint32_t s = 0;
+             if (!ParseNumber(v, s)) return false;
+             o.seed = s;
+             return true;
+         }},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (auto it = withValue.find(a); it != withValue.end()) {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + a + " needs a value";
+                return r;
+            }
+            const std::string& v = args[++i];
+            if (!it->second(v)) {
+                r.error = "bad value '" + v + "' for " + a;
+                return r;
+            }
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace app

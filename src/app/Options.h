@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// The command line of kestrune.
+struct Options {
+    bool headless = false;
+    bool help = false;
+    long long frames = 0;
+    double seconds = 0.0;
+    std::string tracePath;
+    std::string dataDir;
+    std::string scene;
+    std::optional<std::uint32_t> seed;
+};
+
+/// Result of parsing: the options, or the reason they are malformed.
+struct ParseResult {
+    Options options;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+/// Parses argv (without the program name).
+ParseResult ParseOptions(const std::vector<std::string>& args);
+/// The usage text printed by --help and on errors.
+std::string Usage();
+
+}  // namespace app

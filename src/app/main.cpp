@@ -1,0 +1,86 @@
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/DemoScene.h"
+#include "app/Options.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/Scenes.h"
+#include "engine/Trace.h"
+#include "engine/platform/desktop/DataFolder.h"
+#include "engine/platform/desktop/PacedPlatform.h"
+#include "engine/platform/desktop/UrlOpener.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+namespace {
+void OnSignal(int) { engine::Runner::RequestStop(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace engine;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseOptions(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "kestrune: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    const app::Options& opt = parsed.options;
+    if (opt.help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+
+    std::string dataDir = desktop::ResolveDataFolder(opt.dataDir);
+    std::string why;
+    if (!desktop::PrepareDataFolder(dataDir, why)) {
+        std::fprintf(stderr, "kestrune: %s\n", why.c_str());
+        return 1;
+    }
+    if (!opt.tracePath.empty() && !Trace::Open(opt.tracePath)) {
+        std::fprintf(stderr, "kestrune: cannot write the trace file '%s'\n", opt.tracePath.c_str());
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    Application::SetPlatform(opt.headless ? RuntimePlatform::Headless : RuntimePlatform::LinuxPlayer);
+    Application::SetPersistentDataPath(dataDir);
+    if (opt.headless) {
+        Application::SetUrlOpener({});
+    } else {
+        Application::SetUrlOpener(desktop::OpenWithDesktopHandler);
+    }
+    Resources::SetRoot(Resources::Locate(argc > 0 ? argv[0] : ""));
+    Trace::Record("app", "start", nlohmann::json::array({opt.headless ? "headless" : "desktop"}));
+    Prefs::Load((std::filesystem::path(dataDir) / "prefs.json").string());
+
+    app::RegisterDemoScene();
+    std::string first = opt.scene.empty() ? "Demo" : opt.scene;
+    if (!Scenes::LoadImmediately(first)) {
+        std::fprintf(stderr, "kestrune: unknown scene '%s'\n", first.c_str());
+        Trace::Record("app", "quit");
+        Trace::Close();
+        return 2;
+    }
+
+    Runner::Limits limits;
+    limits.frames = opt.frames;
+    limits.seconds = opt.seconds;
+    if (opt.headless) {
+        headless::HeadlessPlatform platform;
+        Runner::Run(platform, limits);
+    } else {
+        desktop::PacedPlatform platform;
+        Runner::Run(platform, limits);
+    }
+    Trace::Close();
+    return 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+/// Base of every component attached to a game object.
+///
+/// Lifecycle, in order: Awake (once, when the object is first active), OnEnable (each time it
+/// becomes active and enabled), Start (once, at the next frame's first-frame step), Update and
+/// LateUpdate (each frame while active and enabled), OnDisable (each time it stops being active),
+/// OnDestroy (once, at the end of the frame it was destroyed in).
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    /// The object this component is attached to.
+    GameObject* gameObject() const { return gameObject_; }
+    /// The object's transform.
+    Transform* transform() const;
+
+    /// Whether the component takes part in per-frame calls while its object is active.
+    bool enabled() const { return enabled_; }
+    /// Enables or disables the component (OnEnable / OnDisable follow when the object is active).
+    void SetEnabled(bool enabled);
+    /// True when enabled and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    /// First component of type T on the same object, or nullptr.
+    template <class T>
+    T* GetComponent() const;
+
+    /// Starts a routine owned by this component; its first step runs before this returns.
+    RoutineId StartCoroutine(Routine routine);
+    /// Starts a routine under a name, so it can be stopped by that name.
+    RoutineId StartCoroutine(const std::string& name, Routine routine);
+    /// Stops every routine of this component started under the name.
+    void StopCoroutine(const std::string& name);
+    /// Stops one routine.
+    void StopCoroutine(RoutineId id);
+    /// Stops every routine of this component.
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    /// Components that never take part in the per-frame calls (transforms) clear this.
+    bool receivesCalls_ = true;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool onEnableCalled_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+    long long updateIndex_ = -1;
+};
+
+}  // namespace engine
+
+#include "engine/GameObject.h"

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace engine {
+
+/// What a platform backend gives the frame loop: events, the frame's duration, presentation.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    /// Handles window and input events; false when the user asked to quit.
+    virtual bool Poll() = 0;
+    /// Real seconds that the coming frame covers.
+    virtual double NextFrameDelta() = 0;
+    /// Shows the frame (and waits for the display or the frame-rate target).
+    virtual void Present() = 0;
+    /// True when no window or sound card is used.
+    virtual bool headless() const = 0;
+};
+
+/// Drives frames until a limit is reached or the application quits, then shuts down.
+class Runner {
+public:
+    struct Limits {
+        /// Stop after this many frames (0: no limit).
+        long long frames = 0;
+        /// Stop once this many real seconds have passed (0: no limit).
+        double seconds = 0.0;
+    };
+    /// Runs the loop and the shutdown sequence (quit calls, destroy calls, preferences saved,
+    /// the trace's last "app quit" record). Returns the number of frames run.
+    static long long Run(Platform& platform, const Limits& limits);
+    /// Requests a stop from a signal handler (safe to call there).
+    static void RequestStop();
+};
+
+}  // namespace engine

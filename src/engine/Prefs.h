@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+/// Key-value preferences: 32-bit integers, floats and texts, kept as prefs.json in the data folder.
+///
+/// The file is one JSON object {"int":{...},"float":{...},"string":{...}}. A key holds one value
+/// of one kind; setting it with another kind replaces it. Writes go to memory; Save writes the
+/// file atomically (temporary file, then rename), and the runner saves at quit.
+class Prefs {
+public:
+    /// Reads the file at path (absent means empty). A corrupt file is logged as an error, moved
+    /// aside under a new name and replaced by empty preferences. Later saves go to path.
+    static void Load(const std::string& path);
+    /// Forgets every value and the file location (tests).
+    static void Reset();
+    /// Where Save writes ("" when the preferences live in memory only).
+    static const std::string& path();
+
+    static std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0);
+    static void SetInt(const std::string& key, std::int32_t value);
+    static float GetFloat(const std::string& key, float fallback = 0.0f);
+    static void SetFloat(const std::string& key, float value);
+    static std::string GetString(const std::string& key, const std::string& fallback = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    /// Writes the file atomically; false (with an error line) when it cannot be written.
+    static bool Save();
+    /// The preferences as the JSON text that Save writes.
+    static std::string Serialize();
+};
+
+}  // namespace engine

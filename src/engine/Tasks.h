@@ -1,0 +1,114 @@
+#pragma once
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/Routine.h"
+
+namespace engine {
+
+namespace detail {
+/// Completion state shared between a worker and the main thread.
+struct TaskStateBase {
+    std::atomic<bool> done{false};
+    std::exception_ptr error;
+    /// Main-thread callbacks; touched only on the main thread.
+    std::vector<std::function<void()>> continuations;
+};
+template <class T>
+struct TaskState : TaskStateBase {
+    using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+    std::optional<Value> value;
+};
+}  // namespace detail
+
+/// Pool of worker threads; results come back to the main thread at the start of a frame.
+class TaskPool {
+public:
+    /// Queues a job on a worker thread.
+    static void Enqueue(std::function<void()> job);
+    /// Marks a task finished from a worker; its continuations run on the main thread.
+    static void Complete(std::shared_ptr<detail::TaskStateBase> state);
+    /// Runs main-thread continuations of finished tasks (the world calls this every frame).
+    static void RunContinuations();
+    /// Blocks until every queued job has run and its continuations are done (tests, shutdown).
+    static void WaitIdle();
+    /// Number of worker threads.
+    static int workerCount();
+    /// Stops the workers (at exit); later jobs start them again.
+    static void Shutdown();
+};
+
+/// The result of work on a worker thread: awaitable in a routine, or continued with Then.
+template <class T>
+class Task {
+public:
+    using State = detail::TaskState<T>;
+    Task() = default;
+    explicit Task(std::shared_ptr<State> s) : s_(std::move(s)) {}
+
+    bool valid() const { return static_cast<bool>(s_); }
+    bool IsDone() const { return s_ && s_->done.load(std::memory_order_acquire); }
+    bool failed() const { return IsDone() && s_->error != nullptr; }
+    std::exception_ptr error() const { return IsDone() ? s_->error : nullptr; }
+
+    /// The value (rethrows the task's error); only once the task is done.
+    decltype(auto) Result() const {
+        if (s_->error) std::rethrow_exception(s_->error);
+        if constexpr (std::is_void_v<T>) {
+            return;
+        } else {
+            return *s_->value;
+        }
+    }
+
+    /// Runs fn on the main thread once the task is done (the next frame at the earliest).
+    void Then(std::function<void(const Task&)> fn) const {
+        auto self = *this;
+        s_->continuations.push_back([self, fn = std::move(fn)] { fn(self); });
+        if (IsDone()) TaskPool::Complete(s_);
+    }
+
+    // Awaiting inside a routine resumes it on the main thread once the task is done.
+    bool await_ready() const { return IsDone(); }
+    void await_suspend(Routine::Handle h) const {
+        auto s = s_;
+        h.promise().wait = RoutineWait{RoutineWait::Kind::Condition, 0, 0.0,
+                                       [s] { return s->done.load(std::memory_order_acquire); }};
+        h.promise().wait.sinceFrame = -1;
+    }
+    decltype(auto) await_resume() const { return Result(); }
+
+private:
+    std::shared_ptr<State> s_;
+};
+
+/// Runs fn on a worker thread and returns its task.
+template <class F>
+auto RunTask(F fn) -> Task<std::invoke_result_t<F>> {
+    using T = std::invoke_result_t<F>;
+    auto state = std::make_shared<detail::TaskState<T>>();
+    TaskPool::Enqueue([state, fn = std::move(fn)]() mutable {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                fn();
+                state->value.emplace();
+            } else {
+                state->value.emplace(fn());
+            }
+        } catch (...) {
+            state->error = std::current_exception();
+        }
+        state->done.store(true, std::memory_order_release);
+        TaskPool::Complete(state);
+    });
+    return Task<T>(state);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/Time.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Trace.h"
+
+namespace engine {
+namespace {
+struct Clock {
+    double realTime = 0.0;
+    double gameTime = 0.0;
+    double levelStart = 0.0;
+    float delta = 0.0f;
+    float unscaledDelta = 0.0f;
+    float scale = 1.0f;
+    float maxDelta = 1.0f / 3.0f;
+    float fixedDelta = 0.02f;
+    long long frame = 1;
+    bool advanced = false;
+};
+Clock& C() {
+    static Clock clock;
+    return clock;
+}
+}  // namespace
+
+float Time::deltaTime() { return C().delta; }
+float Time::unscaledDeltaTime() { return C().unscaledDelta; }
+float Time::time() { return static_cast<float>(C().gameTime); }
+float Time::unscaledTime() { return static_cast<float>(C().realTime); }
+double Time::realtimeSinceStartup() { return C().realTime; }
+double Time::timeExact() { return C().gameTime; }
+float Time::timeSinceLevelLoad() { return static_cast<float>(C().gameTime - C().levelStart); }
+long long Time::frameCount() { return C().frame; }
+float Time::timeScale() { return C().scale; }
+
+void Time::SetTimeScale(float scale) {
+    scale = std::max(0.0f, scale);
+    if (scale == C().scale) return;
+    C().scale = scale;
+    Trace::Record("timescale", "timescale", nlohmann::json::array({scale}));
+}
+
+float Time::maximumDeltaTime() { return C().maxDelta; }
+void Time::SetMaximumDeltaTime(float seconds) { C().maxDelta = std::max(1e-4f, seconds); }
+float Time::fixedDeltaTime() { return C().fixedDelta; }
+void Time::SetFixedDeltaTime(float seconds) { C().fixedDelta = std::max(1e-4f, seconds); }
+
+void Time::Advance(double realDelta) {
+    auto& c = C();
+    // The very first frame keeps number 1; later frames count up from there.
+    if (c.advanced) ++c.frame;
+    c.advanced = true;
+    realDelta = std::max(0.0, realDelta);
+    c.unscaledDelta = static_cast<float>(realDelta);
+    c.realTime += realDelta;
+    c.delta = std::min(c.unscaledDelta, c.maxDelta) * c.scale;
+    c.gameTime += c.delta;
+    Trace::SetClock(c.frame, c.gameTime, c.realTime);
+}
+
+void Time::ResetLevelTime() { C().levelStart = C().gameTime; }
+
+void Time::Reset() {
+    C() = Clock{};
+    Trace::SetClock(1, 0.0, 0.0);
+}
+
+}  // namespace engine

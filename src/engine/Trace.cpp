@@ -1,0 +1,103 @@
+#include "engine/Trace.h"
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+struct TraceState {
+    std::recursive_mutex mutex;
+    std::FILE* file = nullptr;
+    std::vector<std::pair<int, Trace::Sink>> sinks;
+    int nextId = 1;
+    long long frame = 1;
+    double t = 0.0;
+    double rt = 0.0;
+};
+TraceState& State() {
+    static TraceState state;
+    return state;
+}
+}  // namespace
+
+bool Trace::Open(const std::string& path) {
+    auto& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = std::fopen(path.c_str(), "w");
+    return s.file != nullptr;
+}
+
+void Trace::Close() {
+    auto& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+}
+
+bool Trace::Enabled() {
+    auto& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    return s.file != nullptr || !s.sinks.empty();
+}
+
+void Trace::Record(const std::string& kind, const std::string& name) {
+    Record(kind, name, nlohmann::json::array());
+}
+
+void Trace::Record(const std::string& kind, const std::string& name, const nlohmann::json& args) {
+    auto& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    if (!s.file && s.sinks.empty()) return;
+    nlohmann::ordered_json rec;
+    rec["frame"] = s.frame;
+    rec["t"] = s.t;
+    rec["rt"] = s.rt;
+    rec["kind"] = kind;
+    rec["name"] = name;
+    rec["args"] = args.is_array() ? args : nlohmann::json::array({args});
+    if (s.file) {
+        // Invalid UTF-8 in a song's name must not abort the run: replace it.
+        std::string line = rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        line.push_back('\n');
+        std::fwrite(line.data(), 1, line.size(), s.file);
+        std::fflush(s.file);
+    }
+    if (!s.sinks.empty()) {
+        nlohmann::json plain = nlohmann::json::parse(
+            rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        for (auto& [id, sink] : s.sinks) sink(plain);
+    }
+}
+
+void Trace::Log(LogLevel level, const std::string& text) {
+    Record("log", LogLevelName(level), nlohmann::json::array({text}));
+}
+
+void Trace::SetClock(long long frame, double t, double rt) {
+    auto& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.frame = frame;
+    s.t = t;
+    s.rt = rt;
+}
+
+int Trace::AddSink(Sink sink) {
+    auto& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    int id = s.nextId++;
+    s.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Trace::RemoveSink(int id) {
+    auto& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    std::erase_if(s.sinks, [id](const auto& p) { return p.first == id; });
+}
+
+}  // namespace engine

@@ -1,0 +1,381 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Scenes.h"
+#include "engine/Tasks.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+struct World::RoutineSlot {
+    RoutineId id = 0;
+    Component* owner = nullptr;
+    std::string name;
+    Routine::Handle handle;
+    bool running = false;
+    bool stopRequested = false;
+    bool finished = false;
+};
+
+World::World() = default;
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+void World::Frame(double realDelta) {
+    // 1. Platform poll happens in the runner; continuations of finished tasks run here.
+    TaskPool::RunContinuations();
+    RunSystems(FramePhase::Poll);
+    // 2. Clocks.
+    Time::Advance(realDelta);
+    // 3. First-frame calls.
+    RunStarts();
+    RunSystems(FramePhase::BeforeUpdate);
+    // 4. Per-frame calls.
+    RunUpdates(false);
+    // 5. Routines.
+    RunRoutines();
+    // 6. Tweens and delayed calls, then late per-frame calls.
+    RunSystems(FramePhase::AfterRoutines);
+    RunUpdates(true);
+    // 7. Deferred destruction, then a pending scene switch.
+    FlushDestroyed();
+    Scenes::ApplyPending();
+    FlushDestroyed();
+    CompactUpdateList();
+    // 8. Render, present, mix.
+    RunSystems(FramePhase::EndOfFrame);
+}
+
+GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
+    object->worldIndex_ = objects_.size();
+    objects_.push_back(std::move(object));
+    return objects_.back().get();
+}
+
+void World::OnComponentActivated(Component* c) {
+    if (c->receivesCalls_ && c->updateIndex_ < 0) {
+        c->updateIndex_ = static_cast<long long>(updateList_.size());
+        updateList_.push_back(c);
+    }
+    if (c->receivesCalls_ && !c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        startQueue_.emplace_back(c);
+    }
+}
+
+void World::OnComponentDeactivated(Component* c) {
+    if (c->updateIndex_ >= 0) {
+        updateList_[static_cast<size_t>(c->updateIndex_)] = nullptr;
+        c->updateIndex_ = -1;
+        ++updateHoles_;
+    }
+    // Routines end when the object stops being active, not when a component is merely disabled.
+    if (!c->gameObject_ || !c->gameObject_->activeInHierarchy()) StopRoutines(c, nullptr, 0);
+}
+
+void World::CompactUpdateList() {
+    if (updateHoles_ == 0) return;
+    size_t out = 0;
+    for (Component* c : updateList_) {
+        if (!c) continue;
+        c->updateIndex_ = static_cast<long long>(out);
+        updateList_[out++] = c;
+    }
+    updateList_.resize(out);
+    updateHoles_ = 0;
+}
+
+size_t World::updatingCount() const { return updateList_.size() - updateHoles_; }
+
+void World::RunStarts() {
+    std::vector<Handle<Component>> queue;
+    queue.swap(startQueue_);
+    for (auto& h : queue) {
+        Component* c = h.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->onEnableCalled_ && !c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunUpdates(bool late) {
+    // Components activated during this pass are appended past n and wait for their Start.
+    size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (!c || !c->started_) continue;
+        if (late) {
+            c->LateUpdate();
+        } else {
+            c->Update();
+        }
+    }
+}
+
+RoutineId World::StartRoutine(Component* owner, const std::string& name, Routine routine) {
+    if (!routine) return 0;
+    if (!owner || !owner->gameObject_ || !owner->gameObject_->activeInHierarchy() || !owner->alive()) {
+        Log::Warning("Coroutine '" + name + "' couldn't be started because its object is inactive");
+        return 0;
+    }
+    auto slot = std::make_unique<RoutineSlot>();
+    slot->id = nextRoutineId_++;
+    slot->owner = owner;
+    slot->name = name;
+    slot->handle = routine.Release();
+    RoutineSlot& ref = *slot;
+    routines_.push_back(std::move(slot));
+    RoutineId id = ref.id;
+    ResumeSlot(ref);
+    return id;
+}
+
+void World::ResumeSlot(RoutineSlot& slot) {
+    slot.running = true;
+    slot.handle.resume();
+    slot.running = false;
+    if (slot.handle.done() || slot.stopRequested) {
+        slot.handle.destroy();
+        slot.finished = true;
+    }
+}
+
+void World::StopRoutines(const Component* owner, const std::string* name, RoutineId id) {
+    for (auto& s : routines_) {
+        if (s->finished || s->owner != owner) continue;
+        if (name && s->name != *name) continue;
+        if (id != 0 && s->id != id) continue;
+        if (s->running) {
+            // A routine that stops itself ends when it next suspends.
+            s->stopRequested = true;
+        } else {
+            s->handle.destroy();
+            s->finished = true;
+        }
+    }
+}
+
+size_t World::routineCount() const {
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->finished; }));
+}
+
+void World::RunRoutines() {
+    const long long frame = Time::frameCount();
+    constexpr double kEpsilon = 1e-6;
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineSlot& slot = *routines_[i];
+        if (slot.finished || slot.running) continue;
+        RoutineWait& w = slot.handle.promise().wait;
+        if (frame <= w.sinceFrame) continue;
+        bool due = false;
+        switch (w.kind) {
+            case RoutineWait::Kind::None:
+            case RoutineWait::Kind::NextFrame: due = true; break;
+            case RoutineWait::Kind::Seconds: due = Time::timeExact() + kEpsilon >= w.until; break;
+            case RoutineWait::Kind::RealSeconds: due = Time::realtimeSinceStartup() + kEpsilon >= w.until; break;
+            case RoutineWait::Kind::Condition: due = !w.condition || w.condition(); break;
+        }
+        // The condition itself may have stopped this routine.
+        if (due && !slot.finished) ResumeSlot(slot);
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->finished; });
+}
+
+int World::AddSystem(FramePhase phase, std::function<void()> fn) {
+    int id = nextSystemId_++;
+    systems_.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void World::RemoveSystem(int id) {
+    std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+}
+
+void World::RunSystems(FramePhase phase) {
+    // A system may add or remove systems while it runs: walk a copy of the ids.
+    std::vector<int> ids;
+    for (auto& s : systems_)
+        if (s.phase == phase) ids.push_back(s.id);
+    for (int id : ids) {
+        auto it = std::find_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; });
+        if (it == systems_.end()) continue;
+        auto fn = it->fn;
+        fn();
+    }
+}
+
+void World::Destroy(Object* object) {
+    if (!object || !object->alive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->destroyQueued_) return;
+        go->destroyQueued_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c->destroyQueued_) return;
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("A transform cannot be destroyed on its own; destroy its object instead");
+            return;
+        }
+        c->destroyQueued_ = true;
+    } else {
+        Log::Warning("Destroy: '" + object->name() + "' is not an object of a scene");
+        return;
+    }
+    destroyQueue_.emplace_back(object);
+}
+
+void World::FlushDestroyed() {
+    // OnDestroy calls may queue further destruction: keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<Handle<Object>> queue;
+        queue.swap(destroyQueue_);
+        for (auto& h : queue) {
+            Object* o = h.get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                DestroyNow(go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                DestroyComponentNow(c);
+            }
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (!c->alive()) return;
+    if (c->onEnableCalled_) {
+        c->onEnableCalled_ = false;
+        OnComponentDeactivated(c);
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    StopRoutines(c, nullptr, 0);
+    c->MarkDestroyed();
+    if (c->gameObject_) c->gameObject_->RemoveComponent(c);
+}
+
+namespace {
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* child : go->transform()->children()) CollectSubtree(child->gameObject(), out);
+}
+}  // namespace
+
+void World::DestroyNow(GameObject* object) {
+    if (!object->alive()) return;
+    // Deactivation calls first, for the whole subtree in hierarchy order.
+    object->RefreshActive(false);
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    std::vector<Handle<Component>> toNotify;
+    for (GameObject* go : subtree)
+        for (auto& c : go->components_)
+            if (c->awoken_ && c->alive()) toNotify.emplace_back(c.get());
+    for (auto& h : toNotify)
+        if (Component* c = h.get()) c->OnDestroy();
+    // OnDestroy may have moved objects: take the subtree again before freeing it.
+    subtree.clear();
+    CollectSubtree(object, subtree);
+    if (Transform* p = object->transform()->parent()) std::erase(p->children_, object->transform());
+    object->transform()->parent_ = nullptr;
+    for (GameObject* go : subtree) {
+        for (auto& c : go->components_) {
+            StopRoutines(c.get(), nullptr, 0);
+            if (c->onEnableCalled_) {
+                c->onEnableCalled_ = false;
+                OnComponentDeactivated(c.get());
+            }
+            c->MarkDestroyed();
+        }
+        go->MarkDestroyed();
+    }
+    for (GameObject* go : subtree) Release(go);
+}
+
+void World::Release(GameObject* object) {
+    size_t i = object->worldIndex_;
+    if (i >= objects_.size() || objects_[i].get() != object) return;
+    // Destruction order between unrelated objects is not kept: swap with the last one.
+    if (i + 1 != objects_.size()) {
+        std::swap(objects_[i], objects_.back());
+        objects_[i]->worldIndex_ = i;
+    }
+    objects_.pop_back();
+}
+
+void World::UnloadSceneObjects() {
+    std::vector<Handle<GameObject>> roots;
+    for (auto& o : objects_)
+        if (!o->transform()->parent() && !o->persistent_) roots.emplace_back(o.get());
+    for (auto& h : roots)
+        if (GameObject* go = h.get()) DestroyNow(go);
+    FlushDestroyed();
+}
+
+void World::Clear() {
+    std::vector<Handle<GameObject>> roots;
+    for (auto& o : objects_)
+        if (!o->transform()->parent()) roots.emplace_back(o.get());
+    for (auto& h : roots)
+        if (GameObject* go = h.get()) DestroyNow(go);
+    FlushDestroyed();
+    // Objects created by OnDestroy calls during the shutdown go as well.
+    while (!objects_.empty()) {
+        GameObject* go = objects_.back().get();
+        while (go->transform()->parent()) go = go->transform()->parent()->gameObject();
+        DestroyNow(go);
+    }
+    destroyQueue_.clear();
+    startQueue_.clear();
+    for (auto& s : routines_)
+        if (!s->finished && !s->running) s->handle.destroy();
+    routines_.clear();
+    updateList_.clear();
+    updateHoles_ = 0;
+    for (auto& hook : clearHooks_) hook();
+}
+
+void World::AddClearHook(std::function<void()> fn) { clearHooks_.push_back(std::move(fn)); }
+
+void World::NotifyQuit() {
+    std::vector<Handle<Component>> all;
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->awoken_ && c->alive()) all.emplace_back(c.get());
+    for (auto& h : all)
+        if (Component* c = h.get()) c->OnApplicationQuit();
+}
+
+Component* World::FindFirst(const std::function<bool(Component*)>& match) const {
+    for (auto& o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components_)
+            if (c->alive() && match(c.get())) return c.get();
+    }
+    return nullptr;
+}
+
+void World::ForEachActive(const std::function<void(Component*)>& fn) const {
+    for (auto& o : objects_) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components_)
+            if (c->alive()) fn(c.get());
+    }
+}
+
+GameObject* World::FindObject(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+}  // namespace engine

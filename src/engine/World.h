@@ -1,0 +1,115 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+/// Points of the frame at which engine systems (input, physics, tweens, audio) run.
+enum class FramePhase {
+    /// Step 1: after the platform poll and task continuations.
+    Poll,
+    /// Between the first-frame calls and the per-frame calls (trigger checks, input).
+    BeforeUpdate,
+    /// Step 6: after routines, before the late per-frame calls (tweens, delayed calls).
+    AfterRoutines,
+    /// Step 8: after destruction and scene switches (render, audio mixing).
+    EndOfFrame,
+};
+
+/// Owner of every live object; runs the frame in the documented order.
+class World {
+public:
+    /// The process-wide world.
+    static World& Get();
+
+    /// Runs one frame of the given real duration (steps 1 to 7, plus end-of-frame systems).
+    void Frame(double realDelta);
+
+    /// Queues an object or component for destruction at the end of the frame.
+    void Destroy(Object* object);
+    /// Destroys every object, persistent ones too, calling OnDisable and OnDestroy (shutdown, tests).
+    void Clear();
+    /// Destroys every object that does not survive scene loads (scene unload).
+    void UnloadSceneObjects();
+    /// Calls OnApplicationQuit on every component of every live object.
+    void NotifyQuit();
+
+    /// The first active, enabled component of type T, or nullptr.
+    template <class T>
+    T* FindObjectOfType() const {
+        return dynamic_cast<T*>(FindFirst([](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+    }
+    /// Every active component of type T, in object creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        ForEachActive([&](Component* c) {
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        });
+        return out;
+    }
+    Component* FindFirst(const std::function<bool(Component*)>& match) const;
+    void ForEachActive(const std::function<void(Component*)>& fn) const;
+    /// The first active object with the given name, or nullptr.
+    GameObject* FindObject(const std::string& name) const;
+
+    /// Registers a system callback for a frame phase; returns an id for RemoveSystem.
+    int AddSystem(FramePhase phase, std::function<void()> fn);
+    void RemoveSystem(int id);
+    /// Registers a callback run at the end of Clear (systems drop their state with the world).
+    void AddClearHook(std::function<void()> fn);
+
+    /// Number of live objects.
+    size_t objectCount() const { return objects_.size(); }
+    /// Number of components taking part in per-frame calls.
+    size_t updatingCount() const;
+    /// Number of routines that have not ended.
+    size_t routineCount() const;
+
+    // Called by objects and components; not for game code.
+    GameObject* Adopt(std::unique_ptr<GameObject> object);
+    void OnComponentActivated(Component* c);
+    void OnComponentDeactivated(Component* c);
+    RoutineId StartRoutine(Component* owner, const std::string& name, Routine routine);
+    void StopRoutines(const Component* owner, const std::string* name, RoutineId id);
+
+private:
+    World();
+    struct RoutineSlot;
+    struct System {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    void RunSystems(FramePhase phase);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunRoutines();
+    void ResumeSlot(RoutineSlot& slot);
+    void FlushDestroyed();
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* c);
+    void Release(GameObject* object);
+    void CompactUpdateList();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> updateList_;
+    size_t updateHoles_ = 0;
+    std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<Object>> destroyQueue_;
+    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    RoutineId nextRoutineId_ = 1;
+    std::vector<System> systems_;
+    std::vector<std::function<void()>> clearHooks_;
+    int nextSystemId_ = 1;
+};
+
+/// Queues an object or component for destruction at the end of the frame.
+inline void Destroy(Object* object) { World::Get().Destroy(object); }
+
+}  // namespace engine
