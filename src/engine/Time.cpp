@@ -17,8 +17,7 @@ struct Clock {
     float scale = 1.0f;
     float maxDelta = 1.0f / 3.0f;
     float fixedDelta = 0.02f;
-    long long frame = 1;
-    bool advanced = false;
+    long long frame = 0;
 };
 Clock& C() {
     static Clock clock;
@@ -50,9 +49,7 @@ void Time::SetFixedDeltaTime(float seconds) { C().fixedDelta = std::max(1e-4f, s
 
 void Time::Advance(double realDelta) {
     auto& c = C();
-    // The very first frame keeps number 1; later frames count up from there.
-    if (c.advanced) ++c.frame;
-    c.advanced = true;
+    ++c.frame;
     realDelta = std::max(0.0, realDelta);
     c.unscaledDelta = static_cast<float>(realDelta);
     c.realTime += realDelta;
@@ -65,6 +62,7 @@ void Time::ResetLevelTime() { C().levelStart = C().gameTime; }
 
 void Time::Reset() {
     C() = Clock{};
+    // Records written while the first frame is being prepared belong to frame 1.
     Trace::SetClock(1, 0.0, 0.0);
 }
 

@@ -21,7 +21,7 @@ public:
     static double timeExact();
     /// Scaled seconds since the current scene was loaded.
     static float timeSinceLevelLoad();
-    /// The number of the current frame, counting from 1.
+    /// The number of the current frame, counting from 1 (0 before the first frame).
     static long long frameCount();
 
     /// Engine-wide time scale; 1 is normal speed.

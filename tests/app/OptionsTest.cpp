@@ -2,4 +2,31 @@
 
 #include "app/Options.h"
 
-TEST(OptionsTest, Placeholder) { EXPECT_TRUE(app::ParseOptions({"--headless"}).ok()); }
+using app::ParseOptions;
+
+TEST(OptionsTest, ValidCommandLines) {
+    auto r = ParseOptions({"--headless", "--frames", "30", "--seconds", "2.5", "--trace", "t.jsonl", "--data-dir",
+                           "/tmp/d", "--seed", "7", "--scene", "Tunnel"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 30);
+    EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
+    EXPECT_EQ(r.options.tracePath, "t.jsonl");
+    EXPECT_EQ(r.options.dataDir, "/tmp/d");
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.scene, "Tunnel");
+    EXPECT_TRUE(ParseOptions({"--help"}).options.help);
+    EXPECT_FALSE(ParseOptions({}).options.seed.has_value());
+}
+
+TEST(OptionsTest, MalformedCommandLinesAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},           {"--frames"},          {"--frames", "abc"}, {"--frames", "-3"},
+        {"--frames", "10x"},   {"--seconds", "nan"},  {"--seconds", "0"},  {"--seed", "-1"},
+        {"--seed", "99999999999"}, {"--trace", ""},   {"headless"},
+    };
+    for (const auto& args : cases) {
+        auto r = ParseOptions(args);
+        EXPECT_FALSE(r.ok()) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+    }
+}

@@ -1,5 +1,8 @@
 #include "TestWorld.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/Application.h"
 #include "engine/Prefs.h"
 #include "engine/Scenes.h"
@@ -46,6 +49,16 @@ bool TestWorld::StepUntil(const std::function<bool()>& condition, int maxFrames,
         World::Get().Frame(realDelta);
     }
     return condition();
+}
+
+bool TestWorld::WaitFor(const std::function<bool()>& condition, double wallSeconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        World::Get().Frame(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void TestWorld::SetTimeScale(float scale) { Time::SetTimeScale(scale); }

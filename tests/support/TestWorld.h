@@ -24,6 +24,9 @@ protected:
     void StepSeconds(double seconds, double realDelta = 1.0 / 60.0);
     /// Runs frames until the condition holds or the limit is reached; true if it held.
     bool StepUntil(const std::function<bool()>& condition, int maxFrames = 10000, double realDelta = 1.0 / 60.0);
+    /// Runs frames (with short real pauses) until the condition holds or the wall-clock limit
+    /// passes: for waits on worker threads, which a burst of fast frames would outrun.
+    bool WaitFor(const std::function<bool()>& condition, double wallSeconds = 10.0);
     void SetTimeScale(float scale);
 
     /// Creates an object in the current scene.

@@ -1,0 +1,102 @@
+#include <filesystem>
+
+#include "TempDir.h"
+#include "TestWorld.h"
+#include "engine/Prefs.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+class PrefsTest : public TestWorld {
+protected:
+    TempDir dir;
+    std::string file() const { return dir / "prefs.json"; }
+};
+
+TEST_F(PrefsTest, ValuesRoundTripThroughTheFileInItsDocumentedShape) {
+    Prefs::Load(file());
+    Prefs::SetInt("BEST_SCORE", 12);
+    Prefs::SetInt("LAST_SCORE", -9);
+    Prefs::SetFloat("VOLUME", 0.5f);
+    Prefs::SetString("LAST_COLOR_USED", "AAAAgD8AAAAAAAAAAAAAgD8=");
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(ReadText(file()),
+              R"({"int":{"BEST_SCORE":12,"LAST_SCORE":-9},"float":{"VOLUME":0.5},)"
+              R"("string":{"LAST_COLOR_USED":"AAAAgD8AAAAAAAAAAAAAgD8="}})");
+    Prefs::Reset();
+    EXPECT_FALSE(Prefs::HasKey("BEST_SCORE"));
+    Prefs::Load(file());
+    EXPECT_EQ(Prefs::GetInt("BEST_SCORE"), 12);
+    EXPECT_EQ(Prefs::GetInt("LAST_SCORE"), -9);
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("VOLUME"), 0.5f);
+    EXPECT_EQ(Prefs::GetString("LAST_COLOR_USED"), "AAAAgD8AAAAAAAAAAAAAgD8=");
+    EXPECT_EQ(Prefs::GetInt("MISSING", 7), 7);
+}
+
+TEST_F(PrefsTest, AKeyHoldsOneKindAndDeleteRemovesIt) {
+    Prefs::SetInt("K", 1);
+    Prefs::SetString("K", "text");
+    EXPECT_EQ(Prefs::GetInt("K", -1), -1);
+    EXPECT_EQ(Prefs::GetString("K"), "text");
+    Prefs::DeleteKey("K");
+    EXPECT_FALSE(Prefs::HasKey("K"));
+    EXPECT_EQ(Traced("prefs", "K").size(), 2u) << "each write is traced";
+}
+
+TEST_F(PrefsTest, SaveReplacesTheFileAtomically) {
+    Prefs::Load(file());
+    Prefs::SetInt("A", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetInt("A", 2);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(ReadText(file()), R"({"int":{"A":2},"float":{},"string":{}})");
+    for (auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), "prefs.json") << "no temporary file is left behind";
+}
+
+TEST_F(PrefsTest, FailedSaveIsReportedAndKeepsTheOldFile) {
+    // A folder standing where the temporary file would go makes the write fail.
+    Prefs::Load(file());
+    Prefs::SetInt("A", 1);
+    ASSERT_TRUE(Prefs::Save());
+    fs::path blocker = file() + ".tmp-" + std::to_string(::getpid());
+    fs::create_directory(blocker);
+    Prefs::SetInt("A", 2);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_TRUE(Logged(LogLevel::Error, "couldn't be saved"));
+    EXPECT_EQ(ReadText(file()), R"({"int":{"A":1},"float":{},"string":{}})");
+}
+
+TEST_F(PrefsTest, CorruptFileIsKeptAsideAndPreferencesStartEmpty) {
+    const char* cases[] = {
+        "{not json",
+        "[1,2,3]",
+        R"({"int":{"A":"one"}})",
+        R"({"int":{"A":99999999999}})",
+        R"({"string":{"S":5}})",
+        "",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        for (auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+        WriteText(file(), text);
+        logs.clear();
+        Prefs::Load(file());
+        EXPECT_FALSE(Prefs::HasKey("A"));
+        EXPECT_TRUE(Logged(LogLevel::Error, "is corrupt"));
+        EXPECT_FALSE(fs::exists(file()));
+        int aside = 0;
+        for (auto& entry : fs::directory_iterator(dir.path())) {
+            EXPECT_NE(entry.path().filename().string().find("prefs.json.corrupt-"), std::string::npos);
+            EXPECT_EQ(ReadText(entry.path().string()), text) << "the bad file is kept as it was";
+            ++aside;
+        }
+        EXPECT_EQ(aside, 1);
+    }
+}
+
+TEST_F(PrefsTest, AbsentFileMeansEmptyPreferencesWithoutAnError) {
+    Prefs::Load(file());
+    EXPECT_FALSE(Prefs::HasKey("BEST_SCORE"));
+    EXPECT_TRUE(logs.empty());
+}
