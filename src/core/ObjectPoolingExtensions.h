@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+/// Pool operations callable on any scene object.
+class ObjectPoolingExtensions {
+public:
+    ObjectPoolingExtensions() = delete;
+
+    /// Returns the object to its pool by deactivating it.
+    static void Despawn(engine::GameObject* myobject);
+};

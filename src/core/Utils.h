@@ -1,0 +1,52 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+/// Static helpers shared by the run's subsystems: stored scores, the shared random source and
+/// the speed curves.
+///
+/// One class to its callers; its definitions live with the subsystem that owns them
+/// (UtilsScores.cpp and UtilsCurves.cpp in core, UtilsRandom.cpp in world).
+class Utils {
+public:
+    Utils() = delete;
+
+    /// Best score stored in the preferences ("BEST_SCORE"), 0 when none is stored.
+    static std::int32_t bestScore();
+    /// Stores the best score (in memory; the preferences are not flushed).
+    static void SetBestScore(std::int32_t value);
+    /// Score of the last run stored in the preferences ("LAST_SCORE"), 0 when none is stored.
+    static std::int32_t lastScore();
+    /// Stores the last score (in memory; the preferences are not flushed).
+    static void SetLastScore(std::int32_t value);
+
+    /// Restarts the shared random source from a seed. Without a call, the source seeds itself
+    /// from the millisecond tick count on its first draw.
+    static void SetSeed(std::uint32_t seed);
+    /// A draw r with min <= r < max from the shared source; min when the range is empty.
+    static int RandomRange(int min, int max);
+    /// min + (max - min) * u with u uniform in [0, 1), from the shared source.
+    static float RandomRange(float min, float max);
+    /// A float uniform in [0, 1) from the shared source.
+    static float RandomValue();
+    /// Shuffles a list in place, uniformly, with draws from the shared source.
+    template <class T>
+    static void Shuffle(std::vector<T>& list);
+
+    /// Forward velocity in world units per second for a speed value: (s + 1)^0.75 + 5.
+    static float GetMovePlayerSpeed(float pointSpeed);
+    /// Ring length (local z scale) for a speed value: (s + 1)^(0.75 / 1.4) + 2.
+    static float GetZScaleCube(float pointSpeed);
+};
+
+template <class T>
+void Utils::Shuffle(std::vector<T>& list) {
+    for (int n = static_cast<int>(list.size()); n >= 2; --n) {
+        int k = RandomRange(0, n);
+        // Found by argument lookup as well, so that bit proxies of bool lists swap too.
+        using std::swap;
+        swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n - 1)]);
+    }
+}
