@@ -32,7 +32,8 @@ public:
     const void* target() const { return object_; }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
-        return a.object_ == b.object_ && a.invoke_ == b.invoke_ && std::memcmp(a.method_, b.method_, sizeof(a.method_)) == 0;
+        return a.object_ == b.object_ && a.invoke_ == b.invoke_ &&
+               std::memcmp(a.method_, b.method_, sizeof(a.method_)) == 0;
     }
 
 private:

@@ -1,11 +1,10 @@
 #pragma once
 #include <exception>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/Delegate.h"
 #include "core/TraceArg.h"

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include <glm/vec4.hpp>
 
 #include "core/Delegate.h"

@@ -10,12 +10,18 @@ nlohmann::json PhaseName(std::int32_t phase) {
 }
 }  // namespace
 
-nlohmann::json TraceArg(AnimIntro phase) { return PhaseName(static_cast<std::int32_t>(phase)); }
+nlohmann::json TraceArg(AnimIntro phase) {
+    return PhaseName(static_cast<std::int32_t>(phase));
+}
 
-nlohmann::json TraceArg(AnimFail phase) { return PhaseName(static_cast<std::int32_t>(phase)); }
+nlohmann::json TraceArg(AnimFail phase) {
+    return PhaseName(static_cast<std::int32_t>(phase));
+}
 
 nlohmann::json TraceArg(const AddSpeed& addSpeed) {
     return {{"decrease", addSpeed.decrease}, {"sign", addSpeed.sign}};
 }
 
-nlohmann::json TraceArg(const TCurve& curve) { return {{"x", curve.x}, {"y", curve.y}}; }
+nlohmann::json TraceArg(const TCurve& curve) {
+    return {{"x", curve.x}, {"y", curve.y}};
+}

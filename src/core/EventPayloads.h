@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include <nlohmann/json_fwd.hpp>
 
 #include "world/TCurve.h"

@@ -25,7 +25,9 @@ void ObjectPooling::Awake() {
     }
 }
 
-void ObjectPooling::OnEnable() { EventManager::OnReloadSceneEvent.Subscribe(this, &ObjectPooling::OnReloadSceneEvent); }
+void ObjectPooling::OnEnable() {
+    EventManager::OnReloadSceneEvent.Subscribe(this, &ObjectPooling::OnReloadSceneEvent);
+}
 
 void ObjectPooling::OnDisable() {
     EventManager::OnReloadSceneEvent.Unsubscribe(this, &ObjectPooling::OnReloadSceneEvent);

@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <string>
+#include <vector>
 
 #include "core/MonoBehaviorHelper.h"
 #include "core/ObjectPoolClass.h"
@@ -27,7 +26,8 @@ public:
     /// name that no template has.
     engine::GameObject* Spawn(const std::string& itemType);
     /// As Spawn, with the copy's world position and rotation set before it wakes.
-    engine::GameObject* Spawn(const std::string& itemType, const glm::vec3& itemPosition, const glm::quat& itemRotation);
+    engine::GameObject* Spawn(const std::string& itemType, const glm::vec3& itemPosition,
+                              const glm::quat& itemRotation);
     /// As Spawn, also moving the copy under a parent before it wakes.
     engine::GameObject* Spawn(const std::string& itemType, const glm::vec3& itemPosition, const glm::quat& itemRotation,
                               engine::Transform* myParent);

@@ -2,4 +2,6 @@
 
 #include "core/ObjectPooling.h"
 
-void ObjectPoolingExtensions::Despawn(engine::GameObject* myobject) { ObjectPooling::Despawn(myobject); }
+void ObjectPoolingExtensions::Despawn(engine::GameObject* myobject) {
+    ObjectPooling::Despawn(myobject);
+}

@@ -41,8 +41,11 @@ struct Row {
 
 template <class... A>
 Row MakeRow(Event<A...>& event, void (Probe::*handler)(A...), std::function<void()> raise, json heard, json traced) {
-    return Row{event.name(), [&event, handler](Probe& p) { event.Subscribe(&p, handler); },
-               [&event, handler](Probe& p) { event.Unsubscribe(&p, handler); }, std::move(raise), std::move(heard),
+    return Row{event.name(),
+               [&event, handler](Probe& p) { event.Subscribe(&p, handler); },
+               [&event, handler](Probe& p) { event.Unsubscribe(&p, handler); },
+               std::move(raise),
+               std::move(heard),
                std::move(traced)};
 }
 }  // namespace
@@ -55,17 +58,31 @@ TEST_F(EventTableTest, EachRaiseReachesOnlyItsOwnEventWithItsPayloadAndIsTraced)
     const std::vector<Row> rows = {
         MakeRow(E::OnAnimIntroEvent, &Probe::OnIntro, [] { E::DOAnimIntroEvent(AnimIntro::end); }, {1}, {"end"}),
         MakeRow(E::OnAnimFailEvent, &Probe::OnFail, [] { E::DOAnimFailEvent(AnimFail::start); }, {0}, {"start"}),
-        MakeRow(E::OnPlayerStartEvent, &Probe::OnNone, [] { E::DOPlayerStartEvent(); }, json::array(), json::array()),
-        MakeRow(E::OnPlayerJumpEvent, &Probe::OnNone, [] { E::DOPlayerJumpEvent(); }, json::array(), json::array()),
-        MakeRow(E::OnGetPointEvent, &Probe::OnNone, [] { E::DOGetPointEvent(); }, json::array(), json::array()),
-        MakeRow(E::OnReloadSceneEvent, &Probe::OnNone, [] { E::DOReloadSceneEvent(); }, json::array(), json::array()),
-        MakeRow(E::OnDespawnPlatformEvent, &Probe::OnNone, [] { E::DODespawnPlatformEvent(); }, json::array(),
-                json::array()),
-        MakeRow(E::OnChangeCurve, &Probe::OnCurve, [] { E::DOCurve(TCurve{1.5f, -2.0f}); }, {1.5, -2.0},
-                {{{"x", 1.5}, {"y", -2.0}}}),
-        MakeRow(E::OnChangePlatformColor, &Probe::OnColour, [] { E::DOPlatformColor({0.25f, 0.5f, 0.75f, 1.0f}); },
+        MakeRow(
+            E::OnPlayerStartEvent, &Probe::OnNone, [] { E::DOPlayerStartEvent(); }, json::array(), json::array()),
+        MakeRow(
+            E::OnPlayerJumpEvent, &Probe::OnNone, [] { E::DOPlayerJumpEvent(); }, json::array(), json::array()),
+        MakeRow(
+            E::OnGetPointEvent, &Probe::OnNone, [] { E::DOGetPointEvent(); }, json::array(), json::array()),
+        MakeRow(
+            E::OnReloadSceneEvent, &Probe::OnNone, [] { E::DOReloadSceneEvent(); }, json::array(), json::array()),
+        MakeRow(
+            E::OnDespawnPlatformEvent, &Probe::OnNone, [] { E::DODespawnPlatformEvent(); }, json::array(),
+            json::array()),
+        MakeRow(E::OnChangeCurve, &Probe::OnCurve,
+                [] {
+                    E::DOCurve(TCurve{1.5f, -2.0f});
+                },
+                {1.5, -2.0}, {{{"x", 1.5}, {"y", -2.0}}}),
+        MakeRow(E::OnChangePlatformColor, &Probe::OnColour,
+                [] {
+                    E::DOPlatformColor({0.25f, 0.5f, 0.75f, 1.0f});
+                },
                 {0.25, 0.5, 0.75, 1.0}, {{0.25, 0.5, 0.75, 1.0}}),
-        MakeRow(E::OnChangePointColor, &Probe::OnColour, [] { E::DOPointColor({1.0f, 0.0f, 0.5f, 0.25f}); },
+        MakeRow(E::OnChangePointColor, &Probe::OnColour,
+                [] {
+                    E::DOPointColor({1.0f, 0.0f, 0.5f, 0.25f});
+                },
                 {1.0, 0.0, 0.5, 0.25}, {{1.0, 0.0, 0.5, 0.25}}),
         MakeRow(E::OnPointScale, &Probe::OnFloat, [] { E::DOPointScale(1.25f); }, {1.25}, {1.25}),
         MakeRow(E::OnMotionBlur, &Probe::OnBlur, [] { E::DOMotionBlur(0.5f, true); }, {0.5, true}, {0.5, true}),

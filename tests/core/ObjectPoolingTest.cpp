@@ -20,7 +20,9 @@ GameObject* MakeTemplate(const std::string& name) {
     return t;
 }
 
-int Children(const ObjectPooling* pool) { return pool->transform()->childCount(); }
+int Children(const ObjectPooling* pool) {
+    return pool->transform()->childCount();
+}
 
 const char* const kOutOfObjects = "Warning: Pool is out of objects.\nTry enabling 'Pool Expand' option.";
 }  // namespace

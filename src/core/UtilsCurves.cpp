@@ -1,0 +1,17 @@
+#include <cmath>
+
+#include "core/Constant.h"
+#include "core/Utils.h"
+
+namespace {
+// Evaluated once in single precision (0.53571427f), as the ring length has always used it.
+constexpr float kZScalePow = Constant::speedpow / Constant::speedpowDiv;
+}  // namespace
+
+float Utils::GetMovePlayerSpeed(float pointSpeed) {
+    return std::pow(pointSpeed + 1.0f, Constant::speedpow) + 5.0f;
+}
+
+float Utils::GetZScaleCube(float pointSpeed) {
+    return std::pow(pointSpeed + 1.0f, kZScalePow) + 2.0f;
+}
