@@ -33,7 +33,8 @@ std::string Usage() {
            "  --trace FILE        write the run's trace as JSON lines to FILE\n"
            "  --data-dir D        keep preferences and the library in D\n"
            "  --seed N            seed of the game's random generator\n"
-           "  --scene NAME        start in the scene NAME\n"
+           "  --scene NAME        start in the scene NAME (Demo, Tunnel)\n"
+           "  --script FILE       play the touches of a touch script (see docs/engine-input.md)\n"
            "  --help              show this text\n";
 }
 
@@ -48,6 +49,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
+        {"--script", [&](const std::string& v) { o.scriptPath = v; return !v.empty(); }},
         {"--seed", [&](const std::string& v) {
              std::uint32_t s = 0;
              if (!ParseNumber(v, s)) return false;

@@ -15,6 +15,7 @@ struct Options {
     std::string tracePath;
     std::string dataDir;
     std::string scene;
+    std::string scriptPath;
     std::optional<std::uint32_t> seed;
 };
 

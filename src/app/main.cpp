@@ -1,6 +1,9 @@
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,8 @@
 
 #include "app/DemoScene.h"
 #include "app/Options.h"
+#include "app/TunnelScene.h"
+#include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -15,6 +20,9 @@
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
 #include "engine/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchScript.h"
+#include "engine/input/TouchScriptSource.h"
 #include "engine/platform/desktop/DataFolder.h"
 #include "engine/platform/desktop/PacedPlatform.h"
 #include "engine/platform/desktop/UrlOpener.h"
@@ -36,6 +44,15 @@ int main(int argc, char** argv) {
     if (opt.help) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
+    }
+    std::optional<TouchScript> script;
+    if (!opt.scriptPath.empty()) {
+        std::string error;
+        script = TouchScript::Load(opt.scriptPath, error);
+        if (!script) {
+            std::fprintf(stderr, "kestrune: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     std::string dataDir = desktop::ResolveDataFolder(opt.dataDir);
@@ -62,7 +79,15 @@ int main(int argc, char** argv) {
     Trace::Record("app", "start", nlohmann::json::array({opt.headless ? "headless" : "desktop"}));
     Prefs::Load((std::filesystem::path(dataDir) / "prefs.json").string());
 
+    // The run's random generator: reproducible with --seed, else different every launch.
+    auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+                     .count();
+    Utils::SetSeed(opt.seed ? *opt.seed : static_cast<std::uint32_t>(ticks));
+    if (script) Input::AddSource(std::make_shared<TouchScriptSource>(std::move(*script)));
+
     app::RegisterDemoScene();
+    app::RegisterTunnelScene();
     std::string first = opt.scene.empty() ? "Demo" : opt.scene;
     if (!Scenes::LoadImmediately(first)) {
         std::fprintf(stderr, "kestrune: unknown scene '%s'\n", first.c_str());

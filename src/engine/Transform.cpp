@@ -93,6 +93,19 @@ void Transform::Rotate(const glm::vec3& degrees, Space space) {
     }
 }
 
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    glm::vec3 d = target - position();
+    if (glm::dot(d, d) < 1e-12f) return;
+    glm::vec3 z = glm::normalize(d);
+    glm::vec3 x = glm::cross(worldUp, z);
+    // Looking straight along the up direction: any right axis will do.
+    if (glm::dot(x, x) < 1e-12f) x = glm::cross(glm::vec3(0, 0, 1), z);
+    if (glm::dot(x, x) < 1e-12f) x = glm::vec3(1, 0, 0);
+    x = glm::normalize(x);
+    glm::vec3 y = glm::cross(z, x);
+    SetRotation(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
 }

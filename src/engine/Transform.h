@@ -47,6 +47,8 @@ public:
     void Translate(const glm::vec3& v, Space space = Space::Self);
     /// Rotates by Euler degrees about own or world axes.
     void Rotate(const glm::vec3& degrees, Space space = Space::Self);
+    /// Turns so that +z points at the target and +y leans towards the given up direction.
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0.0f, 1.0f, 0.0f});
 
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const;

@@ -193,25 +193,28 @@ void World::RunRoutines() {
 
 int World::AddSystem(FramePhase phase, std::function<void()> fn) {
     int id = nextSystemId_++;
-    systems_.push_back({id, phase, std::move(fn)});
+    systems_.push_back(std::make_unique<System>(System{id, phase, std::move(fn), false}));
     return id;
 }
 
 void World::RemoveSystem(int id) {
-    std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+    for (auto& s : systems_)
+        if (s->id == id) s->removed = true;
+    if (systemDepth_ == 0) std::erase_if(systems_, [](const std::unique_ptr<System>& s) { return s->removed; });
 }
 
 void World::RunSystems(FramePhase phase) {
-    // A system may add or remove systems while it runs: walk a copy of the ids.
-    std::vector<int> ids;
+    // Systems may add or remove systems while they run: walk a snapshot of stable pointers, kept
+    // in a reused buffer so that the frame allocates nothing, and erase removed ones afterwards.
+    std::vector<System*>& run = systemRun_[static_cast<size_t>(phase)];
+    run.clear();
     for (auto& s : systems_)
-        if (s.phase == phase) ids.push_back(s.id);
-    for (int id : ids) {
-        auto it = std::find_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; });
-        if (it == systems_.end()) continue;
-        auto fn = it->fn;
-        fn();
-    }
+        if (s->phase == phase && !s->removed) run.push_back(s.get());
+    ++systemDepth_;
+    for (size_t i = 0; i < run.size(); ++i)
+        if (!run[i]->removed) run[i]->fn();
+    --systemDepth_;
+    if (systemDepth_ == 0) std::erase_if(systems_, [](const std::unique_ptr<System>& s) { return s->removed; });
 }
 
 void World::Destroy(Object* object) {

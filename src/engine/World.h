@@ -85,6 +85,7 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> fn;
+        bool removed;
     };
     void RunSystems(FramePhase phase);
     void RunStarts();
@@ -104,7 +105,9 @@ private:
     std::vector<Handle<Object>> destroyQueue_;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     RoutineId nextRoutineId_ = 1;
-    std::vector<System> systems_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<System*> systemRun_[4];
+    int systemDepth_ = 0;
     std::vector<std::function<void()>> clearHooks_;
     int nextSystemId_ = 1;
 };

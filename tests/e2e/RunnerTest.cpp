@@ -1,31 +1,13 @@
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
+#include "E2E.h"
 #include "TempDir.h"
 
-namespace {
-// Runs the real binary (path from KESTRUNE_BIN) with arguments and returns its exit status.
-int RunKestrune(const std::string& args) {
-    const char* bin = std::getenv("KESTRUNE_BIN");
-    std::string cmd = std::string(bin ? bin : "./kestrune") + " " + args + " >/dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<nlohmann::json> ReadTrace(const std::string& path) {
-    std::vector<nlohmann::json> out;
-    std::istringstream in(ReadText(path));
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-    return out;
-}
-}  // namespace
 
 TEST(RunnerE2E, HeadlessThreeSecondsEndsAtFrame180WithStartAndQuit) {
     TempDir dir;
