@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace {
 const char* const kOutOfObjects = "Warning: Pool is out of objects.\nTry enabling 'Pool Expand' option.";
@@ -89,6 +90,11 @@ engine::GameObject* ObjectPooling::Spawn(const std::string& itemType, const glm:
 
 void ObjectPooling::Despawn(engine::GameObject* myObject) {
     if (myObject) myObject->SetActive(false);
+}
+
+void ObjectPooling::PlayEffect(engine::GameObject* particleEffect, int particlesAmount) {
+    if (!particleEffect) return;
+    if (auto* ps = particleEffect->GetComponent<engine::ParticleSystem>()) ps->Emit(particlesAmount);
 }
 
 void ObjectPooling::OnReloadSceneEvent() {

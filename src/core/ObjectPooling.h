@@ -36,6 +36,8 @@ public:
     engine::GameObject* GetPooledItem(const std::string& itemType);
     /// Returns an object to its pool by deactivating it.
     static void Despawn(engine::GameObject* myObject);
+    /// Emits particlesAmount particles at once from the object's particle system, if it has one.
+    static void PlayEffect(engine::GameObject* particleEffect, int particlesAmount);
 
     /// Bus handler: the scene is about to reload, so every copy goes.
     void OnReloadSceneEvent();

@@ -5,3 +5,7 @@
 void ObjectPoolingExtensions::Despawn(engine::GameObject* myobject) {
     ObjectPooling::Despawn(myobject);
 }
+
+void ObjectPoolingExtensions::PlayEffect(engine::GameObject* particleEffect, int particlesAmount) {
+    ObjectPooling::PlayEffect(particleEffect, particlesAmount);
+}

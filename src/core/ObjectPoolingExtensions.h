@@ -11,4 +11,6 @@ public:
 
     /// Returns the object to its pool by deactivating it.
     static void Despawn(engine::GameObject* myobject);
+    /// Emits particles from the object's particle system, if it has one.
+    static void PlayEffect(engine::GameObject* particleEffect, int particlesAmount);
 };

@@ -7,6 +7,7 @@
 #include "core/ObjectPooling.h"
 #include "core/ObjectPoolingExtensions.h"
 #include "engine/Scenes.h"
+#include "engine/render/ParticleSystem.h"
 
 using namespace engine;
 
@@ -209,4 +210,13 @@ TEST_F(ObjectPoolingTest, BoundedPoolKeepsItsPersistentCopiesAcrossASceneLoad) {
     EXPECT_NE(grown, kept);
     EXPECT_TRUE(kept->alive());
     EXPECT_EQ(pool.GetObject(), nullptr);
+}
+
+TEST_F(TestWorld, PlayEffectEmitsFromAParticleSystemAndIgnoresOtherObjects) {
+    auto* burst = Create("burst");
+    auto* ps = burst->AddComponent<engine::ParticleSystem>();
+    ObjectPoolingExtensions::PlayEffect(burst, 12);
+    EXPECT_EQ(ps->emittedTotal(), 12u);
+    ObjectPoolingExtensions::PlayEffect(Create("plain"), 12);
+    ObjectPoolingExtensions::PlayEffect(nullptr, 12);
 }
