@@ -1,14 +1,17 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <utility>
 #include <vector>
 
-/// Static helpers shared by the run's subsystems: stored scores, the shared random source and
-/// the speed curves.
+struct TUNNELColor;
+
+/// Static helpers shared by the run's subsystems: stored scores, the shared random source, the
+/// speed curves and the colour conversions.
 ///
 /// One class to its callers; its definitions live with the subsystem that owns them
-/// (UtilsScores.cpp and UtilsCurves.cpp in core, UtilsRandom.cpp in world).
+/// (UtilsScores.cpp and UtilsCurves.cpp in core, UtilsRandom.cpp and UtilsColor.cpp in world).
 class Utils {
 public:
     Utils() = delete;
@@ -39,6 +42,15 @@ public:
     static float GetMovePlayerSpeed(float pointSpeed);
     /// Ring length (local z scale) for a speed value: (s + 1)^(0.75 / 1.4) + 2.
     static float GetZScaleCube(float pointSpeed);
+
+    /// A random opaque colour: any hue, saturation in [0.3, 0.4), lightness in [0.45, 0.6).
+    static glm::vec4 GetRandomColor();
+    /// RGBA of a hue/saturation/lightness colour; with saturation 0 the lightness is used as is.
+    static glm::vec4 ToColor(const TUNNELColor& c);
+    /// Hue/saturation/lightness of an RGBA colour; alpha is copied.
+    static TUNNELColor FromColor(const glm::vec4& color);
+    /// One channel of the lightness conversion, for a hue moved by a third of the circle.
+    static float GetRGB(float v1, float v2, float h);
 };
 
 template <class T>

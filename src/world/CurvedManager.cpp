@@ -1,0 +1,109 @@
+#include "world/CurvedManager.h"
+
+#include <cmath>
+
+#include "core/EventManager.h"
+#include "core/Utils.h"
+#include "engine/tween/Tweens.h"
+
+void CurvedManager::SetX(float value) {
+    _x = value;
+    SetCurve(_x, _y);
+}
+
+void CurvedManager::SetY(float value) {
+    _y = value;
+    SetCurve(_x, _y);
+}
+
+void CurvedManager::SetCurve(float x_, float y_) {
+    EventManager::DOCurve(TCurve{x_, y_});
+}
+
+void CurvedManager::Reset() {
+    SetX(0.0f);
+    SetY(0.0f);
+}
+
+void CurvedManager::ChangeCurveX() {
+    x1.Kill();
+    x1 = MoveAxis(&CurvedManager::x, &CurvedManager::SetX, &CurvedManager::ChangeCurveX);
+}
+
+void CurvedManager::ChangeCurveY() {
+    y1.Kill();
+    y1 = MoveAxis(&CurvedManager::y, &CurvedManager::SetY, &CurvedManager::ChangeCurveY);
+}
+
+engine::Tween CurvedManager::MoveAxis(float (CurvedManager::*get)() const, void (CurvedManager::*set)(float),
+                                      void (CurvedManager::*next)()) {
+    float target = range();
+    float base = duration();
+    // A long way takes the whole base duration, a short way proportionally less.
+    float seconds = base * std::fabs(target - (this->*get)()) / (rangeMax - rangeMin);
+    float delay = wait();
+    return engine::Tweens::To(
+               this, [this, get] { return (this->*get)(); }, [this, set](float v) { (this->*set)(v); }, target, seconds)
+        .SetDelay(delay)
+        // Slow motion must not slow the bend.
+        .SetUpdate(true)
+        .OnComplete([this, next] { (this->*next)(); });
+}
+
+void CurvedManager::OnPlayerStartEvent() {
+    EventManager::OnPlayerStartEvent.Unsubscribe(this, &CurvedManager::OnPlayerStartEvent);
+    StopAllCoroutines();
+    Reset();
+    ChangeCurveX();
+    ChangeCurveY();
+}
+
+void CurvedManager::OnAnimFailEvent(AnimFail g) {
+    if (g != AnimFail::start) return;
+    EventManager::OnAnimFailEvent.Unsubscribe(this, &CurvedManager::OnAnimFailEvent);
+}
+
+void CurvedManager::Awake() {
+    Reset();
+}
+
+void CurvedManager::OnEnable() {
+    Reset();
+    EventManager::OnPlayerStartEvent.Subscribe(this, &CurvedManager::OnPlayerStartEvent);
+    EventManager::OnAnimFailEvent.Subscribe(this, &CurvedManager::OnAnimFailEvent);
+}
+
+void CurvedManager::Start() {
+    StartCoroutine(HoldAtZero());
+}
+
+void CurvedManager::OnDisable() {
+    Reset();
+    EventManager::OnPlayerStartEvent.Unsubscribe(this, &CurvedManager::OnPlayerStartEvent);
+    EventManager::OnAnimFailEvent.Unsubscribe(this, &CurvedManager::OnAnimFailEvent);
+}
+
+void CurvedManager::OnDestroy() {
+    Reset();
+}
+
+float CurvedManager::duration() {
+    return Utils::RandomRange(durationmin, durationmax);
+}
+
+float CurvedManager::wait() {
+    return Utils::RandomRange(waitmin, waitmax);
+}
+
+float CurvedManager::range() {
+    return Utils::RandomRange(rangeMin, rangeMax);
+}
+
+engine::Routine CurvedManager::HoldAtZero() {
+    for (;;) {
+        Reset();
+        SetX(0.0f);
+        SetY(0.0f);
+        co_await engine::WaitForSeconds(holdInterval);
+    }
+}

@@ -1,0 +1,7 @@
+#include "world/TUNNELColor.h"
+
+#include "core/Utils.h"
+
+TUNNELColor::TUNNELColor(float h, float s, float l, float a) : h(h), s(s), l(l), a(a) {}
+
+TUNNELColor::TUNNELColor(const glm::vec4& color) : TUNNELColor(Utils::FromColor(color)) {}
