@@ -35,6 +35,8 @@ std::string Usage() {
            "  --seed N            seed of the game's random generator\n"
            "  --scene NAME        start in the scene NAME (Demo, Tunnel)\n"
            "  --script FILE       play the touches of a touch script (see docs/engine-input.md)\n"
+           "  --autoplay          let the bot play the run\n"
+           "  --autoplay-until S  let the bot play, and stop steering after S seconds of real time\n"
            "  --help              show this text\n";
 }
 
@@ -50,6 +52,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
         {"--script", [&](const std::string& v) { o.scriptPath = v; return !v.empty(); }},
+        {"--autoplay-until", [&](const std::string& v) {
+             o.autoplay = true;
+             return ParseNumber(v, o.autoplayUntil) && o.autoplayUntil >= 0.0;
+         }},
         {"--seed", [&](const std::string& v) {
              std::uint32_t s = 0;
              if (!ParseNumber(v, s)) return false;
@@ -61,6 +67,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (auto it = withValue.find(a); it != withValue.end()) {

@@ -16,6 +16,9 @@ struct Options {
     std::string dataDir;
     std::string scene;
     std::string scriptPath;
+    bool autoplay = false;
+    /// Real seconds after which the bot stops steering (negative: never).
+    double autoplayUntil = -1.0;
     std::optional<std::uint32_t> seed;
 };
 

@@ -2,9 +2,13 @@
 
 #include <glm/glm.hpp>
 
-#include "app/TunnelGeometry.h"
+#include "world/TubeGeometry.h"
 #include "core/InputTouch.h"
+#include "audio/ComboMeterBuilder.h"
+#include "core/GameManager.h"
 #include "core/MoveForward.h"
+#include "core/ObjectPooling.h"
+#include "core/PointBuilder.h"
 #include "core/Player.h"
 #include "engine/GameObject.h"
 #include "engine/Scenes.h"
@@ -13,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "ui/CameraLogic.h"
+#include "world/RingBuilder.h"
 
 namespace app {
 namespace {
@@ -29,14 +34,14 @@ void BuildPlayerRig() {
     auto* pivot = GameObject::Create("Pivot", rig->transform());
 
     auto* shadow = GameObject::Create("Shadow", pivot->transform());
-    shadow->transform()->SetLocalPosition({0.0f, -tunnel::kFloorRadius + 0.02f, 4.371f});
+    shadow->transform()->SetLocalPosition({0.0f, -TubeGeometry::floorRadius + 0.02f, 4.371f});
     shadow->transform()->SetLocalScale({0.6f, 0.02f, 0.6f});
 
     // Built inactive so that Player wakes with every reference in place.
     auto* playerObject = GameObject::Create("Player", pivot->transform(), false);
     playerObject->SetTag("Player");
     auto* groundCheck = GameObject::Create("GroundCheck", playerObject->transform());
-    groundCheck->transform()->SetLocalPosition({0.0f, -tunnel::kPlayerRadius, 0.0f});
+    groundCheck->transform()->SetLocalPosition({0.0f, -TubeGeometry::playerRadius, 0.0f});
     auto* burst = GameObject::Create("ParticleExplosion", playerObject->transform());
     auto* particles = burst->AddComponent<ParticleSystem>();
     auto* player = playerObject->AddComponent<Player>();
@@ -57,18 +62,50 @@ void BuildPlayerRig() {
     cameraObject->SetActive(true);
 }
 
+// Scene values of the run. 30 rings are laid out over the first ~45 s (ring k after
+// 0.05·k·(k+1) s), about nine of them during the intro; every ring left behind is replaced at
+// the far end, so the tube ahead never runs empty.
+constexpr float kStartSpeed = 0.0f;
+constexpr int kRingsAtStart = 30;
+constexpr int kRingsInPool = 34;
+constexpr int kPointsInPool = 16;
+// The scene's own ring sits under the player's start.
+constexpr float kFirstRingZ = 4.371f;
+
 // A long static floor of eight boxes, one per sector, with one sector left open: hops, falls
 // and the failure sequence can be played end to end on it.
 void BuildTestFloor(int openSector) {
     auto* floor = GameObject::Create("TestFloor");
-    for (int k = 0; k < tunnel::kSectors; ++k) {
+    for (int k = 0; k < TubeGeometry::sectors; ++k) {
         if (k == openSector) continue;
         auto* strip = GameObject::Create("FloorSector" + std::to_string(k), floor->transform());
-        strip->transform()->SetLocalPosition(tunnel::SectorCentre(k, tunnel::kFloorRadius + 0.5f, 1000.0f));
-        strip->transform()->SetLocalEulerAngles({0.0f, 0.0f, tunnel::SectorAngle(k)});
+        strip->transform()->SetLocalPosition(TubeGeometry::SectorCentre(k, TubeGeometry::floorRadius + 0.5f, 1000.0f));
+        strip->transform()->SetLocalEulerAngles({0.0f, 0.0f, TubeGeometry::SectorAngle(k)});
         auto* box = strip->AddComponent<BoxCollider>();
-        box->size = {tunnel::kCubeWidth, 1.0f, 2000.0f};
+        box->size = {TubeGeometry::cubeWidth, 1.0f, 2000.0f};
     }
+}
+
+// The run proper: the pool manager with the ring and point templates, the scene's own first
+// ring under the player, the session that lays the tube out, and the combo meter.
+void BuildRun() {
+    auto* templates = GameObject::Create("Templates", nullptr, false);
+    GameObject* ringTemplate = RingBuilder::CreateTemplate(templates->transform());
+    GameObject* pointTemplate = CreatePointPrefab(templates->transform());
+    std::vector<ObjectPoolClass> pools{{ringTemplate, kRingsInPool}, {pointTemplate, kPointsInPool}};
+    GameObject::Create("PoolManager")->AddComponent<ObjectPooling>(std::move(pools));
+
+    // The session comes before the first ring (which takes its length from the session's speed)
+    // and before the combo meter, so a collected point lowers the speed by the combo reached
+    // before that point.
+    GameObject::Create("GameManager")->AddComponent<GameManager>(kStartSpeed, kRingsAtStart);
+    auto* firstRing = GameObject::Create("PlatformParent", nullptr, false);
+    firstRing->transform()->SetPosition({0.0f, 0.0f, kFirstRingZ});
+    RingBuilder::Build(*firstRing);
+    firstRing->SetActive(true);
+    auto* meter = GameObject::Create("ComboMeter", nullptr, false);
+    BuildComboMeter(*meter);
+    meter->SetActive(true);
 }
 }  // namespace
 
@@ -77,7 +114,7 @@ void RegisterTunnelScene() {
         auto* input = GameObject::Create("InputTouch");
         input->AddComponent<InputTouch>();
         BuildPlayerRig();
-        BuildTestFloor(2);
+        BuildRun();
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without
     // the rings, for tests and for trying the controls.

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Autoplay.h"
 #include "app/DemoScene.h"
 #include "app/Options.h"
 #include "app/TunnelScene.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
                      .count();
     Utils::SetSeed(opt.seed ? *opt.seed : static_cast<std::uint32_t>(ticks));
     if (script) Input::AddSource(std::make_shared<TouchScriptSource>(std::move(*script)));
+    if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil));
 
     app::RegisterDemoScene();
     app::RegisterTunnelScene();

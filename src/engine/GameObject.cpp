@@ -64,6 +64,7 @@ void GameObject::RefreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     World& world = World::Get();
+    world.MarkSceneChanged();
     if (now) {
         // Components added by an Awake are woken by Attach itself, so only the first n are walked.
         size_t n = components_.size();
@@ -102,6 +103,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    World::Get().MarkSceneChanged();
     if (!activeInHierarchy_) return;
     raw->awoken_ = true;
     raw->Awake();

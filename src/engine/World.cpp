@@ -53,6 +53,7 @@ void World::Frame(double realDelta) {
 }
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
+    MarkSceneChanged();
     object->worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
     return objects_.back().get();
@@ -263,6 +264,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     StopRoutines(c, nullptr, 0);
     c->MarkDestroyed();
+    MarkSceneChanged();
     if (c->gameObject_) c->gameObject_->RemoveComponent(c);
 }
 
@@ -301,10 +303,12 @@ void World::DestroyNow(GameObject* object) {
         }
         go->MarkDestroyed();
     }
+    MarkSceneChanged();
     for (GameObject* go : subtree) Release(go);
 }
 
 void World::Release(GameObject* object) {
+    MarkSceneChanged();
     size_t i = object->worldIndex_;
     if (i >= objects_.size() || objects_[i].get() != object) return;
     // Destruction order between unrelated objects is not kept: swap with the last one.
@@ -356,6 +360,14 @@ void World::NotifyQuit() {
             if (c->awoken_ && c->alive()) all.emplace_back(c.get());
     for (auto& h : all)
         if (Component* c = h.get()) c->OnApplicationQuit();
+}
+
+Component* World::FindFirstOfType(std::type_index type, const std::function<bool(Component*)>& match) const {
+    auto it = lookups_.find(type);
+    if (it != lookups_.end() && it->second.generation == sceneGeneration_) return it->second.found;
+    Component* found = FindFirst(match);
+    lookups_[type] = {sceneGeneration_, found};
+    return found;
 }
 
 Component* World::FindFirst(const std::function<bool(Component*)>& match) const {

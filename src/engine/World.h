@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -42,8 +44,14 @@ public:
     /// The first active, enabled component of type T, or nullptr.
     template <class T>
     T* FindObjectOfType() const {
-        return dynamic_cast<T*>(FindFirst([](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+        return dynamic_cast<T*>(
+            FindFirstOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
     }
+    /// As FindFirst, remembered per type until objects or components next change, so that
+    /// repeated lookups (also of types the scene lacks) cost a hash look-up.
+    Component* FindFirstOfType(std::type_index type, const std::function<bool(Component*)>& match) const;
+    /// Notes that the set of active objects or their components changed (drops remembered lookups).
+    void MarkSceneChanged() { ++sceneGeneration_; }
     /// Every active component of type T, in object creation order.
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
@@ -99,6 +107,12 @@ private:
     void CompactUpdateList();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t sceneGeneration_ = 1;
+    struct Lookup {
+        std::uint64_t generation;
+        Component* found;
+    };
+    mutable std::unordered_map<std::type_index, Lookup> lookups_;
     std::vector<Component*> updateList_;
     size_t updateHoles_ = 0;
     std::vector<Handle<Component>> startQueue_;

@@ -22,9 +22,10 @@ struct TubeGeometry {
     /// A cube's visible length along the tube, before the ring's z scale stretches it; the small
     /// gap it leaves shows where one ring ends and the next begins.
     static constexpr float cubeLength = 0.95f;
-    /// Length of a cube's collider along the tube: the whole ring, so that the floor under the
-    /// player has no seam between rings for the ground ray to fall through.
-    static constexpr float cubeColliderLength = 1.0f;
+    /// Length of a cube's collider along the tube: a little more than the whole ring, so that
+    /// neighbouring rings overlap and the floor under the player has no seam, not even one of
+    /// float rounding far down the tube, for the ground ray to fall through.
+    static constexpr float cubeColliderLength = 1.02f;
     /// Height of a cube's item marker (where a point hovers) above its inner face.
     static constexpr float itemHeight = 0.8f;
     /// Distance from the axis to an item marker.

@@ -50,7 +50,8 @@ TEST_F(RingBuilderTest, CubeKSitsInSectorKWithItsMarkerTowardsTheAxis) {
 
         auto* box = dynamic_cast<BoxCollider*>(cube->m_collider.get());
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->size, glm::vec3(2.6f, 1.0f, 1.0f));
+        // A little longer than the ring, so that neighbouring rings overlap.
+        EXPECT_EQ(box->size, glm::vec3(2.6f, 1.0f, 1.02f));
         ASSERT_TRUE(cube->m_renderer);
         EXPECT_TRUE(cube->m_renderer->enabled());
     }
