@@ -7,12 +7,12 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/Object.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
 
 long MaxRssKb() {
     rusage usage{};
@@ -47,9 +47,9 @@ struct Scene {
 
 // One frame of tweens; returns the allocations it made.
 long long Frame() {
-    long long before = g_allocations;
+    long long before = AllocationCount();
     engine::Tweens::Update(kFrame, kFrame);
-    return g_allocations - before;
+    return AllocationCount() - before;
 }
 
 void ReportFrames(benchmark::State& state, long long allocations) {
@@ -93,22 +93,5 @@ void BM_UpdateWithThirtyPercentReplacedPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateWithThirtyPercentReplacedPerFrame)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 }  // namespace
-
-// Counts every allocation of the process, to show the frames above make none.
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// g++ 12 takes free() inside a replaced operator delete for a mismatched pair; here it is the pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

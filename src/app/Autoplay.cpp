@@ -62,19 +62,28 @@ float Autoplay::Velocity() const {
     return Utils::GetMovePlayerSpeed(speed) * engine::Time::timeScale();
 }
 
+namespace {
+// Adds every active component of type T that the list does not hold yet.
+template <class T>
+void AddNew(std::vector<engine::Handle<T>>& known) {
+    std::erase_if(known, [](const engine::Handle<T>& h) { return !h; });
+    engine::World::Get().ForEachActive([&known](engine::Component* c) {
+        auto* t = dynamic_cast<T*>(c);
+        if (!t) return;
+        for (auto& k : known)
+            if (k.get() == t) return;
+        known.emplace_back(t);
+    });
+}
+}  // namespace
+
 void Autoplay::RefreshRings() {
     if (engine::Time::frameCount() < nextRefresh_) return;
-    // Pooled rings are few and long-lived: look for new ones now and then, not every frame, and
-    // keep the ones already known (a ring waiting in its pool is inactive and not found).
+    // Pooled rings and points are few and long-lived: look for new ones now and then, not every
+    // frame, and keep the ones already known (a copy waiting in its pool is inactive, unseen).
     nextRefresh_ = engine::Time::frameCount() + 10;
-    std::erase_if(allRings_, [](const engine::Handle<PlatformParent>& h) { return !h; });
-    engine::World::Get().ForEachActive([this](engine::Component* c) {
-        auto* r = dynamic_cast<PlatformParent*>(c);
-        if (!r) return;
-        for (auto& known : allRings_)
-            if (known.get() == r) return;
-        allRings_.emplace_back(r);
-    });
+    AddNew(allRings_);
+    AddNew(allPoints_);
 }
 
 void Autoplay::CollectRingsAhead(float zFrom) {
@@ -123,14 +132,14 @@ int Autoplay::PlanFrom(int s, float z, int startFrame) {
 
     // Points ahead, each counted at the frame the rig passes it.
     points_.assign(static_cast<size_t>(total) * 8, 0);
-    engine::World::Get().ForEachActive([&](engine::Component* c) {
-        auto* p = dynamic_cast<PointTrigger*>(c);
-        if (!p) return;
+    for (auto& h : allPoints_) {
+        PointTrigger* p = h.get();
+        if (!p || !p->gameObject()->activeInHierarchy()) continue;
         glm::vec3 pos = p->transform()->position();
         int i = startFrame + static_cast<int>(std::lround((pos.z - z) / std::max(dz, 1e-4f)));
-        if (i <= startFrame || i >= total) return;
+        if (i <= startFrame || i >= total) continue;
         points_[static_cast<size_t>(i) * 8 + static_cast<size_t>(SectorOf(pos))] += 1;
-    });
+    }
 
     // Best points reachable from (frame, sector) while standing there, surviving to the horizon;
     // -1 where the run would be lost.
@@ -196,6 +205,7 @@ void Autoplay::Poll() {
         player_ = player;
         introTapped_ = runTapped_ = false;
         allRings_.clear();
+        allPoints_.clear();
         nextRefresh_ = 0;
     }
     if (stopped_ || (stopSteeringAt_ >= 0.0 && now >= stopSteeringAt_)) {

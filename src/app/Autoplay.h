@@ -7,6 +7,7 @@
 class CubePlatform;
 class PlatformParent;
 class Player;
+class PointTrigger;
 
 namespace app {
 
@@ -52,6 +53,7 @@ private:
     int stepDir_ = 0;
     long long nextRefresh_ = 0;
     std::vector<engine::Handle<PlatformParent>> allRings_;
+    std::vector<engine::Handle<PointTrigger>> allPoints_;
     std::vector<Ring> ahead_;
     // Planning grids, frame × sector, kept to avoid allocating every frame.
     std::vector<char> floor_;

@@ -39,7 +39,8 @@ void Time::SetTimeScale(float scale) {
     scale = std::max(0.0f, scale);
     if (scale == C().scale) return;
     C().scale = scale;
-    Trace::Record("timescale", "timescale", nlohmann::json::array({scale}));
+    // Slow motion changes the scale every frame: build the record only when someone listens.
+    if (Trace::Enabled()) Trace::Record("timescale", "timescale", nlohmann::json::array({scale}));
 }
 
 float Time::maximumDeltaTime() { return C().maxDelta; }

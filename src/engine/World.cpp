@@ -379,14 +379,6 @@ Component* World::FindFirst(const std::function<bool(Component*)>& match) const 
     return nullptr;
 }
 
-void World::ForEachActive(const std::function<void(Component*)>& fn) const {
-    for (auto& o : objects_) {
-        if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components_)
-            if (c->alive()) fn(c.get());
-    }
-}
-
 GameObject* World::FindObject(const std::string& name) const {
     for (auto& o : objects_)
         if (o->activeInHierarchy() && o->name() == name) return o.get();

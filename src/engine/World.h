@@ -62,7 +62,15 @@ public:
         return out;
     }
     Component* FindFirst(const std::function<bool(Component*)>& match) const;
-    void ForEachActive(const std::function<void(Component*)>& fn) const;
+    /// Calls fn on every live component of every active object, in object order.
+    template <class Fn>
+    void ForEachActive(Fn&& fn) const {
+        for (auto& o : objects_) {
+            if (!o->activeInHierarchy()) continue;
+            for (auto& c : o->components())
+                if (c->alive()) fn(c.get());
+        }
+    }
     /// The first active object with the given name, or nullptr.
     GameObject* FindObject(const std::string& name) const;
 

@@ -28,6 +28,7 @@ struct InputState {
     std::vector<Finger> fingers;
     std::vector<RawEvent> queue;
     std::vector<std::shared_ptr<InputSource>> sources;
+    std::vector<std::shared_ptr<InputSource>> polling;
 };
 
 void BeginFrame();
@@ -85,9 +86,11 @@ bool Apply(InputState& s, const RawEvent& e) {
 
 void BeginFrame() {
     InputState& s = S();
-    // Sources may add or remove sources: poll a snapshot.
-    auto sources = s.sources;
-    for (auto& source : sources) source->Poll();
+    // Sources may add or remove sources: poll a snapshot, kept in a reused buffer so that the
+    // frame allocates nothing.
+    s.polling.assign(s.sources.begin(), s.sources.end());
+    for (auto& source : s.polling) source->Poll();
+    s.polling.clear();
     std::erase_if(s.fingers, Over);
     for (auto& f : s.fingers) {
         f.frameStart = f.touch.position;
