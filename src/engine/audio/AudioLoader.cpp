@@ -1,0 +1,100 @@
+#include "engine/audio/AudioLoader.h"
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Trace.h"
+#include "engine/audio/AudioMixer.h"
+
+namespace engine {
+namespace {
+constexpr const char* kFileScheme = "file://";
+
+struct LoaderState {
+    std::mutex mutex;
+    std::shared_ptr<const Decoder> decoder;
+    bool waitForLoads = false;
+};
+
+LoaderState& State() {
+    static LoaderState* state = new LoaderState();
+    return *state;
+}
+
+std::shared_ptr<const Decoder> CurrentDecoder() {
+    std::lock_guard lock(State().mutex);
+    return State().decoder;
+}
+
+void Report(const std::string& location, const DecodeResult& result) {
+    if (!result.clip) {
+        Log::Error("Cannot load audio '" + location + "': " + result.error);
+    } else if (!result.error.empty()) {
+        Log::Warning("Audio '" + location + "' decoded only in part: " + result.error);
+    }
+    Trace::Record("audio", "load", nlohmann::json::array({location, result.clip ? "ok" : "failed"}));
+}
+
+DecodeResult DecodeWith(const std::shared_ptr<const Decoder>& decoder, const std::string& path, int rate) {
+    if (!decoder) return DecodeResult{nullptr, "no audio decoder"};
+    if (path.empty()) return DecodeResult{nullptr, "not a file:// location"};
+    return decoder->Decode(path, rate);
+}
+}  // namespace
+
+void AudioLoader::SetDecoder(std::shared_ptr<const Decoder> decoder) {
+    std::lock_guard lock(State().mutex);
+    State().decoder = std::move(decoder);
+}
+
+bool AudioLoader::hasDecoder() { return CurrentDecoder() != nullptr; }
+
+void AudioLoader::SetWaitForLoads(bool wait) { State().waitForLoads = wait; }
+
+std::string AudioLoader::PathOfLocation(const std::string& location) {
+    std::string scheme = kFileScheme;
+    if (location.compare(0, scheme.size(), scheme) != 0) return {};
+    return location.substr(scheme.size());
+}
+
+Task<ClipPtr> AudioLoader::LoadAsync(const std::string& location) {
+    int rate = AudioMixer::Get().outputSampleRate();
+    auto decoder = CurrentDecoder();
+    std::string path = PathOfLocation(location);
+    Task<ClipPtr> task = RunTask([decoder, path, location, rate]() -> ClipPtr {
+        DecodeResult result = DecodeWith(decoder, path, rate);
+        Report(location, result);
+        return result.clip;
+    });
+    if (State().waitForLoads)
+        while (!task.IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return task;
+}
+
+ClipPtr AudioLoader::LoadFile(const std::string& path, const std::string& location, int rate) {
+    DecodeResult result = DecodeWith(CurrentDecoder(), path, rate);
+    Report(location, result);
+    return result.clip;
+}
+
+ClipPtr AudioLoader::LoadResource(const std::string& name) {
+    static std::map<std::string, ClipPtr> loaded;
+    int rate = AudioMixer::Get().outputSampleRate();
+    std::string key = name + "@" + std::to_string(rate);
+    if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+    auto path = Resources::PathOf(name);
+    if (!path) {
+        Report(name, DecodeResult{nullptr, "not a resource name"});
+        return nullptr;
+    }
+    ClipPtr clip = LoadFile(*path, name, rate);
+    if (clip) loaded[key] = clip;
+    return clip;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/OfflineAudioDevice.h"
+
+namespace engine {
+
+AudioMixer& AudioMixer::Get() {
+    // Never destroyed: sources may still unregister while the program shuts down.
+    static AudioMixer* mixer = new AudioMixer();
+    return *mixer;
+}
+
+AudioMixer::AudioMixer() : device_(std::make_unique<OfflineAudioDevice>()) {
+    World::Get().AddSystem(FramePhase::EndOfFrame, [] { Get().MixFrame(Time::unscaledDeltaTime()); });
+}
+
+void AudioMixer::SetDevice(std::unique_ptr<AudioDevice> device) {
+    device_ = device ? std::move(device) : std::make_unique<OfflineAudioDevice>();
+}
+
+AudioDevice& AudioMixer::device() { return *device_; }
+
+int AudioMixer::outputSampleRate() { return device_->rate(); }
+
+std::size_t AudioMixer::latencyFrames() { return device_->LatencyFrames(); }
+
+void AudioMixer::MixFrame(double realDelta) { Mix(device_->FramesWanted(realDelta)); }
+
+void AudioMixer::Mix(std::size_t frames) {
+    if (frames == 0) return;
+    out_.assign(2 * frames, 0.0f);
+    const int rate = device_->rate();
+    for (AudioSource* s : sources_)
+        if (s->isActiveAndEnabled()) s->MixInto(out_.data(), frames, rate, scratch_);
+    for (float& v : out_) v = std::clamp(v, -1.0f, 1.0f);
+    device_->Submit(out_.data(), frames);
+}
+
+void AudioMixer::Add(AudioSource* source) { sources_.push_back(source); }
+
+void AudioMixer::Remove(AudioSource* source) { std::erase(sources_, source); }
+
+}  // namespace engine

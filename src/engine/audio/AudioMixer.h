@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+namespace engine {
+
+class AudioSource;
+
+/// Mixes every active source once per frame, at the end of the frame, into the output device.
+///
+/// Without a device set, mixing is offline at 48000 Hz. Main thread only.
+class AudioMixer {
+public:
+    /// The program's mixer.
+    static AudioMixer& Get();
+    /// Uses a device from now on (null: offline mixing at 48000 Hz).
+    void SetDevice(std::unique_ptr<AudioDevice> device);
+    /// The device in use.
+    AudioDevice& device();
+    /// The output rate in Hz.
+    int outputSampleRate();
+    /// Frames the audible sound trails the newest mixed frame.
+    std::size_t latencyFrames();
+    /// Mixes one frame's share of output for a frame of the given real duration.
+    void MixFrame(double realDelta);
+    /// Mixes exactly `frames` frames.
+    void Mix(std::size_t frames);
+    /// Called by sources as they are built and destroyed.
+    void Add(AudioSource* source);
+    void Remove(AudioSource* source);
+
+private:
+    AudioMixer();
+    std::unique_ptr<AudioDevice> device_;
+    std::vector<AudioSource*> sources_;
+    std::vector<float> out_;
+    std::vector<float> scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+/// Plays clips into the mixer: one main clip (play, stop, loop) plus overlapping one-shots.
+///
+/// Volume scales everything the source plays; pitch is the playback rate of all its voices.
+/// The source keeps its recent output (after volume) for waveform and spectrum reads, which
+/// are taken at the point the listener hears now (the device's latency behind the mix).
+class AudioSource : public Component {
+public:
+    /// Frames of output kept per channel: room for a 2048-sample read behind the device latency.
+    static constexpr std::size_t kHistoryFrames = 16384;
+    /// Largest read that output and spectrum calls accept (samples per channel).
+    static constexpr std::size_t kMaxRead = 2048;
+
+    AudioSource();
+    ~AudioSource() override;
+
+    /// Repeat the main clip when it ends.
+    bool loop = false;
+    /// Gain of everything the source plays.
+    float volume = 1.0f;
+    /// Playback rate of every voice (1 is normal; 0 or less holds the voices still).
+    float pitch = 1.0f;
+
+    /// The main clip, or null.
+    const ClipPtr& clip() const { return clip_; }
+    /// Sets the main clip; a different clip stops the main voice, the same clip changes nothing.
+    void SetClip(ClipPtr clip);
+    /// Plays the main clip from its start (restarts it when it is already playing).
+    void Play();
+    /// Stops the main voice and every one-shot.
+    void Stop();
+    /// True while the main voice plays.
+    bool isPlaying() const { return playing_; }
+    /// Position of the main voice in seconds of the clip.
+    double time() const;
+    /// Plays a clip once over whatever plays, at volume × volumeScale.
+    void PlayOneShot(ClipPtr clip, float volumeScale = 1.0f);
+    /// Number of one-shots still sounding.
+    std::size_t oneShotCount() const { return oneShots_.size(); }
+
+    /// The last out.size() output samples of a channel (0 left, 1 right), as heard now.
+    void GetOutputData(std::span<float> out, int channel) const;
+    /// Magnitude spectrum of a channel from its last 2 × out.size() samples, Blackman-Harris
+    /// window; out.size() must be a power of two from 2 to kMaxRead / 2 (else zeros and a warning).
+    void GetSpectrumData(std::span<float> out, int channel) const;
+
+    /// Mixes `frames` output frames at `rate` into `out` (stereo, interleaved, added) and into
+    /// the history (called by the mixer).
+    void MixInto(float* out, std::size_t frames, int rate, std::vector<float>& scratch);
+
+private:
+    struct Voice {
+        ClipPtr clip;
+        double position = 0.0;
+        float gain = 1.0f;
+    };
+    // Renders one voice into scratch; false once it has run past the clip's end (not looping).
+    bool Render(Voice& voice, float* scratch, std::size_t frames, int rate, bool looping) const;
+    void CopyHistory(float* out, std::size_t n, int channel) const;
+
+    ClipPtr clip_;
+    Voice main_;
+    bool playing_ = false;
+    std::vector<Voice> oneShots_;
+    std::vector<float> history_[2];
+    std::uint64_t written_ = 0;
+    mutable std::vector<float> readBuffer_;
+};
+
+}  // namespace engine

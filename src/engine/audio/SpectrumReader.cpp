@@ -1,0 +1,36 @@
+#include "engine/audio/SpectrumReader.h"
+
+#include <cmath>
+#include <map>
+#include <numbers>
+
+namespace engine {
+
+SpectrumReader::SpectrumReader(std::size_t bins)
+    : bins_(bins), window_(2 * bins), windowed_(2 * bins), transformed_(bins), fft_(2 * bins) {
+    const double n = static_cast<double>(2 * bins);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < 2 * bins; ++i) {
+        double x = 2.0 * std::numbers::pi * static_cast<double>(i) / (n - 1.0);
+        double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2.0 * x) - 0.01168 * std::cos(3.0 * x);
+        window_[i] = static_cast<float>(w);
+        sum += w;
+    }
+    windowSum_ = static_cast<float>(sum);
+}
+
+void SpectrumReader::Read(const float* samples, float* out) {
+    for (std::size_t i = 0; i < window_.size(); ++i) windowed_[i] = samples[i] * window_[i];
+    fft_.Transform(windowed_.data(), transformed_.data());
+    float scale = 1.0f / windowSum_;
+    for (std::size_t k = 0; k < bins_; ++k) out[k] = std::abs(transformed_[k]) * scale;
+}
+
+SpectrumReader& SpectrumReader::For(std::size_t bins) {
+    static std::map<std::size_t, std::unique_ptr<SpectrumReader>> readers;
+    auto& slot = readers[bins];
+    if (!slot) slot = std::make_unique<SpectrumReader>(bins);
+    return *slot;
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/platform/ffmpeg/FfmpegDecoder.h"
+
+#include <memory>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace engine::ffmpeg {
+namespace {
+std::string ErrorText(int code) {
+    char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, buffer, sizeof buffer);
+    return buffer;
+}
+
+struct FormatCloser {
+    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct ResamplerCloser {
+    void operator()(SwrContext* c) const { swr_free(&c); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+
+// One decode: the open file, its audio stream's decoder, and the converter to stereo float.
+class Session {
+public:
+    std::string Open(const std::string& path, int rate) {
+        AVFormatContext* raw = nullptr;
+        if (int e = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); e < 0) return ErrorText(e);
+        format_.reset(raw);
+        if (int e = avformat_find_stream_info(raw, nullptr); e < 0) return ErrorText(e);
+        const AVCodec* codec = nullptr;
+        stream_ = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+        if (stream_ < 0 || !codec) return "no audio stream";
+        codec_.reset(avcodec_alloc_context3(codec));
+        if (!codec_) return "out of memory";
+        avcodec_parameters_to_context(codec_.get(), raw->streams[stream_]->codecpar);
+        if (int e = avcodec_open2(codec_.get(), codec, nullptr); e < 0) return ErrorText(e);
+        if (codec_->ch_layout.nb_channels <= 0) av_channel_layout_default(&codec_->ch_layout, 2);
+        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        SwrContext* swr = nullptr;
+        int e = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, rate, &codec_->ch_layout, codec_->sample_fmt,
+                                    codec_->sample_rate, 0, nullptr);
+        if (e < 0 || !swr) return ErrorText(e);
+        resampler_.reset(swr);
+        if (int e2 = swr_init(swr); e2 < 0) return ErrorText(e2);
+        rate_ = rate;
+        // Reserve the whole song up front so the held buffer is its PCM size, not a doubling.
+        if (raw->duration > 0) {
+            double seconds = static_cast<double>(raw->duration) / AV_TIME_BASE;
+            samples_.reserve(static_cast<std::size_t>(seconds * rate * 2.0 * 1.01) + 4096);
+        }
+        return {};
+    }
+
+    // Reads to the end; returns the reason decoding stopped early, if it did.
+    std::string Run() {
+        std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
+        std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+        std::string stopped;
+        while (true) {
+            int e = av_read_frame(format_.get(), packet.get());
+            if (e == AVERROR_EOF) break;
+            if (e < 0) {
+                stopped = ErrorText(e);
+                break;
+            }
+            if (packet->stream_index == stream_) {
+                // A damaged packet is skipped; the decoder resynchronises on the next one.
+                if (avcodec_send_packet(codec_.get(), packet.get()) < 0) damaged_ = true;
+                Drain(frame.get());
+            }
+            av_packet_unref(packet.get());
+        }
+        avcodec_send_packet(codec_.get(), nullptr);
+        Drain(frame.get());
+        Convert(nullptr, 0);
+        if (stopped.empty() && damaged_) stopped = "damaged packets were skipped";
+        return stopped;
+    }
+
+    std::vector<float> Take() {
+        samples_.shrink_to_fit();
+        return std::move(samples_);
+    }
+
+private:
+    void Drain(AVFrame* frame) {
+        while (avcodec_receive_frame(codec_.get(), frame) >= 0) {
+            Convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+            av_frame_unref(frame);
+        }
+    }
+
+    void Convert(const std::uint8_t** in, int count) {
+        int room = swr_get_out_samples(resampler_.get(), count);
+        if (room <= 0) return;
+        std::size_t old = samples_.size();
+        samples_.resize(old + static_cast<std::size_t>(room) * 2);
+        auto* out = reinterpret_cast<std::uint8_t*>(samples_.data() + old);
+        int got = swr_convert(resampler_.get(), &out, room, in, count);
+        samples_.resize(old + static_cast<std::size_t>(got > 0 ? got : 0) * 2);
+    }
+
+    std::unique_ptr<AVFormatContext, FormatCloser> format_;
+    std::unique_ptr<AVCodecContext, CodecCloser> codec_;
+    std::unique_ptr<SwrContext, ResamplerCloser> resampler_;
+    int stream_ = -1;
+    int rate_ = 48000;
+    bool damaged_ = false;
+    std::vector<float> samples_;
+};
+}  // namespace
+
+DecodeResult FfmpegDecoder::Decode(const std::string& path, int rate) const {
+    Session session;
+    if (std::string error = session.Open(path, rate); !error.empty()) return DecodeResult{nullptr, error};
+    std::string stopped = session.Run();
+    std::vector<float> samples = session.Take();
+    if (samples.empty()) return DecodeResult{nullptr, stopped.empty() ? "no audio decoded" : stopped};
+    return DecodeResult{std::make_shared<AudioClip>(path, 2, rate, std::move(samples)), stopped};
+}
+
+}  // namespace engine::ffmpeg
