@@ -60,6 +60,14 @@ bool Material::HasProperty(const std::string& property) const {
     return floats_.count(property) || vectors_.count(property) || textures_.count(property);
 }
 
+void Material::CopyPropertiesFrom(const Material& other) {
+    shader_ = other.shader_;
+    floats_ = other.floats_;
+    vectors_ = other.vectors_;
+    textures_ = other.textures_;
+    ++version_;
+}
+
 namespace {
 std::unordered_map<std::string, std::unique_ptr<Material>>& Registry() {
     static std::unordered_map<std::string, std::unique_ptr<Material>> registry;

@@ -42,6 +42,8 @@ public:
     glm::vec2 GetTextureScale(const std::string& property) const;
 
     bool HasProperty(const std::string& property) const;
+    /// Takes every property (and the shader) of another material.
+    void CopyPropertiesFrom(const Material& other);
     const std::map<std::string, float>& floats() const { return floats_; }
     const std::map<std::string, glm::vec4>& vectors() const { return vectors_; }
     /// Bumped on every write, so renderers can tell when to upload again.

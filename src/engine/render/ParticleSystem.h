@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Material;
+
 /// Burst particles: Emit spawns particles at the object's position flying outwards; they move,
 /// slow down and fade over their lifetime. The renderer draws the live ones.
 class ParticleSystem : public Component {
@@ -35,6 +37,9 @@ public:
     std::size_t maxParticles = 512;
     /// Update on real time (not slowed by the time scale).
     bool useUnscaledTime = true;
+    /// Optional material: its "_Color" tints the particles, and a "Curved" one bends them with
+    /// the tube. Owned elsewhere (normally the Materials registry).
+    Material* material = nullptr;
 
     /// Spawns count particles at once.
     void Emit(int count);
