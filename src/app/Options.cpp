@@ -23,6 +23,23 @@ bool ParseNumber(const std::string& text, T& out) {
         return ec == std::errc() && end == text.data() + text.size();
     }
 }
+
+// "T:FILE": T real seconds (not negative), FILE not empty; the file name may hold colons.
+bool ParseScreenshot(const std::string& text, ScreenshotRequest& out) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
+    if (!ParseNumber(text.substr(0, colon), out.seconds) || out.seconds < 0.0) return false;
+    out.path = text.substr(colon + 1);
+    return true;
+}
+
+// "WxH" with both sides from 1 to 16384.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    if (!ParseNumber(text.substr(0, x), width) || !ParseNumber(text.substr(x + 1), height)) return false;
+    return width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
+}
 }  // namespace
 
 std::string Usage() {
@@ -33,10 +50,12 @@ std::string Usage() {
            "  --trace FILE        write the run's trace as JSON lines to FILE\n"
            "  --data-dir D        keep preferences and the library in D\n"
            "  --seed N            seed of the game's random generator\n"
-           "  --scene NAME        start in the scene NAME (Demo, Tunnel)\n"
+           "  --scene NAME        start in the scene NAME (Demo, Tunnel, RenderCheck)\n"
            "  --script FILE       play the touches of a touch script (see docs/engine-input.md)\n"
            "  --autoplay          let the bot play the run\n"
            "  --autoplay-until S  let the bot play, and stop steering after S seconds of real time\n"
+           "  --screenshot T:FILE write a PNG of the window after T seconds of real time (repeatable)\n"
+           "  --window WxH        window size (default: portrait, 85% of the display height)\n"
            "  --help              show this text\n";
 }
 
@@ -56,6 +75,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.autoplay = true;
              return ParseNumber(v, o.autoplayUntil) && o.autoplayUntil >= 0.0;
          }},
+        {"--screenshot", [&](const std::string& v) {
+             ScreenshotRequest s;
+             if (!ParseScreenshot(v, s)) return false;
+             o.screenshots.push_back(std::move(s));
+             return true;
+         }},
+        {"--window", [&](const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
         {"--seed", [&](const std::string& v) {
              std::uint32_t s = 0;
              if (!ParseNumber(v, s)) return false;

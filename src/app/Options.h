@@ -6,6 +6,13 @@
 
 namespace app {
 
+/// A screenshot asked for with --screenshot T:FILE.
+struct ScreenshotRequest {
+    /// Real seconds since start.
+    double seconds = 0.0;
+    std::string path;
+};
+
 /// The command line of kestrune.
 struct Options {
     bool headless = false;
@@ -20,6 +27,11 @@ struct Options {
     /// Real seconds after which the bot stops steering (negative: never).
     double autoplayUntil = -1.0;
     std::optional<std::uint32_t> seed;
+    /// Screenshots to write, in the order given.
+    std::vector<ScreenshotRequest> screenshots;
+    /// Window size in screen points (0 × 0: the portrait default).
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 /// Result of parsing: the options, or the reason they are malformed.

@@ -12,6 +12,7 @@
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
 #include "app/Options.h"
+#include "app/RenderCheckScene.h"
 #include "app/TunnelScene.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
@@ -25,9 +26,9 @@
 #include "engine/input/TouchScript.h"
 #include "engine/input/TouchScriptSource.h"
 #include "engine/platform/desktop/DataFolder.h"
-#include "engine/platform/desktop/PacedPlatform.h"
 #include "engine/platform/desktop/UrlOpener.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 
 namespace {
 void OnSignal(int) { engine::Runner::RequestStop(); }
@@ -88,7 +89,26 @@ int main(int argc, char** argv) {
     if (script) Input::AddSource(std::make_shared<TouchScriptSource>(std::move(*script)));
     if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil));
 
+    // The window opens before the first scene is built, so the scene sees the real screen size.
+    std::unique_ptr<sdl::SdlPlatform> window;
+    if (!opt.headless) {
+        sdl::SdlPlatform::Config config;
+        config.window.width = opt.windowWidth;
+        config.window.height = opt.windowHeight;
+        std::string error;
+        window = sdl::SdlPlatform::Create(config, error);
+        if (!window) {
+            std::fprintf(stderr, "kestrune: %s\n", error.c_str());
+            Trace::Close();
+            return 1;
+        }
+        for (const auto& s : opt.screenshots) window->AddScreenshot(s.seconds, s.path);
+    } else if (!opt.screenshots.empty()) {
+        Log::Warning("--screenshot needs a window: no screenshot is taken in a headless run");
+    }
+
     app::RegisterDemoScene();
+    app::RegisterRenderCheckScene();
     app::RegisterTunnelScene();
     std::string first = opt.scene.empty() ? "Demo" : opt.scene;
     if (!Scenes::LoadImmediately(first)) {
@@ -105,8 +125,8 @@ int main(int argc, char** argv) {
         headless::HeadlessPlatform platform;
         Runner::Run(platform, limits);
     } else {
-        desktop::PacedPlatform platform;
-        Runner::Run(platform, limits);
+        Runner::Run(*window, limits);
+        window.reset();
     }
     Trace::Close();
     return 0;

@@ -1,0 +1,135 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/sdl/SdlWindowEvents.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine::sdl {
+namespace {
+// Frames watched after start-up to tell whether waiting for the refresh really happens.
+constexpr int kWarmUpFrames = 5;
+constexpr int kWatchFrames = 60;
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Config& config, std::string& error) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->window_ = SdlWindow::Open(config.window, error);
+    if (!p->window_) return nullptr;
+    p->renderer_ = std::make_unique<GlRenderer>();
+    if (!p->renderer_->Init(error)) {
+        error = "the OpenGL renderer cannot start (" + error +
+                "): run with --headless, or start it on a desktop/X server with OpenGL 3.3";
+        return nullptr;
+    }
+    p->pace_ = config.pace;
+    p->vsyncWorks_ = p->window_->vsync();
+    p->UpdateScreenSize();
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    screenshots_.ReportMissed(Time::realtimeSinceStartup());
+    // GL objects go before the context that owns them.
+    renderer_.reset();
+    window_.reset();
+}
+
+void SdlPlatform::AddScreenshot(double seconds, std::string path) {
+    screenshots_.Add(seconds, std::move(path));
+}
+
+void SdlPlatform::UpdateScreenSize() {
+    Screen::SetSize(window_->drawableWidth(), window_->drawableHeight());
+}
+
+bool SdlPlatform::Poll() {
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (ClassifyWindowEvent(event)) {
+            case WindowAction::Quit:
+                quit = true;
+                break;
+            case WindowAction::ToggleFullscreen:
+                window_->ToggleFullscreen();
+                break;
+            case WindowAction::Resized:
+                UpdateScreenSize();
+                break;
+            case WindowAction::None:
+                input_.Handle(event);
+                break;
+        }
+    }
+    if (quit) Application::Quit();
+    return !quit;
+}
+
+double SdlPlatform::NextFrameDelta() {
+    return clock_.NextFrameDelta();
+}
+
+void SdlPlatform::Present() {
+    const int width = window_->drawableWidth();
+    const int height = window_->drawableHeight();
+    if (width > 0 && height > 0) {
+        RenderQueue queue = RenderQueue::Collect(static_cast<float>(width) / static_cast<float>(height));
+        renderer_->Draw(queue, width, height);
+        TakeScreenshots(width, height);
+    }
+    window_->Swap();
+    if (!pace_) return;
+    WatchVsync();
+    const int target = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+    const bool slowerThanDisplay = target < window_->refreshRate() * 9 / 10;
+    if (!vsyncWorks_ || slowerThanDisplay) HoldToRate(target);
+}
+
+void SdlPlatform::HoldToRate(int fps) {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto now = Clock::now();
+    // Deadlines follow one another, so a frame that ran late is made up by the next ones; a
+    // run far behind (a stall) starts a new schedule instead of racing to catch up.
+    deadline_ += period;
+    if (now > deadline_ + period) deadline_ = now;
+    std::this_thread::sleep_until(deadline_);
+}
+
+void SdlPlatform::WatchVsync() {
+    auto now = std::chrono::steady_clock::now();
+    auto previous = lastSwap_;
+    lastSwap_ = now;
+    if (!vsyncWorks_ || watchedFrames_ >= kWarmUpFrames + kWatchFrames) return;
+    if (++watchedFrames_ <= kWarmUpFrames) return;
+    double interval = std::chrono::duration<double>(now - previous).count();
+    if (interval < 0.5 / window_->refreshRate()) ++fastFrames_;
+    if (watchedFrames_ == kWarmUpFrames + kWatchFrames && fastFrames_ > kWatchFrames * 2 / 3) {
+        vsyncWorks_ = false;
+        Log::Info("Showing a frame does not wait for the display here; frames are paced by the clock");
+    }
+}
+
+void SdlPlatform::TakeScreenshots(int width, int height) {
+    std::vector<std::string> due = screenshots_.TakeDue(Time::realtimeSinceStartup());
+    if (due.empty()) return;
+    std::vector<std::uint8_t> pixels = renderer_->ReadPixels(width, height);
+    for (const std::string& path : due) {
+        std::string why;
+        if (WritePng(path, width, height, pixels, &why)) {
+            Log::Info("Screenshot written to '" + path + "'");
+        } else {
+            Log::Error("Screenshot '" + path + "' not written: " + why);
+        }
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,123 @@
+#include "engine/platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace engine::sdl {
+namespace {
+// SDL falls back to drivers that draw nowhere when no display server answers; a windowed run
+// only accepts them when they were asked for by name.
+bool IsInvisibleDriver(const char* driver) {
+    if (!driver) return true;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !(asked && std::strstr(asked, driver));
+}
+
+void DefaultSize(int& width, int& height) {
+    SDL_Rect usable{0, 0, 1280, 720};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0 || usable.w <= 0) usable = {0, 0, 1280, 720};
+    height = static_cast<int>(std::lround(usable.h * 0.85));
+    width = static_cast<int>(std::lround(height * 9.0 / 16.0));
+    if (width > usable.w) {
+        width = usable.w;
+        height = static_cast<int>(std::lround(width * 16.0 / 9.0));
+    }
+    width = std::max(width, 90);
+    height = std::max(height, 160);
+}
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        error = std::string(kNoDisplay) + " (only SDL's '" + SDL_GetCurrentVideoDriver() + "' video driver answered)";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    int width = config.width;
+    int height = config.height;
+    if (width <= 0 || height <= 0) DefaultSize(width, height);
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = std::string(kNoDisplay) + " (cannot open a window: " + SDL_GetError() + ")";
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("cannot create an OpenGL 3.3 context (") + SDL_GetError() +
+                "): run with --headless, or start it on a desktop/X server with OpenGL 3.3";
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "the display offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) +
+                ", 3.3 is needed: run with --headless, or start it on a desktop/X server with OpenGL 3.3";
+        return nullptr;
+    }
+    // Adaptive sync first (late frames tear instead of waiting a whole refresh), then plain sync.
+    w->vsync_ = config.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    if (!config.vsync) SDL_GL_SetSwapInterval(0);
+    Log::Info(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) + " on '" +
+              SDL_GetCurrentVideoDriver() + "', OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+              ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (w->vsync_ ? ", vsync" : ", no vsync"));
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int SdlWindow::drawableWidth() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int SdlWindow::drawableHeight() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning(std::string("Full screen could not be switched: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = !fullscreen_;
+}
+
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+/// The game's window with its OpenGL 3.3 core context.
+class SdlWindow {
+public:
+    struct Config {
+        /// Size in screen points; zero picks a portrait 9:16 window at 85% of the display height.
+        int width = 0;
+        int height = 0;
+        /// Wait for the display's refresh when showing a frame.
+        bool vsync = true;
+        std::string title = "Kestrune";
+    };
+
+    /// What a windowed run says when there is no display to open a window on.
+    static constexpr const char* kNoDisplay =
+        "no display available: run with --headless, or start it on a desktop/X server";
+
+    /// Opens the window and makes its context current; nullptr with a message naming the fix
+    /// when there is no display or no OpenGL 3.3 context.
+    static std::unique_ptr<SdlWindow> Open(const Config& config, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// Size of the drawable area in pixels.
+    int drawableWidth() const;
+    int drawableHeight() const;
+    /// Switches between a window and the desktop-sized full screen.
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    /// Shows the frame drawn since the last call.
+    void Swap();
+    /// True when the driver accepted waiting for the display's refresh.
+    bool vsync() const { return vsync_; }
+    /// The display's refresh rate in Hz (60 when unknown).
+    int refreshRate() const;
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+using app::ParseOptions;
+
+TEST(WindowOptionsTest, ScreenshotsAndWindowSize) {
+    auto r = ParseOptions({"--screenshot", "1.5:/tmp/a.png", "--screenshot", "0:b:c.png", "--window", "1280x720"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.options.screenshots.size(), 2u);
+    EXPECT_DOUBLE_EQ(r.options.screenshots[0].seconds, 1.5);
+    EXPECT_EQ(r.options.screenshots[0].path, "/tmp/a.png");
+    // Only the first colon separates: the rest belongs to the file name.
+    EXPECT_DOUBLE_EQ(r.options.screenshots[1].seconds, 0.0);
+    EXPECT_EQ(r.options.screenshots[1].path, "b:c.png");
+    EXPECT_EQ(r.options.windowWidth, 1280);
+    EXPECT_EQ(r.options.windowHeight, 720);
+    EXPECT_EQ(ParseOptions({}).options.windowWidth, 0);
+}
+
+TEST(WindowOptionsTest, MalformedValuesAreRefused) {
+    const std::vector<std::string> screenshots = {"", "2", "2:", ":a.png", "-1:a.png", "x:a.png", "inf:a.png"};
+    for (const auto& v : screenshots) EXPECT_FALSE(ParseOptions({"--screenshot", v}).ok()) << v;
+    const std::vector<std::string> sizes = {"", "1280", "1280x", "x720", "0x720", "1280x-1", "99999x10", "12.5x10"};
+    for (const auto& v : sizes) EXPECT_FALSE(ParseOptions({"--window", v}).ok()) << v;
+}

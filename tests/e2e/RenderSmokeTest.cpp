@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "E2E.h"
+#include "TempDir.h"
+#include "engine/render/ImageCodec.h"
+
+// Windowed runs of the real binary on a virtual X server with Mesa's software GL, checked
+// through their screenshots (content, not pixel equality).
+namespace {
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+Outcome Shell(const std::string& command) {
+    Outcome o;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return o;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) o.output.append(buffer, n);
+    int status = pclose(pipe);
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+std::string Binary() {
+    const char* bin = std::getenv("KESTRUNE_BIN");
+    return bin ? bin : "./kestrune";
+}
+
+bool HaveXvfb() {
+    return Shell("command -v xvfb-run").status == 0;
+}
+
+// The binary on its own virtual 1280 × 720 screen; each test process picks its own display
+// number so that tests running side by side do not race for one. Under the sanitizers, leak
+// checks are off for these runs only: the X, D-Bus and Mesa libraries keep a few small blocks
+// to the end (some in driver modules already unloaded, which no suppression can name); the
+// game's own code is leak-checked by the headless runs.
+Outcome RunWindowed(const std::string& args) {
+    int display = 100 + static_cast<int>(getpid() % 400);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+    return Shell("xvfb-run -a -n " + std::to_string(display) +
+                 " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 " + "ASAN_OPTIONS=" + options + " " +
+                 Binary() + " " + args);
+}
+
+#define REQUIRE_XVFB()                                                                       \
+    if (!HaveXvfb())                                                                         \
+    FAIL() << "xvfb-run is missing: install the packages of scripts/setup.sh (xvfb, xauth, " \
+              "libgl1-mesa-dri) to run the visual tests"
+
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+Shot Load(const std::string& path) {
+    std::string why;
+    auto image = engine::DecodeImage(ReadText(path), why);
+    if (!image) return {};
+    return {image->width, image->height, std::move(image->rgba)};
+}
+
+// Hue in degrees and saturation of a pixel.
+void HueSat(const std::uint8_t* p, float& hue, float& sat) {
+    float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
+    float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+    sat = mx > 0.0f ? d / mx : 0.0f;
+    if (d <= 0.0f) {
+        hue = 0.0f;
+    } else if (mx == r) {
+        hue = 60.0f * std::fmod((g - b) / d + 6.0f, 6.0f);
+    } else if (mx == g) {
+        hue = 60.0f * ((b - r) / d + 2.0f);
+    } else {
+        hue = 60.0f * ((r - g) / d + 4.0f);
+    }
+}
+
+// Share of the pixels in a rectangle (fractions of the image) whose hue lies within tolerance
+// degrees of the given hue, with at least the given saturation.
+double Coverage(const Shot& s, double x0, double y0, double x1, double y1, float hue, float tolerance, float minSat) {
+    int count = 0, hits = 0;
+    for (int y = static_cast<int>(y0 * s.height); y < static_cast<int>(y1 * s.height); ++y) {
+        for (int x = static_cast<int>(x0 * s.width); x < static_cast<int>(x1 * s.width); ++x) {
+            float h, sat;
+            HueSat(&s.rgba[static_cast<std::size_t>((y * s.width + x) * 4)], h, sat);
+            float diff = std::abs(h - hue);
+            diff = std::min(diff, 360.0f - diff);
+            ++count;
+            if (diff <= tolerance && sat >= minSat) ++hits;
+        }
+    }
+    return count ? static_cast<double>(hits) / count : 0.0;
+}
+
+int DistinctColours(const Shot& s) {
+    std::vector<bool> seen(1 << 18, false);
+    int n = 0;
+    for (std::size_t i = 0; i < s.rgba.size(); i += 4) {
+        int key = (s.rgba[i] >> 2) << 12 | (s.rgba[i + 1] >> 2) << 6 | (s.rgba[i + 2] >> 2);
+        if (!seen[static_cast<std::size_t>(key)]) {
+            seen[static_cast<std::size_t>(key)] = true;
+            ++n;
+        }
+    }
+    return n;
+}
+
+// Hues of the check scene's platform colour (0.325, 0.675, 0.647) and of its player.
+constexpr float kPlatformHue = 175.0f;
+constexpr float kPlayerHue = 6.0f;
+}  // namespace
+
+TEST(RenderSmokeE2E, TubeOfCubesIsDrawnInPerspective) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    std::string shot = dir / "tube.png";
+    Outcome run = RunWindowed("--scene RenderCheck --seconds 3 --screenshot 2:" + shot + " --data-dir " + (dir / "d"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    Shot s = Load(shot);
+    // The portrait default: 85% of the 720-line screen, 9:16.
+    ASSERT_EQ(s.width, 344) << run.output;
+    ASSERT_EQ(s.height, 612);
+
+    EXPECT_GT(DistinctColours(s), 200) << "the frame is (nearly) flat";
+    double all = Coverage(s, 0, 0, 1, 1, kPlatformHue, 12, 0.12f);
+    EXPECT_GT(all, 0.35) << "platform colour coverage";
+    EXPECT_LT(all, 0.90) << "platform colour coverage";
+    EXPECT_GT(Coverage(s, 0, 0, 1, 1, kPlayerHue, 12, 0.5f), 0.003) << "the player is missing";
+
+    // Seen down the tube, the walls fill the sides of the frame and shrink towards the far end
+    // in the middle, which shows the background.
+    double left = Coverage(s, 0.0, 0.42, 0.25, 0.52, kPlatformHue, 12, 0.12f);
+    double right = Coverage(s, 0.75, 0.42, 1.0, 0.52, kPlatformHue, 12, 0.12f);
+    double middle = Coverage(s, 0.4, 0.37, 0.6, 0.47, kPlatformHue, 12, 0.12f);
+    double floor = Coverage(s, 0.2, 0.8, 0.8, 0.95, kPlatformHue, 12, 0.12f);
+    EXPECT_GT(left, 0.5) << "left wall";
+    EXPECT_GT(right, 0.5) << "right wall";
+    EXPECT_GT(floor, 0.4) << "floor";
+    EXPECT_LT(middle, 0.15) << "far end";
+}
+
+TEST(RenderSmokeE2E, TunnelRunsInTheWindowAndQuitsCleanly) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    std::string shot = dir / "run.png";
+    std::string trace = dir / "t.jsonl";
+    Outcome run = RunWindowed("--scene Tunnel --seconds 2 --window 360x640 --screenshot 1:" + shot + " --trace " +
+                              trace + " --data-dir " + (dir / "d"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    Shot s = Load(shot);
+    EXPECT_EQ(s.width, 360) << run.output;
+    EXPECT_EQ(s.height, 640);
+    auto records = ReadTrace(trace);
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_EQ(records.front()["args"][0], "desktop");
+    EXPECT_EQ(records.back()["kind"], "app");
+    EXPECT_EQ(records.back()["name"], "quit");
+}
+
+TEST(RenderSmokeE2E, ScreenshotProblemsAreReportedAndTheRunGoesOn) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    Outcome run = RunWindowed("--scene RenderCheck --seconds 1 --screenshot 0.2:" + (dir / "missing/x.png") +
+                              " --screenshot 30:" + (dir / "late.png") + " --data-dir " + (dir / "d"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("not written"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("at 30.00 s not taken"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "late.png"));
+}
+
+TEST(RenderSmokeE2E, WithoutADisplayTheWindowedRunSaysHowToProceed) {
+    TempDir dir;
+    Outcome run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Binary() + " --frames 3 --data-dir " +
+                        (dir / "d"));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("no display available: run with --headless, or start it on a desktop/X server"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(RenderSmokeE2E, HeadlessRunsNeverOpenTheDisplay) {
+    TempDir dir;
+    // Forcing the X11 driver with no X server makes any attempt to open video fail the run.
+    Outcome run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary() +
+                        " --headless --frames 5 --screenshot 0:" + (dir / "x.png") + " --data-dir " + (dir / "d"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("--screenshot needs a window"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+}
