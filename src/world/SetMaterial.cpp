@@ -1,0 +1,18 @@
+#include "world/SetMaterial.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/render/MeshRenderer.h"
+
+void SetMaterial::Start() {
+    auto* renderer = GetComponent<engine::MeshRenderer>();
+    if (!renderer) {
+        engine::Log::Error("SetMaterial on " + gameObject()->name() + ": the object has no mesh renderer");
+        return;
+    }
+    if (!m) {
+        engine::Log::Error("SetMaterial on " + gameObject()->name() + ": no material to set");
+        return;
+    }
+    renderer->SetSharedMaterial(m.get());
+}
