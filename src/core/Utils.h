@@ -11,7 +11,8 @@ struct TUNNELColor;
 /// speed curves and the colour conversions.
 ///
 /// One class to its callers; its definitions live with the subsystem that owns them
-/// (UtilsScores.cpp and UtilsCurves.cpp in core, UtilsRandom.cpp and UtilsColor.cpp in world).
+/// (UtilsScores.cpp and UtilsCurves.cpp in core, UtilsRandom.cpp and UtilsColor.cpp in world,
+/// UtilsTempo.cpp in audio).
 class Utils {
 public:
     Utils() = delete;
@@ -51,6 +52,17 @@ public:
     static TUNNELColor FromColor(const glm::vec4& color);
     /// One channel of the lightness conversion, for a hue moved by a third of the circle.
     static float GetRGB(float v1, float v2, float h);
+
+    /// Spectrum bin of frequency e for a spectrum of dza values at output rate r (bins 0 .. dza/2 − 1).
+    static int Gre(float tauxDEchantillonnage, int dza, float e);
+    /// True when at least t of the flags ees[l] .. ees[h] (inclusive) are set; an empty range counts 0.
+    static bool Fadot(const bool* ees, int l, int h, int t);
+    /// 1 when at least 2 of bands 1 .. min(sfg, 6) fired, else 0.
+    static int BASS(int sfg, const bool* ees);
+    /// 2 when at least (upper − lower) / 3 of bands min(sfg, 8) .. sfg − 5 fired, else 0.
+    static int MID(int sfg, const bool* ees);
+    /// 4 when at least 1 of bands max(sfg − 6, 0) .. sfg − 1 fired, else 0.
+    static int HIGH(int sfg, const bool* ees);
 };
 
 template <class T>

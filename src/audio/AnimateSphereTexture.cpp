@@ -1,0 +1,38 @@
+#include "audio/AnimateSphereTexture.h"
+
+#include <algorithm>
+
+#include "core/EventManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialTweens.h"
+#include "engine/tween/Ease.h"
+
+void AnimateSphereTexture::OnEnable() {
+    EventManager::OnSetSpeed.Subscribe(this, &AnimateSphereTexture::TextureSphereSpeed);
+    EventManager::OnPlayerStartEvent.Subscribe(this, &AnimateSphereTexture::OnPlayerStartEvent);
+}
+
+void AnimateSphereTexture::OnDisable() {
+    EventManager::OnSetSpeed.Unsubscribe(this, &AnimateSphereTexture::TextureSphereSpeed);
+    EventManager::OnPlayerStartEvent.Unsubscribe(this, &AnimateSphereTexture::OnPlayerStartEvent);
+}
+
+void AnimateSphereTexture::TextureSphereSpeed(float pointSpeed) {
+    _textureSphereSpeed = std::max(1.0f - pointSpeed / 200.0f, 0.3f);
+}
+
+void AnimateSphereTexture::OnPlayerStartEvent() {
+    EventManager::OnPlayerStartEvent.Unsubscribe(this, &AnimateSphereTexture::OnPlayerStartEvent);
+    AnimTexture();
+}
+
+void AnimateSphereTexture::AnimTexture() {
+    if (!m_material) return;
+    m_material->SetTextureOffset("_MainTex", glm::vec2(0.0f));
+    engine::DOOffset(m_material, glm::vec2(1.0f, 0.0f), _textureSphereSpeed * 2.0f)
+        .SetEase(engine::Ease::Linear)
+        // The material outlives the scene: a cycle that ends after this component is gone stops there.
+        .OnComplete([this, life = life()] {
+            if (life->alive) AnimTexture();
+        });
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "core/MonoBehaviorHelper.h"
+
+namespace engine {
+class Material;
+}
+
+/// Scrolls the background sphere's texture endlessly from the run start, faster as the game
+/// speed rises.
+class AnimateSphereTexture : public MonoBehaviorHelper {
+public:
+    /// The sphere's material; its "_MainTex" offset is scrolled.
+    engine::Material* m_material = nullptr;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Half the scroll period for a game speed: max(1 − speed / 200, 0.3) seconds.
+    void TextureSphereSpeed(float pointSpeed);
+    /// One scroll cycle from offset (0, 0) to (1, 0); the next starts when it completes.
+    void AnimTexture();
+    /// Half the scroll period in seconds.
+    float textureSphereSpeed() const { return _textureSphereSpeed; }
+
+private:
+    void OnPlayerStartEvent();
+    float _textureSphereSpeed = 0.0f;
+};

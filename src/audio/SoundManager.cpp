@@ -1,0 +1,131 @@
+#include "audio/SoundManager.h"
+
+#include "audio/SelectedSong.h"
+#include "core/EventManager.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioLoader.h"
+#include "engine/audio/AudioSource.h"
+
+using engine::ClipPtr;
+
+std::string SoundManager::SongLocation(const std::string& songPath) { return "file://" + songPath; }
+
+void SoundManager::OnEnable() {
+    EventManager::OnMotionBlur.Subscribe(this, &SoundManager::SetSoundPitch);
+    EventManager::OnSetComboCount.Subscribe(this, &SoundManager::OnSetComboCount);
+    InputTouch::OnTouched.Subscribe(this, &SoundManager::OnTouched);
+    _touchSubscribed = true;
+    EventManager::OnGetPointEvent.Subscribe(this, &SoundManager::PlaySoundCoin);
+    EventManager::OnAnimFailEvent.Subscribe(this, &SoundManager::OnAnimFailEvent);
+    _failSubscribed = true;
+    EventManager::OnPlayerJumpEvent.Subscribe(this, &SoundManager::PlaySoundJump);
+    EventManager::OnPlayerStartEvent.Subscribe(this, &SoundManager::OnPlayerStartEvent);
+}
+
+void SoundManager::OnDisable() {
+    EventManager::OnMotionBlur.Unsubscribe(this, &SoundManager::SetSoundPitch);
+    EventManager::OnSetComboCount.Unsubscribe(this, &SoundManager::OnSetComboCount);
+    if (_touchSubscribed) InputTouch::OnTouched.Unsubscribe(this, &SoundManager::OnTouched);
+    _touchSubscribed = false;
+    EventManager::OnGetPointEvent.Unsubscribe(this, &SoundManager::PlaySoundCoin);
+    if (_failSubscribed) EventManager::OnAnimFailEvent.Unsubscribe(this, &SoundManager::OnAnimFailEvent);
+    _failSubscribed = false;
+    EventManager::OnPlayerJumpEvent.Unsubscribe(this, &SoundManager::PlaySoundJump);
+    EventManager::OnPlayerStartEvent.Unsubscribe(this, &SoundManager::OnPlayerStartEvent);
+}
+
+void SoundManager::Start() {
+    for (engine::AudioSource* s : {audioSourceMusic, audioSourceFX, audioSourceFXPoint})
+        if (s) s->volume = 1.0f;
+    if (SelectedSong::Path()) {
+        StartCoroutine("LoadSongCoroutine", LoadSongCoroutine());
+        return;
+    }
+    if (!playMusicWhenPlayerClickStart) _PlayMusic();
+}
+
+engine::Routine SoundManager::LoadSongCoroutine() {
+    std::string path = SelectedSong::Path().value_or("");
+    ClipPtr song = co_await engine::AudioLoader::LoadAsync(SongLocation(path));
+    if (!song) {
+        // An unreadable song would be silence: the built-in music plays on instead.
+        engine::Log::Error("The selected song '" + path + "' could not be decoded; the built-in music plays instead");
+        if (!audioSourceMusic || !audioSourceMusic->isPlaying()) _PlayMusic();
+        co_return;
+    }
+    musicGame = song;
+    _PlayMusic();
+}
+
+void SoundManager::_PlayMusic() { PlayMusic(IntroConfigured() ? musicIntro : musicGame, nullptr); }
+
+void SoundManager::PlayMusic(ClipPtr nextMusic) { PlayMusic(std::move(nextMusic), nullptr); }
+
+void SoundManager::PlayMusic(ClipPtr nextMusic, std::function<void()> isCompleted) {
+    if (!audioSourceMusic) return;
+    currentMusic = nextMusic;
+    audioSourceMusic->SetClip(nextMusic);
+    if (!IntroConfigured()) {
+        audioSourceMusic->loop = true;
+        audioSourceMusic->Play();
+        return;
+    }
+    audioSourceMusic->loop = false;
+    StopAllCoroutines();
+    StartCoroutine(WaitForMusicFinished(std::move(isCompleted)));
+}
+
+engine::Routine SoundManager::WaitForMusicFinished(std::function<void()> isCompleted) {
+    if (!audioSourceMusic->isPlaying()) audioSourceMusic->Play();
+    while (audioSourceMusic->isPlaying()) co_await engine::NextFrame();
+    if (currentMusic) PlayMusic(currentMusic);
+    if (isCompleted) isCompleted();
+}
+
+void SoundManager::OnTouched(TouchDirection) {
+    InputTouch::OnTouched.Unsubscribe(this, &SoundManager::OnTouched);
+    _touchSubscribed = false;
+    if (!IntroConfigured()) return;
+    PlayMusic(musicIntroToGame, [this] { PlayMusic(musicGame); });
+}
+
+void SoundManager::OnPlayerStartEvent() { _PlayMusic(); }
+
+void SoundManager::OnAnimFailEvent(AnimFail g) {
+    if (g != AnimFail::start) return;
+    EventManager::OnAnimFailEvent.Unsubscribe(this, &SoundManager::OnAnimFailEvent);
+    _failSubscribed = false;
+    PlaySoundGameOver();
+}
+
+void SoundManager::PlaySoundJump() {
+    if (audioSourceFX) audioSourceFX->PlayOneShot(soundJump, 0.5f);
+}
+
+void SoundManager::PlaySoundGameOver() {
+    if (audioSourceFX) audioSourceFX->PlayOneShot(soundFail, 0.5f);
+}
+
+void SoundManager::PlaySoundCoin() {
+    SetSoundPitch();
+    if (audioSourceFXPoint) audioSourceFXPoint->PlayOneShot(soundCoin, 0.5f);
+}
+
+void SoundManager::SetSoundPitch() {
+    if (audioSourceFX) audioSourceFX->pitch = engine::Time::timeScale();
+    if (audioSourceFXPoint) {
+        float ts = engine::Time::timeScale();
+        audioSourceFXPoint->pitch = ts >= 0.98f ? ts + GetPitchPoint() : ts;
+    }
+    if (audioSourceMusic) audioSourceMusic->pitch = engine::Time::timeScale();
+}
+
+void SoundManager::SetSoundPitch(float, bool) {
+    if (audioSourceMusic) audioSourceMusic->volume = engine::Time::timeScale();
+    SetSoundPitch();
+}
+
+float SoundManager::GetPitchPoint() const { return comboCount / 5.0f; }
+
+void SoundManager::OnSetComboCount(std::int32_t count) { comboCount = static_cast<float>(count); }

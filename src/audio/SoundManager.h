@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/EventPayloads.h"
+#include "core/InputTouch.h"
+#include "core/MonoBehaviorHelper.h"
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+class AudioSource;
+}
+
+/// The run scene's audio: the music (the selected song, else the built-in one, with an optional
+/// intro sequence), the jump, failure and coin effects, and pitches and music volume that follow
+/// the time scale. Its music source is what the background animator analyses.
+///
+/// Set the clips and the three sources before the object first becomes active.
+class SoundManager : public MonoBehaviorHelper {
+public:
+    /// When true and no song is selected, no music plays until the run starts.
+    bool playMusicWhenPlayerClickStart = false;
+    /// Menu music, repeated until the first touch (may be absent).
+    engine::ClipPtr musicIntro;
+    /// Transition clip, played once after the first touch (may be absent).
+    engine::ClipPtr musicIntroToGame;
+    /// The run's music; replaced by the loaded song.
+    engine::ClipPtr musicGame;
+    /// Played at each rotation step of the player.
+    engine::ClipPtr soundJump;
+    /// Played once when the run is lost.
+    engine::ClipPtr soundFail;
+    /// Played for each collected point.
+    engine::ClipPtr soundCoin;
+    /// Plays all music; read by the background animator.
+    engine::AudioSource* audioSourceMusic = nullptr;
+    /// Plays the jump and failure sounds.
+    engine::AudioSource* audioSourceFX = nullptr;
+    /// Plays the coin sound; its pitch carries the combo bonus.
+    engine::AudioSource* audioSourceFXPoint = nullptr;
+    /// The clip most recently given to the music source.
+    engine::ClipPtr currentMusic;
+    /// The last combo count received.
+    float comboCount = 0.0f;
+
+    /// The location text of a song path: "file://" followed by the path, verbatim.
+    static std::string SongLocation(const std::string& songPath);
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    bool IntroConfigured() const { return musicIntro && musicIntroToGame; }
+    void _PlayMusic();
+    void PlayMusic(engine::ClipPtr nextMusic);
+    void PlayMusic(engine::ClipPtr nextMusic, std::function<void()> isCompleted);
+    engine::Routine WaitForMusicFinished(std::function<void()> isCompleted);
+    engine::Routine LoadSongCoroutine();
+    void PlaySoundJump();
+    void PlaySoundGameOver();
+    void PlaySoundCoin();
+    void SetSoundPitch();
+    void SetSoundPitch(float f, bool enabled);
+    float GetPitchPoint() const;
+    void OnSetComboCount(std::int32_t count);
+    void OnTouched(TouchDirection td);
+    void OnAnimFailEvent(AnimFail g);
+    void OnPlayerStartEvent();
+
+    bool _touchSubscribed = false;
+    bool _failSubscribed = false;
+};
