@@ -127,8 +127,13 @@ int Autoplay::PlanFrom(int s, float z, int startFrame) {
         i = std::clamp(i, 0, total - 1);
         return floor_[static_cast<size_t>(i) * 8 + static_cast<size_t>(Wrap(k))] != 0;
     };
-    // A landing must hold a frame early and a frame late too: the step's length varies by one.
-    auto landable = [&](int i, int k) { return floorAt(i - 1, k) && floorAt(i, k) && floorAt(i + 1, k); };
+    // A landing must hold two frames early and late too: the step's length varies with the
+    // frame phase and with a time scale that changes during slow motion's glides.
+    auto landable = [&](int i, int k) {
+        for (int j = i - 2; j <= i + 2; ++j)
+            if (!floorAt(j, k)) return false;
+        return true;
+    };
 
     // Points ahead, each counted at the frame the rig passes it.
     points_.assign(static_cast<size_t>(total) * 8, 0);

@@ -50,7 +50,7 @@ std::string Usage() {
            "  --trace FILE        write the run's trace as JSON lines to FILE\n"
            "  --data-dir D        keep preferences and the library in D\n"
            "  --seed N            seed of the game's random generator\n"
-           "  --scene NAME        start in the scene NAME (Demo, Tunnel, RenderCheck)\n"
+           "  --scene NAME        start in the scene NAME (Tunnel, the default; TunnelTest, Demo, RenderCheck)\n"
            "  --script FILE       play the touches of a touch script (see docs/engine-input.md)\n"
            "  --autoplay          let the bot play the run\n"
            "  --autoplay-until S  let the bot play, and stop steering after S seconds of real time\n"

@@ -1,5 +1,7 @@
 #include "app/TunnelScene.h"
 
+#include "app/TunnelLook.h"
+
 #include <glm/glm.hpp>
 
 #include "world/TubeGeometry.h"
@@ -25,10 +27,10 @@ using namespace engine;
 
 // Camera's playing pose: behind and above the player, tilted down so the player sits at the
 // bottom of the screen. As a child of the pivot, the view turns with the player.
-constexpr glm::vec3 kCameraPosition{0.0f, -1.1f, -1.6f};
-constexpr glm::vec3 kCameraRotation{12.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kCameraPosition{0.0f, -0.7f, -3.4f};
+constexpr glm::vec3 kCameraRotation{14.0f, 0.0f, 0.0f};
 
-void BuildPlayerRig() {
+Transform* BuildPlayerRig(const TunnelLook* look) {
     auto* rig = GameObject::Create("PlayerRig");
     rig->AddComponent<MoveForward>();
     auto* pivot = GameObject::Create("Pivot", rig->transform());
@@ -48,6 +50,7 @@ void BuildPlayerRig() {
     player->groundCheck = groundCheck->transform();
     player->shadow = shadow->transform();
     player->particleExplosion = particles;
+    if (look) look->DressPlayer(playerObject->transform(), shadow->transform(), particles);
     playerObject->SetActive(true);
 
     auto* cameraObject = GameObject::Create("Main Camera", pivot->transform(), false);
@@ -60,6 +63,7 @@ void BuildPlayerRig() {
     logic->originalPosition1 = kCameraPosition;
     logic->originalRotation1 = kCameraRotation;
     cameraObject->SetActive(true);
+    return rig->transform();
 }
 
 // Scene values of the run. 30 rings are laid out over the first ~45 s (ring k after
@@ -88,10 +92,10 @@ void BuildTestFloor(int openSector) {
 
 // The run proper: the pool manager with the ring and point templates, the scene's own first
 // ring under the player, the session that lays the tube out, and the combo meter.
-void BuildRun() {
+void BuildRun(const TunnelLook& look) {
     auto* templates = GameObject::Create("Templates", nullptr, false);
-    GameObject* ringTemplate = RingBuilder::CreateTemplate(templates->transform());
-    GameObject* pointTemplate = CreatePointPrefab(templates->transform());
+    GameObject* ringTemplate = RingBuilder::CreateTemplate(templates->transform(), &look.cube);
+    GameObject* pointTemplate = CreatePointPrefab(templates->transform(), &look.point);
     std::vector<ObjectPoolClass> pools{{ringTemplate, kRingsInPool}, {pointTemplate, kPointsInPool}};
     GameObject::Create("PoolManager")->AddComponent<ObjectPooling>(std::move(pools));
 
@@ -101,7 +105,7 @@ void BuildRun() {
     GameObject::Create("GameManager")->AddComponent<GameManager>(kStartSpeed, kRingsAtStart);
     auto* firstRing = GameObject::Create("PlatformParent", nullptr, false);
     firstRing->transform()->SetPosition({0.0f, 0.0f, kFirstRingZ});
-    RingBuilder::Build(*firstRing);
+    RingBuilder::Build(*firstRing, &look.cube);
     firstRing->SetActive(true);
     auto* meter = GameObject::Create("ComboMeter", nullptr, false);
     BuildComboMeter(*meter);
@@ -113,15 +117,18 @@ void RegisterTunnelScene() {
     Scenes::Register("Tunnel", [] {
         auto* input = GameObject::Create("InputTouch");
         input->AddComponent<InputTouch>();
-        BuildPlayerRig();
-        BuildRun();
+        TunnelLook look = TunnelLook::Make();
+        Transform* rig = BuildPlayerRig(&look);
+        look.BuildSky(rig);
+        look.BuildManagers();
+        BuildRun(look);
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without
     // the rings, for tests and for trying the controls.
     Scenes::Register("TunnelTest", [] {
         auto* input = GameObject::Create("InputTouch");
         input->AddComponent<InputTouch>();
-        BuildPlayerRig();
+        BuildPlayerRig(nullptr);
         BuildTestFloor(2);
     });
 }

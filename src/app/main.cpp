@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
     app::RegisterDemoScene();
     app::RegisterRenderCheckScene();
     app::RegisterTunnelScene();
-    std::string first = opt.scene.empty() ? "Demo" : opt.scene;
+    // The run is the first scene until the song library screen arrives.
+    std::string first = opt.scene.empty() ? "Tunnel" : opt.scene;
     if (!Scenes::LoadImmediately(first)) {
         std::fprintf(stderr, "kestrune: unknown scene '%s'\n", first.c_str());
         Trace::Record("app", "quit");

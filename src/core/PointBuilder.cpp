@@ -1,24 +1,39 @@
 #include "core/PointBuilder.h"
 
+#include <optional>
+
 #include "core/PointTrigger.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace {
 // Points hover 0.8 above a cube's inner face, along their local up; the shadow lies just above it.
 constexpr float kShadowHeight = -0.75f;
+
+
+// A renderer for one of the point's children: the look's mesh, or a plain renderer.
+void AddLook(engine::GameObject& part, const std::shared_ptr<engine::Mesh>& mesh, engine::Material* material) {
+    if (!mesh) {
+        part.AddComponent<engine::Renderer>();
+        return;
+    }
+    part.AddComponent<engine::MeshFilter>()->mesh = mesh;
+    part.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+}
 }  // namespace
 
-PointTrigger* BuildPoint(engine::GameObject& point) {
+PointTrigger* BuildPoint(engine::GameObject& point, const PointLook* look) {
     // The trigger wakes with its references in place only if the object is inactive meanwhile.
     const bool wasActive = point.activeSelf();
     point.SetActive(false);
     engine::GameObject* mesh = engine::GameObject::Create("PointMesh", point.transform());
-    mesh->AddComponent<engine::Renderer>();
+    AddLook(*mesh, look ? look->mesh : nullptr, look ? look->material : nullptr);
     engine::GameObject* shadow = engine::GameObject::Create("ShadowMesh", point.transform());
     shadow->transform()->SetLocalPosition({0.0f, kShadowHeight, 0.0f});
-    shadow->AddComponent<engine::Renderer>();
+    AddLook(*shadow, look ? look->shadowMesh : nullptr, look ? look->shadowMaterial : nullptr);
     auto* trigger = point.AddComponent<PointTrigger>();
     trigger->pointMesh = mesh->transform();
     trigger->shadowMesh = shadow->transform();
@@ -26,9 +41,11 @@ PointTrigger* BuildPoint(engine::GameObject& point) {
     return trigger;
 }
 
-engine::GameObject* CreatePointPrefab(engine::Transform* parent) {
+engine::GameObject* CreatePointPrefab(engine::Transform* parent, const PointLook* look) {
     engine::GameObject* prefab = engine::GameObject::Create("PointPrefab", parent, false);
-    BuildPoint(*prefab);
-    prefab->SetBuilder(BuildPoint);
+    BuildPoint(*prefab, look);
+    std::optional<PointLook> kept;
+    if (look) kept = *look;
+    prefab->SetBuilder([kept](engine::GameObject& copy) { BuildPoint(copy, kept ? &*kept : nullptr); });
     return prefab;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 
 namespace engine {
 class GameObject;
@@ -7,9 +8,23 @@ class Transform;
 
 class PointTrigger;
 
+namespace engine {
+class Material;
+class Mesh;
+}  // namespace engine
+
+/// How points are drawn: a mesh and material for the point, another pair for its shadow.
+struct PointLook {
+    std::shared_ptr<engine::Mesh> mesh;
+    engine::Material* material = nullptr;
+    std::shared_ptr<engine::Mesh> shadowMesh;
+    engine::Material* shadowMaterial = nullptr;
+};
+
 /// Fills an object with a point's content: a "PointMesh" child (drawn), a "ShadowMesh" child
 /// (drawn) and the PointTrigger that refers to both. Usable as the builder of pool copies.
-PointTrigger* BuildPoint(engine::GameObject& point);
+/// Without a look the two children carry plain renderers (nothing is drawn; tests, headless).
+PointTrigger* BuildPoint(engine::GameObject& point, const PointLook* look = nullptr);
 
 /// Creates the inactive pool template "PointPrefab", built and set up to build its copies.
-engine::GameObject* CreatePointPrefab(engine::Transform* parent = nullptr);
+engine::GameObject* CreatePointPrefab(engine::Transform* parent = nullptr, const PointLook* look = nullptr);

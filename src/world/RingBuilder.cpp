@@ -1,23 +1,37 @@
 #include "world/RingBuilder.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "world/CubePlatform.h"
 #include "world/PlatformParent.h"
 #include "world/TubeGeometry.h"
 
 namespace {
-void BuildCube(engine::GameObject& ring, int k) {
+// The drawn part of a cube: a child carrying the shared mesh, fitted to the cube's box.
+engine::Renderer* AddBody(engine::GameObject& cube, const CubeLook& look) {
+    engine::GameObject* body = engine::GameObject::Create("Body", cube.transform());
+    body->transform()->SetLocalScale(look.scale);
+    body->transform()->SetLocalPosition(look.offset);
+    body->AddComponent<engine::MeshFilter>()->mesh = look.mesh;
+    auto* renderer = body->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(look.material);
+    return renderer;
+}
+
+void BuildCube(engine::GameObject& ring, int k, const CubeLook* look) {
     engine::GameObject* cube = engine::GameObject::Create("Cube " + std::to_string(k), ring.transform());
     engine::Transform* t = cube->transform();
     t->SetLocalPosition(TubeGeometry::SectorCentre(k, TubeGeometry::cubeCentreRadius, 0.0f));
     t->SetLocalEulerAngles({0.0f, 0.0f, TubeGeometry::SectorAngle(k)});
 
-    auto* renderer = cube->AddComponent<engine::Renderer>();
+    engine::Renderer* renderer = look ? AddBody(*cube, *look) : cube->AddComponent<engine::Renderer>();
     auto* collider = cube->AddComponent<engine::BoxCollider>(
         glm::vec3(TubeGeometry::cubeWidth, TubeGeometry::cubeThickness, TubeGeometry::cubeColliderLength));
 
@@ -33,14 +47,16 @@ void BuildCube(engine::GameObject& ring, int k) {
 }
 }  // namespace
 
-PlatformParent* RingBuilder::Build(engine::GameObject& ring) {
-    for (int k = 0; k < TubeGeometry::sectors; ++k) BuildCube(ring, k);
+PlatformParent* RingBuilder::Build(engine::GameObject& ring, const CubeLook* look) {
+    for (int k = 0; k < TubeGeometry::sectors; ++k) BuildCube(ring, k, look);
     // Added last so that it finds every cube when it wakes.
     return ring.AddComponent<PlatformParent>();
 }
 
-engine::GameObject* RingBuilder::CreateTemplate(engine::Transform* parent) {
+engine::GameObject* RingBuilder::CreateTemplate(engine::Transform* parent, const CubeLook* look) {
     engine::GameObject* ring = engine::GameObject::Create(PlatformParent::ringTemplate, parent, false);
-    ring->SetBuilder([](engine::GameObject& copy) { Build(copy); });
+    std::optional<CubeLook> kept;
+    if (look) kept = *look;
+    ring->SetBuilder([kept](engine::GameObject& copy) { Build(copy, kept ? &*kept : nullptr); });
     return ring;
 }

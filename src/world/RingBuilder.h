@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include <glm/glm.hpp>
 
 namespace engine {
 class GameObject;
@@ -6,6 +9,20 @@ class Transform;
 }  // namespace engine
 
 class PlatformParent;
+
+namespace engine {
+class Material;
+class Mesh;
+}  // namespace engine
+
+/// How a ring's cubes are drawn: one mesh (shared by every cube, so they draw in one batch) and
+/// its material, fitted to the cube's box by a scale and an offset in the cube's frame.
+struct CubeLook {
+    std::shared_ptr<engine::Mesh> mesh;
+    engine::Material* material = nullptr;
+    glm::vec3 scale{1.0f};
+    glm::vec3 offset{0.0f};
+};
 
 /// Builds the content of a ring: a PlatformParent and eight cubes round the tube's axis.
 ///
@@ -19,7 +36,8 @@ public:
     static constexpr const char* itemMarkerName = "Item";
 
     /// Fills an empty object with a ring and returns its PlatformParent.
-    static PlatformParent* Build(engine::GameObject& ring);
+    /// Without a look, each cube's renderer is a plain one (nothing is drawn; tests, headless).
+    static PlatformParent* Build(engine::GameObject& ring, const CubeLook* look = nullptr);
     /// An inactive pool template named "PlatformParentPrefab" whose copies are built as rings.
-    static engine::GameObject* CreateTemplate(engine::Transform* parent = nullptr);
+    static engine::GameObject* CreateTemplate(engine::Transform* parent = nullptr, const CubeLook* look = nullptr);
 };

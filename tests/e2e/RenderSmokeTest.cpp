@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -199,4 +200,49 @@ TEST(RenderSmokeE2E, HeadlessRunsNeverOpenTheDisplay) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("--screenshot needs a window"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+}
+
+namespace {
+// The most common hue (in 10° steps) among the saturated pixels of a rectangle.
+float DominantHue(const Shot& s, double x0, double y0, double x1, double y1) {
+    int bins[36] = {};
+    for (int y = static_cast<int>(y0 * s.height); y < static_cast<int>(y1 * s.height); ++y) {
+        for (int x = static_cast<int>(x0 * s.width); x < static_cast<int>(x1 * s.width); ++x) {
+            float h, sat;
+            HueSat(&s.rgba[static_cast<std::size_t>((y * s.width + x) * 4)], h, sat);
+            if (sat >= 0.2f) ++bins[static_cast<int>(h / 10.0f) % 36];
+        }
+    }
+    return 10.0f * static_cast<float>(std::max_element(bins, bins + 36) - bins) + 5.0f;
+}
+}  // namespace
+
+// The real run, played by the bot for a few seconds: the tube of cubes in one platform colour
+// (whatever the colour scheme has reached), the red player on its floor, the white far end.
+TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    std::string shot = dir / "run.png";
+    Outcome run = RunWindowed("--scene Tunnel --autoplay --seed 7 --seconds 7 --window 360x640 --screenshot 6:" +
+                              shot + " --data-dir " + (dir / "d"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    Shot s = Load(shot);
+    ASSERT_EQ(s.width, 360) << run.output;
+    EXPECT_GT(DistinctColours(s), 200) << "the frame is (nearly) flat";
+    // The floor under the player fills the bottom of the frame in the platform colour...
+    float platform = DominantHue(s, 0.3, 0.8, 0.7, 1.0);
+    EXPECT_GT(Coverage(s, 0.3, 0.8, 0.7, 1.0, platform, 15, 0.2f), 0.5) << "floor";
+    // ...the same colour makes up much of the whole frame (walls and ceiling)...
+    double all = Coverage(s, 0, 0, 1, 1, platform, 15, 0.2f);
+    EXPECT_GT(all, 0.3) << "tube";
+    EXPECT_LT(all, 0.95) << "tube";
+    // ...the red player rides on it, and the far end of the tube shows the pale background.
+    EXPECT_GT(Coverage(s, 0.2, 0.3, 0.8, 0.8, kPlayerHue, 12, 0.5f), 0.002) << "the player is missing";
+    int pale = 0, total = 0;
+    for (int y = static_cast<int>(0.2 * s.height); y < static_cast<int>(0.5 * s.height); ++y)
+        for (int x = static_cast<int>(0.3 * s.width); x < static_cast<int>(0.7 * s.width); ++x, ++total) {
+            const std::uint8_t* p = &s.rgba[static_cast<std::size_t>((y * s.width + x) * 4)];
+            pale += p[0] > 225 && p[1] > 215 && p[2] > 205 ? 1 : 0;
+        }
+    EXPECT_GT(static_cast<double>(pale) / total, 0.05) << "no far end in view";
 }

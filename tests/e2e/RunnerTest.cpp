@@ -11,7 +11,7 @@
 
 TEST(RunnerE2E, HeadlessThreeSecondsEndsAtFrame180WithStartAndQuit) {
     TempDir dir;
-    ASSERT_EQ(RunKestrune("--headless --seconds 3 --trace " + (dir / "t.jsonl") + " --data-dir " + (dir / "data")), 0);
+    ASSERT_EQ(RunKestrune("--headless --scene Demo --seconds 3 --trace " + (dir / "t.jsonl") + " --data-dir " + (dir / "data")), 0);
     auto trace = ReadTrace(dir / "t.jsonl");
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace.front()["kind"], "app");
@@ -46,7 +46,7 @@ TEST(RunnerE2E, CorruptPreferencesAreKeptAsideAndTheRunGoesOn) {
     TempDir dir;
     std::filesystem::create_directories(dir / "data");
     WriteText(dir / "data/prefs.json", "{broken");
-    ASSERT_EQ(RunKestrune("--headless --seconds 2 --data-dir " + (dir / "data")), 0);
+    ASSERT_EQ(RunKestrune("--headless --scene Demo --seconds 2 --data-dir " + (dir / "data")), 0);
     int aside = 0;
     for (auto& e : std::filesystem::directory_iterator(dir / "data"))
         if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) {

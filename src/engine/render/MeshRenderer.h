@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -1,0 +1,140 @@
+#include "app/TunnelLook.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+#include "world/ColorManager.h"
+#include "world/CurvedManager.h"
+#include "world/MaterialManager.h"
+#include "world/RoundedCube.h"
+#include "world/TubeGeometry.h"
+
+namespace app {
+namespace {
+using namespace engine;
+
+// Grid of the cubes' rounded mesh: cells across, through and along a cube, rounded by one cell.
+// Kept coarse: the tube shows 240 cubes, and software GL is bound by triangles (~42k here).
+constexpr int kGridX = 6;
+constexpr int kGridY = 2;
+constexpr int kGridZ = 4;
+constexpr int kRoundness = 1;
+// The ring colour of a first launch, before the colour scheme has stored one.
+constexpr glm::vec4 kFirstPlatformColor{0.325f, 0.675f, 0.647f, 1.0f};
+
+Material* Curved(const std::string& name, const glm::vec4& color, const std::string& shader = "Curved") {
+    Material* m = Materials::Get(name, shader);
+    m->SetColor(color);
+    return m;
+}
+
+// Soft pale bands, so the background reads as a sky behind the tube's far end.
+std::shared_ptr<Texture> SkyTexture() {
+    const int w = 64;
+    const int h = 32;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float band = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.39f + static_cast<float>(y) * 0.2f);
+            auto* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+            p[0] = 255;
+            p[1] = static_cast<std::uint8_t>(236 + 14 * band);
+            p[2] = static_cast<std::uint8_t>(226 + 22 * band);
+            p[3] = 255;
+        }
+    }
+    return std::make_shared<Texture>(w, h, std::move(px), "Tunnel sky");
+}
+
+// One rounded box, generated once and shared by every cube of every ring so that the whole tube
+// draws as a single instanced batch.
+std::shared_ptr<Mesh> CubeMesh() {
+    static std::shared_ptr<Mesh> mesh;
+    if (mesh) return mesh;
+    // The maker object wakes, builds its mesh (and colliders) and goes at the end of the frame.
+    auto* maker = GameObject::Create("RoundedCubeMaker");
+    maker->AddComponent<RoundedCube>(kGridX, kGridY, kGridZ, kRoundness);
+    if (auto* filter = maker->GetComponent<MeshFilter>()) mesh = filter->mesh;
+    Destroy(maker);
+    return mesh;
+}
+
+void AddMesh(GameObject* go, std::shared_ptr<Mesh> mesh, Material* material) {
+    go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+}
+}  // namespace
+
+TunnelLook TunnelLook::Make() {
+    TunnelLook look;
+    Material* platform = Curved("Tunnel/Platform", kFirstPlatformColor);
+    // The mesh fills 0..grid cells; scaled to the cube's box and centred on the cube.
+    const glm::vec3 box{TubeGeometry::cubeWidth, TubeGeometry::cubeThickness, TubeGeometry::cubeLength};
+    const glm::vec3 cell = box / glm::vec3(kGridX, kGridY, kGridZ);
+    look.cube = CubeLook{CubeMesh(), platform, cell, -0.5f * box};
+    look.point = PointLook{Meshes::Sphere(16, 10), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
+                           Curved("Tunnel/PointShadow", {0, 0, 0, 0.3f}, "CurvedUnlit")};
+    look.player = Curved("Tunnel/Player", {0.95f, 0.35f, 0.3f, 1.0f});
+    look.shadow = Curved("Tunnel/Shadow", {0, 0, 0, 0.35f}, "CurvedUnlit");
+    look.sparks = Curved("Tunnel/Sparks", {1.0f, 0.7f, 0.25f, 1.0f}, "CurvedUnlit");
+    look.sky = Materials::Get("Tunnel/Sky", "Unlit");
+    if (!look.sky->GetTexture("_MainTex")) {
+        look.sky->SetTexture("_MainTex", SkyTexture());
+        look.sky->SetTextureScale("_MainTex", {4.0f, 2.0f});
+    }
+    return look;
+}
+
+void TunnelLook::DressPlayer(Transform* player, Transform* shadowObject, ParticleSystem* burst) const {
+    auto* ball = GameObject::Create("Ball", player);
+    ball->transform()->SetLocalScale(glm::vec3(TubeGeometry::playerRadius * 2.0f));
+    AddMesh(ball, Meshes::Sphere(), this->player);
+    AddMesh(shadowObject->gameObject(), Meshes::Quad(), shadow);
+    burst->material = sparks;
+    burst->startColor = {1.0f, 0.7f, 0.25f, 1.0f};
+    burst->startSize = 0.25f;
+}
+
+void TunnelLook::BuildSky(Transform* follow) const {
+    // The sky travels with the rig, so the run never reaches its edge.
+    auto* sphere = GameObject::Create("Background", follow);
+    sphere->transform()->SetLocalScale(glm::vec3(1200.0f));
+    AddMesh(sphere, Meshes::Sphere(32, 16, true), sky);
+    auto* sun = GameObject::Create("Light");
+    sun->transform()->SetLocalEulerAngles({55.0f, -25.0f, 0.0f});
+    sun->AddComponent<Light>()->intensity = 0.7f;
+    RenderSettings::SetAmbientLight(glm::vec3(0.5f));
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(glm::vec3(1.0f));
+    RenderSettings::SetFogDistances(25.0f, 110.0f);
+    if (Camera* camera = Camera::main()) camera->backgroundColor = {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void TunnelLook::BuildManagers() const {
+    GameObject::Create("CurvedManager")->AddComponent<CurvedManager>();
+    // Both managers act the moment they wake: fill their lists first.
+    auto* materials = GameObject::Create("MaterialManager", nullptr, false);
+    auto* mm = materials->AddComponent<MaterialManager>();
+    for (Material* m : {cube.material, point.material, point.shadowMaterial, player, shadow, sparks})
+        mm->materialCurveChange.emplace_back(m);
+    mm->materialPointColorChange.emplace_back(point.material);
+    materials->SetActive(true);
+    auto* colours = GameObject::Create("ColorManager", nullptr, false);
+    auto* cm = colours->AddComponent<ColorManager>();
+    cm->defaultColor = kFirstPlatformColor;
+    cm->materialColorChange.emplace_back(cube.material);
+    colours->SetActive(true);
+}
+
+}  // namespace app
