@@ -6,7 +6,14 @@
 
 #include "world/TubeGeometry.h"
 #include "core/InputTouch.h"
+#include "audio/AnimateSphereTexture.h"
+#include "audio/BackgroundAnim.h"
 #include "audio/ComboMeterBuilder.h"
+#include "audio/SoundManager.h"
+#include "engine/audio/AudioLoader.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Image.h"
 #include "core/GameManager.h"
 #include "core/MoveForward.h"
 #include "core/ObjectPooling.h"
@@ -113,6 +120,41 @@ void BuildRun(const TunnelLook& look) {
 }
 }  // namespace
 
+// The music and effects of the run, and the beat reaction: three full-screen background images
+// pulsing on beats (the points read their pulse too) and the scrolling sky.
+void BuildMusic(const TunnelLook& look) {
+    auto* soundObject = GameObject::Create("SoundManager", nullptr, false);
+    auto* sound = soundObject->AddComponent<SoundManager>();
+    sound->audioSourceMusic = soundObject->AddComponent<AudioSource>();
+    sound->audioSourceFX = soundObject->AddComponent<AudioSource>();
+    sound->audioSourceFXPoint = soundObject->AddComponent<AudioSource>();
+    sound->musicGame = AudioLoader::LoadResource("audio/Kelpwater - Duskline.mp3");
+    sound->soundJump = AudioLoader::LoadResource("audio/jump.mp3");
+    sound->soundFail = AudioLoader::LoadResource("audio/fail.mp3");
+    sound->soundCoin = AudioLoader::LoadResource("audio/coin.mp3");
+    soundObject->SetActive(true);
+
+    auto* backgroundObject = GameObject::Create("BackgroundAnim", nullptr, false);
+    const glm::vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    auto image = [&](const char* name, float size) {
+        auto* go = GameObject::Create(name, backgroundObject->transform());
+        auto* img = go->AddComponent<Image>();
+        img->size = screen * size;
+        img->color = {1.0f, 0.85f, 0.7f, 0.0f};
+        return img;
+    };
+    auto* background = backgroundObject->AddComponent<BackgroundAnim>();
+    background->imageBorder = image("ImageBorder", 1.0f);
+    background->imageMid = image("ImageMid", 0.7f);
+    background->imageCenter = image("ImageCenter", 0.45f);
+    background->audioSource = sound->audioSourceMusic;
+    backgroundObject->SetActive(true);
+
+    auto* sphere = GameObject::Create("SphereTexture", nullptr, false);
+    sphere->AddComponent<AnimateSphereTexture>()->m_material = look.sky;
+    sphere->SetActive(true);
+}
+
 void RegisterTunnelScene() {
     Scenes::Register("Tunnel", [] {
         auto* input = GameObject::Create("InputTouch");
@@ -122,6 +164,7 @@ void RegisterTunnelScene() {
         look.BuildSky(rig);
         look.BuildManagers();
         BuildRun(look);
+        BuildMusic(look);
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without
     // the rings, for tests and for trying the controls.

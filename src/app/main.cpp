@@ -25,9 +25,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/TouchScript.h"
 #include "engine/input/TouchScriptSource.h"
+#include "engine/audio/AudioLoader.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/platform/desktop/DataFolder.h"
+#include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "engine/platform/desktop/UrlOpener.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -89,6 +93,11 @@ int main(int argc, char** argv) {
     if (script) Input::AddSource(std::make_shared<TouchScriptSource>(std::move(*script)));
     if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil));
 
+    // Songs and effects decode through FFmpeg; headless runs wait for each load so that every
+    // run sees it land on the same frame.
+    AudioLoader::SetDecoder(std::make_shared<ffmpeg::FfmpegDecoder>());
+    AudioLoader::SetWaitForLoads(opt.headless);
+
     // The window opens before the first scene is built, so the scene sees the real screen size.
     std::unique_ptr<sdl::SdlPlatform> window;
     if (!opt.headless) {
@@ -103,6 +112,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const auto& s : opt.screenshots) window->AddScreenshot(s.seconds, s.path);
+        // Without a sound card the game goes on silently, mixing offline at the frame clock.
+        std::string audioError;
+        if (auto device = sdl::SdlAudioDevice::Open(audioError)) {
+            AudioMixer::Get().SetDevice(std::move(device));
+        } else {
+            Log::Warning("No audio device (" + audioError + "): the game plays silently");
+        }
     } else if (!opt.screenshots.empty()) {
         Log::Warning("--screenshot needs a window: no screenshot is taken in a headless run");
     }

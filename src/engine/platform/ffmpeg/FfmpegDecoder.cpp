@@ -7,6 +7,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -127,6 +128,13 @@ private:
 }  // namespace
 
 DecodeResult FfmpegDecoder::Decode(const std::string& path, int rate) const {
+    // The library's own notes (duration estimates and the like) would flood standard error;
+    // failures reach the log through the result instead.
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_ERROR);
+        return true;
+    }();
+    (void)quiet;
     Session session;
     if (std::string error = session.Open(path, rate); !error.empty()) return DecodeResult{nullptr, error};
     std::string stopped = session.Run();
