@@ -8,11 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/DemoScene.h"
 #include "app/RenderCheckScene.h"
 #include "app/TunnelScene.h"
 #include "engine/Log.h"
 #include "engine/Scenes.h"
+#include "engine/input/Input.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -54,8 +56,16 @@ void BM_WindowedFrame(benchmark::State& state, const std::string& scene) {
         state.SkipWithError(("unknown scene " + scene).c_str());
         return;
     }
-    // Uploads and shader warm-up stay out of the measured frames.
-    for (int i = 0; i < 10; ++i) {
+    // The run is measured as it plays: the bot steers, and ten seconds pass first so the intro
+    // is over and the whole tube is laid out. Uploads and shader warm-up stay out of it too.
+    std::shared_ptr<app::Autoplay> bot;
+    int warmup = 10;
+    if (scene == "Tunnel") {
+        bot = std::make_shared<app::Autoplay>();
+        Input::AddSource(bot);
+        warmup = 600;
+    }
+    for (int i = 0; i < warmup; ++i) {
         platform->Poll();
         world.Frame(1.0 / 60.0);
         platform->Present();
@@ -76,6 +86,7 @@ void BM_WindowedFrame(benchmark::State& state, const std::string& scene) {
     state.counters["draw_calls_per_frame"] = draws / n;
     state.counters["instances_per_frame"] = instances / n;
     state.counters["triangles_per_frame"] = triangles / n;
+    if (bot) Input::RemoveSource(bot.get());
     world.Clear();
 }
 
@@ -86,7 +97,7 @@ int RegisterScenes() {
     app::RegisterTunnelScene();
     app::RegisterRenderCheckScene();
     const char* list = std::getenv("KESTRUNE_BENCH_SCENES");
-    std::stringstream names(list && *list ? list : "RenderCheck");
+    std::stringstream names(list && *list ? list : "RenderCheck,Tunnel");
     for (std::string scene; std::getline(names, scene, ',');) {
         benchmark::RegisterBenchmark(("BM_WindowedFrame/" + scene + "/1280x720").c_str(), BM_WindowedFrame, scene)
             ->Unit(benchmark::kMillisecond)

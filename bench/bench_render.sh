@@ -22,3 +22,8 @@ xvfb-run -a -s "$SCREEN" "$BUILD/kestrune" --scene RenderCheck --window 1280x720
   --trace "$work/trace.jsonl" --data-dir "$work/data" >/dev/null 2>&1
 frames="$(tail -n 1 "$work/trace.jsonl" | sed -E 's/.*"frame":([0-9]+).*/\1/')"
 echo "paced run (RenderCheck, 1280x720, ${seconds} s): ${frames} frames, $(awk "BEGIN{printf \"%.1f\", $frames/$seconds}") fps"
+
+xvfb-run -a -s "$SCREEN" "$BUILD/kestrune" --scene Tunnel --autoplay --window 1280x720 --seconds "$seconds" \
+  --trace "$work/run.jsonl" --data-dir "$work/data" >/dev/null 2>&1
+frames="$(tail -n 1 "$work/run.jsonl" | sed -E 's/.*"frame":([0-9]+).*/\1/')"
+echo "paced run (Tunnel with the bot, 1280x720, ${seconds} s): ${frames} frames, $(awk "BEGIN{printf \"%.1f\", $frames/$seconds}") fps"

@@ -70,6 +70,16 @@ std::shared_ptr<Mesh> CubeMesh() {
     return mesh;
 }
 
+// A point's ball. Points grow many times over as the combo fills (ten times the meter's scale
+// bonus is added to their size), so the ball is drawn at 0.7 of the size it is given.
+std::shared_ptr<Mesh> PointMesh() {
+    auto mesh = Meshes::Sphere(16, 10);
+    std::vector<glm::vec3> v = mesh->vertices();
+    for (auto& p : v) p *= 0.7f;
+    mesh->SetVertices(std::move(v));
+    return mesh;
+}
+
 void AddMesh(GameObject* go, std::shared_ptr<Mesh> mesh, Material* material) {
     go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
     go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
@@ -83,7 +93,7 @@ TunnelLook TunnelLook::Make() {
     const glm::vec3 box{TubeGeometry::cubeWidth, TubeGeometry::cubeThickness, TubeGeometry::cubeLength};
     const glm::vec3 cell = box / glm::vec3(kGridX, kGridY, kGridZ);
     look.cube = CubeLook{CubeMesh(), platform, cell, -0.5f * box};
-    look.point = PointLook{Meshes::Sphere(16, 10), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
+    look.point = PointLook{PointMesh(), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
                            Curved("Tunnel/PointShadow", {0, 0, 0, 0.3f}, "CurvedUnlit")};
     look.player = Curved("Tunnel/Player", {0.95f, 0.35f, 0.3f, 1.0f});
     look.shadow = Curved("Tunnel/Shadow", {0, 0, 0, 0.35f}, "CurvedUnlit");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "E2E.h"
 #include "TempDir.h"
 
@@ -58,6 +60,8 @@ TEST(TunnelRunE2E, BotPlaysTheRunUntilItStopsSteeringAndTheScoresAreStored) {
 
 // The bot is good enough to serve as a soak driver: ten minutes of play without a fall.
 TEST(TunnelRunE2E, BotSurvivesTenMinutesOfPlay) {
+    // A measure of the bot, not of memory safety: the sanitizer pass (20 times slower) skips it.
+    if (std::getenv("KESTRUNE_SANITIZED")) GTEST_SKIP() << "soak runs in the plain build only";
     TempDir dir;
     ASSERT_EQ(RunKestrune("--headless --scene Tunnel --autoplay --seed 7 --seconds 600 --trace " + (dir / "t.jsonl") +
                           " --data-dir " + (dir / "data")),
