@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SkyTexture.h"
 #include "engine/GameObject.h"
 #include "engine/Scenes.h"
 #include "engine/Time.h"
@@ -55,24 +56,6 @@ Material* CurvedMaterial(const std::string& name, const glm::vec4& color, const 
     m->SetFloat("_Dist", 300.0f);
     m->SetVector("_QOffset", glm::vec4(0.0f));
     return m;
-}
-
-// Soft pale bands, so the background reads as a sky behind the tube's far end.
-std::shared_ptr<Texture> SkyTexture() {
-    const int w = 64;
-    const int h = 32;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float band = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.39f + static_cast<float>(y) * 0.2f);
-            auto* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
-            p[0] = 255;
-            p[1] = static_cast<std::uint8_t>(238 + 12 * band);
-            p[2] = static_cast<std::uint8_t>(228 + 20 * band);
-            p[3] = 255;
-        }
-    }
-    return std::make_shared<Texture>(w, h, std::move(px), "RenderCheck sky");
 }
 
 GameObject* MeshObject(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh, Material* material) {
@@ -148,7 +131,7 @@ void Build() {
     Material* shadow = CurvedMaterial("RenderCheck/Shadow", {0.0f, 0.0f, 0.0f, 0.35f}, "CurvedUnlit");
     Material* sparks = CurvedMaterial("RenderCheck/Sparks", {1.0f, 1.0f, 1.0f, 1.0f}, "CurvedUnlit");
     Material* sky = Materials::Get("RenderCheck/Sky", "Unlit");
-    sky->SetTexture("_MainTex", SkyTexture());
+    sky->SetTexture("_MainTex", PaleSkyTexture("RenderCheck sky"));
     sky->SetTextureScale("_MainTex", {4.0f, 2.0f});
 
     auto* world = GameObject::Create("Tube");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/SkyTexture.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
@@ -37,24 +38,6 @@ Material* Curved(const std::string& name, const glm::vec4& color, const std::str
     Material* m = Materials::Get(name, shader);
     m->SetColor(color);
     return m;
-}
-
-// Soft pale bands, so the background reads as a sky behind the tube's far end.
-std::shared_ptr<Texture> SkyTexture() {
-    const int w = 64;
-    const int h = 32;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float band = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.39f + static_cast<float>(y) * 0.2f);
-            auto* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
-            p[0] = 255;
-            p[1] = static_cast<std::uint8_t>(236 + 14 * band);
-            p[2] = static_cast<std::uint8_t>(226 + 22 * band);
-            p[3] = 255;
-        }
-    }
-    return std::make_shared<Texture>(w, h, std::move(px), "Tunnel sky");
 }
 
 // One rounded box, generated once and shared by every cube of every ring so that the whole tube
@@ -100,7 +83,7 @@ TunnelLook TunnelLook::Make() {
     look.sparks = Curved("Tunnel/Sparks", {1.0f, 0.7f, 0.25f, 1.0f}, "CurvedUnlit");
     look.sky = Materials::Get("Tunnel/Sky", "Unlit");
     if (!look.sky->GetTexture("_MainTex")) {
-        look.sky->SetTexture("_MainTex", SkyTexture());
+        look.sky->SetTexture("_MainTex", PaleSkyTexture("Tunnel sky"));
         look.sky->SetTextureScale("_MainTex", {4.0f, 2.0f});
     }
     return look;
