@@ -37,9 +37,15 @@ void RealFft::Transform(const float* in, std::complex<float>* out) {
         std::size_t halfLen = len / 2;
         for (std::size_t start = 0; start < m; start += len) {
             for (std::size_t j = 0; j < halfLen; ++j) {
-                std::complex<float> t = twiddles_[j * stride] * work_[start + j + halfLen];
-                work_[start + j + halfLen] = work_[start + j] - t;
-                work_[start + j] += t;
+                // Written out in real arithmetic: std::complex's operator* guards every product
+                // against infinities and NaNs, which costs more than the butterfly itself.
+                const std::complex<float> w = twiddles_[j * stride];
+                std::complex<float>& a = work_[start + j];
+                std::complex<float>& b = work_[start + j + halfLen];
+                const float tr = w.real() * b.real() - w.imag() * b.imag();
+                const float ti = w.real() * b.imag() + w.imag() * b.real();
+                b = {a.real() - tr, a.imag() - ti};
+                a = {a.real() + tr, a.imag() + ti};
             }
         }
     }
@@ -47,9 +53,13 @@ void RealFft::Transform(const float* in, std::complex<float>* out) {
     for (std::size_t k = 0; k < m; ++k) {
         std::complex<float> z = work_[k];
         std::complex<float> zc = std::conj(work_[k == 0 ? 0 : m - k]);
-        std::complex<float> even = 0.5f * (z + zc);
-        std::complex<float> odd = std::complex<float>(0.0f, -0.5f) * (z - zc);
-        out[k] = even + split_[k] * odd;
+        const float er = 0.5f * (z.real() + zc.real());
+        const float ei = 0.5f * (z.imag() + zc.imag());
+        // (0 - 0.5i) · (z - zc)
+        const float orr = 0.5f * (z.imag() - zc.imag());
+        const float oi = -0.5f * (z.real() - zc.real());
+        const std::complex<float> w = split_[k];
+        out[k] = {er + w.real() * orr - w.imag() * oi, ei + w.real() * oi + w.imag() * orr};
     }
 }
 

@@ -23,7 +23,11 @@ void SpectrumReader::Read(const float* samples, float* out) {
     for (std::size_t i = 0; i < window_.size(); ++i) windowed_[i] = samples[i] * window_[i];
     fft_.Transform(windowed_.data(), transformed_.data());
     float scale = 1.0f / windowSum_;
-    for (std::size_t k = 0; k < bins_; ++k) out[k] = std::abs(transformed_[k]) * scale;
+    // Magnitudes of windowed samples in -1..1 cannot overflow a square: plain sqrt, not hypot.
+    for (std::size_t k = 0; k < bins_; ++k) {
+        const std::complex<float> c = transformed_[k];
+        out[k] = std::sqrt(c.real() * c.real() + c.imag() * c.imag()) * scale;
+    }
 }
 
 SpectrumReader& SpectrumReader::For(std::size_t bins) {
