@@ -1,0 +1,34 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <optional>
+
+namespace engine {
+
+/// Navigation keys that scroll views respond to.
+enum class NavKey { Up, Down, PageUp, PageDown, Home, End };
+
+/// The mouse's hover position, its wheel and the navigation keys, beside the touch model.
+///
+/// Platforms push these at any time before a frame; the frame's Poll step takes them in, so the
+/// wheel and key presses read during a frame are the ones pushed before it (each seen in one frame
+/// only). Clearing the world drops them.
+class PointerInput {
+public:
+    /// The mouse is over the screen at a pixel position (origin top-left, y down).
+    static void MouseMove(const glm::vec2& position);
+    /// The mouse left the screen.
+    static void MouseLeave();
+    /// The wheel turned by steps (positive away from the user: scroll towards the top).
+    static void Wheel(float steps);
+    /// A navigation key was pressed.
+    static void KeyDown(NavKey key);
+
+    /// Where the mouse hovers in this frame, if over the screen.
+    static std::optional<glm::vec2> hoverPosition();
+    /// Wheel steps pushed before this frame.
+    static float wheelSteps();
+    /// True when the key was pressed before this frame.
+    static bool KeyPressed(NavKey key);
+};
+
+}  // namespace engine

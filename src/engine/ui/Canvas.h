@@ -1,0 +1,32 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+/// A screen-space UI root: its rectangle is the whole screen, measured in reference-resolution
+/// units scaled to the window. Only a canvas without a canvas above it is a root; a nested one is
+/// an ordinary element. The root ignores its own transform.
+class Canvas : public Component {
+public:
+    /// Size the UI is designed for, in canvas units.
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    /// 0 scales by the width ratio, 1 by the height ratio; values between blend the two
+    /// logarithmically.
+    float matchWidthOrHeight = 0.0f;
+    /// Roots draw in ascending order (later ones on top); equal orders keep creation order.
+    int sortingOrder = 0;
+
+    /// Screen pixels per canvas unit for the current screen size.
+    float scaleFactor() const;
+    /// True when no canvas lies above this one.
+    bool isRootCanvas() const;
+
+    void Awake() override;
+
+    /// Runs the layout pass now (layout groups and fitters), as the end of every frame does.
+    static void ForceUpdateCanvases();
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class RectTransform;
+
+/// A scroll view: moves its content inside the viewport by finger drag, mouse wheel over the
+/// viewport, and the navigation keys, never past the content's ends.
+///
+/// The content is expected anchored at the viewport's top with its pivot at its top (a list that
+/// grows downwards): its anchored y then runs from 0 (top shown) to content height − viewport
+/// height (bottom shown); horizontally from 0 to −(content width − viewport width).
+class ScrollRect : public Component {
+public:
+    RectTransform* content = nullptr;
+    /// The visible window; nullptr uses this object's own rectangle.
+    RectTransform* viewport = nullptr;
+    bool vertical = true;
+    bool horizontal = false;
+    /// Canvas units per wheel step.
+    float scrollSensitivity = 60.0f;
+    /// Canvas units per arrow key press (page keys move a viewport height).
+    float keyStep = 60.0f;
+
+    /// 1 with the top shown, 0 with the bottom shown.
+    float verticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float value);
+    /// Puts the content back within its ends.
+    void Clamp();
+
+    void Update() override;
+
+private:
+    RectTransform* Viewport() const;
+    float MaxScroll() const;
+    bool dragging_ = false;
+};
+
+}  // namespace engine
