@@ -44,6 +44,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 
 std::string Usage() {
     return "usage: kestrune [options]\n"
+           "       kestrune analyze FILE  print the beats found in an audio file as JSON lines\n"
            "  --headless          run without window or sound card (fixed 1/60 s frames)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds (S x 60 frames when headless)\n"
@@ -62,6 +63,12 @@ std::string Usage() {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    // The subcommand comes first and takes nothing but its file.
+    if (!args.empty() && args[0] == "analyze") {
+        if (args.size() != 2 || args[1].empty()) r.error = "analyze needs exactly one FILE";
+        else o.analyzePath = args[1];
+        return r;
+    }
     using Handler = std::function<bool(const std::string&)>;
     // Options that take a value.
     const std::map<std::string, Handler> withValue{

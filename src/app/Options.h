@@ -32,6 +32,8 @@ struct Options {
     /// Window size in screen points (0 × 0: the portrait default).
     int windowWidth = 0;
     int windowHeight = 0;
+    /// The file of `kestrune analyze FILE`; empty for a run.
+    std::string analyzePath;
 };
 
 /// Result of parsing: the options, or the reason they are malformed.

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Analyze.h"
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
 #include "app/Options.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+    if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, stdout, stderr);
     std::optional<TouchScript> script;
     if (!opt.scriptPath.empty()) {
         std::string error;

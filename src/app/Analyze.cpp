@@ -1,0 +1,98 @@
+#include "app/Analyze.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/BeatDetector.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/ffmpeg/FfmpegDecoder.h"
+
+namespace app {
+namespace {
+
+// The detector's side of a run without its visuals: the same set-up at creation, the same loop
+// started before the first frame, and each beat noted with the song position it was heard at.
+class BeatRecorder : public engine::Component {
+public:
+    engine::AudioSource* source = nullptr;
+    std::vector<AnalyzedBeat>* beats = nullptr;
+
+    void Awake() override {
+        _detector->Setup(static_cast<float>(engine::AudioMixer::Get().outputSampleRate()), engine::Time::time());
+    }
+    void Start() override { StartCoroutine(Loop()); }
+
+private:
+    engine::Routine Loop() {
+        while (true) {
+            _detector->RunFrame(source, engine::Time::time(), [this](TempoType kind) {
+                if (beats && source) beats->push_back({source->time(), kind});
+            });
+            co_await engine::NextFrame();
+        }
+    }
+
+    std::unique_ptr<BeatDetector> _detector = std::make_unique<BeatDetector>();
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+}  // namespace
+
+std::vector<AnalyzedBeat> AnalyzeClip(const engine::ClipPtr& clip) {
+    std::vector<AnalyzedBeat> beats;
+    engine::World& world = engine::World::Get();
+    auto* music = engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
+    music->SetClip(clip);
+    music->Play();
+    auto* recorder = engine::GameObject::Create("Beats")->AddComponent<BeatRecorder>();
+    recorder->source = music;
+    recorder->beats = &beats;
+    // The last pass reads the output mixed at the end of the frame in which the song ended.
+    bool ended = false;
+    while (!ended) {
+        ended = !music->isPlaying();
+        world.Frame(kFrame);
+    }
+    world.Clear();
+    return beats;
+}
+
+int RunAnalyze(const std::string& path, std::FILE* out, std::FILE* err) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        std::fprintf(err, "kestrune: analyze: no such file '%s'\n", path.c_str());
+        return 1;
+    }
+    engine::ffmpeg::FfmpegDecoder decoder;
+    engine::DecodeResult decoded = decoder.Decode(path, engine::AudioMixer::Get().outputSampleRate());
+    if (!decoded.clip || decoded.clip->samples() == 0) {
+        std::fprintf(err, "kestrune: analyze: cannot decode '%s': %s\n", path.c_str(),
+                     decoded.error.empty() ? "no audio" : decoded.error.c_str());
+        return 1;
+    }
+    // A damaged file is analysed as far as it decoded.
+    if (!decoded.error.empty())
+        std::fprintf(err, "kestrune: analyze: '%s' decoded only in part: %s\n", path.c_str(), decoded.error.c_str());
+
+    nlohmann::json counts{{"bass", 0}, {"mid", 0}, {"high", 0}};
+    for (const AnalyzedBeat& beat : AnalyzeClip(decoded.clip)) {
+        const char* name = TempoName(beat.type);
+        counts[name] = counts[name].get<int>() + 1;
+        nlohmann::json line{{"t", std::round(beat.seconds * 100.0) / 100.0}, {"type", name}};
+        std::fprintf(out, "%s\n", line.dump().c_str());
+    }
+    nlohmann::json summary{{"summary", counts}, {"seconds", std::round(decoded.clip->length() * 100.0) / 100.0}};
+    std::fprintf(out, "%s\n", summary.dump().c_str());
+    return 0;
+}
+
+}  // namespace app
