@@ -35,9 +35,8 @@ TEST_F(UiScrollRectTest, WheelAndKeysStopAtTheEnds) {
     };
     // From the top: down 3 steps, a page, far past the end, back up once, home, end.
     for (Case c : {Case{-3, NavKey::Up, false, 180}, Case{0, NavKey::PageDown, true, 380},
-                   Case{-100, NavKey::Up, false, 800}, Case{0, NavKey::Up, true, 740},
-                   Case{0, NavKey::Home, true, 0}, Case{0, NavKey::End, true, 800},
-                   Case{50, NavKey::Up, false, 0}}) {
+                   Case{-100, NavKey::Up, false, 800}, Case{0, NavKey::Up, true, 740}, Case{0, NavKey::Home, true, 0},
+                   Case{0, NavKey::End, true, 800}, Case{50, NavKey::Up, false, 0}}) {
         PointerInput::Wheel(c.wheel);
         if (c.pressKey) PointerInput::KeyDown(c.key);
         Step();

@@ -36,13 +36,27 @@ PointerState& S() {
 }
 }  // namespace
 
-void PointerInput::MouseMove(const glm::vec2& position) { S().pending.hover = position; }
-void PointerInput::MouseLeave() { S().pending.hover.reset(); }
-void PointerInput::Wheel(float steps) { S().pending.wheel += steps; }
-void PointerInput::KeyDown(NavKey key) { S().pending.keys[static_cast<int>(key)] = true; }
+void PointerInput::MouseMove(const glm::vec2& position) {
+    S().pending.hover = position;
+}
+void PointerInput::MouseLeave() {
+    S().pending.hover.reset();
+}
+void PointerInput::Wheel(float steps) {
+    S().pending.wheel += steps;
+}
+void PointerInput::KeyDown(NavKey key) {
+    S().pending.keys[static_cast<int>(key)] = true;
+}
 
-std::optional<glm::vec2> PointerInput::hoverPosition() { return S().current.hover; }
-float PointerInput::wheelSteps() { return S().current.wheel; }
-bool PointerInput::KeyPressed(NavKey key) { return S().current.keys[static_cast<int>(key)]; }
+std::optional<glm::vec2> PointerInput::hoverPosition() {
+    return S().current.hover;
+}
+float PointerInput::wheelSteps() {
+    return S().current.wheel;
+}
+bool PointerInput::KeyPressed(NavKey key) {
+    return S().current.keys[static_cast<int>(key)];
+}
 
 }  // namespace engine

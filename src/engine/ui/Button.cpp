@@ -4,7 +4,9 @@
 
 namespace engine {
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(*transform()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(*transform());
+}
 
 void Button::OnPointerClick() {
     if (IsInteractable()) onClick.Invoke();

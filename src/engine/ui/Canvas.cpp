@@ -24,8 +24,12 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-void Canvas::Awake() { EventSystem::Ensure(); }
+void Canvas::Awake() {
+    EventSystem::Ensure();
+}
 
-void Canvas::ForceUpdateCanvases() { UiLayout::Rebuild(); }
+void Canvas::ForceUpdateCanvases() {
+    UiLayout::Rebuild();
+}
 
 }  // namespace engine

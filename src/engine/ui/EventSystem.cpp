@@ -69,8 +69,12 @@ void EventSystem::Ensure() {
     world.AddClearHook([] { S() = RoutingState{}; });
 }
 
-GameObject* EventSystem::hovered() { return S().hovered.get(); }
-GameObject* EventSystem::pressed() { return S().pressed.get(); }
+GameObject* EventSystem::hovered() {
+    return S().hovered.get();
+}
+GameObject* EventSystem::pressed() {
+    return S().pressed.get();
+}
 
 void EventSystem::Process() {
     RoutingState& s = S();

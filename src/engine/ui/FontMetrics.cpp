@@ -36,7 +36,9 @@ const FontMetrics& metrics() {
     return installed ? *installed : estimate;
 }
 
-void SetMetrics(std::shared_ptr<const FontMetrics> metrics) { Installed() = std::move(metrics); }
+void SetMetrics(std::shared_ptr<const FontMetrics> metrics) {
+    Installed() = std::move(metrics);
+}
 }  // namespace Fonts
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerInput.h"
 #include "engine/input/Screen.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiNode.h"
 
 namespace engine {
@@ -17,7 +17,9 @@ bool Over(const RectTransform& rt, const glm::vec2& touchPoint) {
 }
 }  // namespace
 
-RectTransform* ScrollRect::Viewport() const { return viewport ? viewport : GetComponent<RectTransform>(); }
+RectTransform* ScrollRect::Viewport() const {
+    return viewport ? viewport : GetComponent<RectTransform>();
+}
 
 float ScrollRect::MaxScroll() const {
     const RectTransform* view = Viewport();

@@ -27,12 +27,12 @@ void Rebuild() {
         if (fitter->isActiveAndEnabled()) laidOut.push_back(fitter->gameObject());
     std::sort(laidOut.begin(), laidOut.end());
     laidOut.erase(std::unique(laidOut.begin(), laidOut.end()), laidOut.end());
-    std::stable_sort(laidOut.begin(), laidOut.end(), [](GameObject* a, GameObject* b) {
-        return Depth(a->transform()) > Depth(b->transform());
-    });
+    std::stable_sort(laidOut.begin(), laidOut.end(),
+                     [](GameObject* a, GameObject* b) { return Depth(a->transform()) > Depth(b->transform()); });
     for (GameObject* go : laidOut) {
         // Size first so that the stack uses the fitted width.
-        if (auto* fitter = go->GetComponent<ContentSizeFitter>(); fitter && fitter->isActiveAndEnabled()) fitter->Apply();
+        if (auto* fitter = go->GetComponent<ContentSizeFitter>(); fitter && fitter->isActiveAndEnabled())
+            fitter->Apply();
         if (auto* group = go->GetComponent<VerticalLayoutGroup>(); group && group->isActiveAndEnabled()) group->Apply();
     }
 }

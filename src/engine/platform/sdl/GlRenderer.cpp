@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/platform/sdl/GlResources.h"
+#include "engine/platform/sdl/GlUi.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
@@ -51,6 +52,7 @@ glm::mat3 NormalMatrix(const glm::mat4& model) {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+    ui_.reset();
     resources_.reset();
     for (auto& p : programs_)
         if (p.id) glDeleteProgram(p.id);
@@ -75,6 +77,8 @@ bool GlRenderer::Init(std::string& error) {
 
     glGenBuffers(1, &instanceBuffer_);
     resources_ = std::make_unique<GlResources>(instanceBuffer_);
+    ui_ = std::make_unique<GlUi>();
+    if (!ui_->Init(error)) return false;
 
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     glGenVertexArrays(1, &particleVao_);
@@ -99,6 +103,11 @@ bool GlRenderer::Init(std::string& error) {
         return false;
     }
     return true;
+}
+
+void GlRenderer::DrawUi(const std::vector<UiDraw>& draws, int width, int height) {
+    stats_.drawCalls += ui_->Draw(draws, width, height, *resources_);
+    currentProgram_ = 0;
 }
 
 void GlRenderer::UseProgram(unsigned id) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/sdl/GlShaders.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 class Material;
@@ -16,6 +17,7 @@ struct RenderQueue;
 namespace engine::sdl {
 
 class GlResources;
+class GlUi;
 
 /// What the last frame cost the GPU side.
 struct FrameStats {
@@ -39,6 +41,8 @@ public:
     bool Init(std::string& error);
     /// Clears to the queue's background and draws it into a viewport of the given pixel size.
     void Draw(const RenderQueue& queue, int width, int height);
+    /// Draws the canvases' list over the frame drawn by Draw; its draw calls join the stats.
+    void DrawUi(const std::vector<UiDraw>& draws, int width, int height);
     /// The pixels of the frame just drawn (before it is shown), RGBA rows from the top, opaque.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
     const FrameStats& stats() const { return stats_; }
@@ -50,6 +54,7 @@ private:
     void UseProgram(unsigned id);
 
     std::unique_ptr<GlResources> resources_;
+    std::unique_ptr<GlUi> ui_;
     GlMeshProgram programs_[8];
     GlParticleProgram particleProgram_;
     unsigned instanceBuffer_ = 0;

@@ -163,6 +163,10 @@ GLuint Link(const std::string& vertex, const std::string& fragment, std::string&
 }
 }  // namespace
 
+unsigned BuildProgram(const std::string& vertexBody, const std::string& fragmentBody, std::string& error) {
+    return Link(kPrelude + vertexBody, kPrelude + fragmentBody, error);
+}
+
 GlMeshProgram BuildMeshProgram(bool lit, bool curved, bool textured, std::string& error) {
     std::string defines;
     if (lit) defines += "#define LIT\n";

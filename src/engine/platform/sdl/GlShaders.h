@@ -46,6 +46,8 @@ struct GlParticleProgram {
     int invDist = -1;
 };
 
+/// Compiles and links a program from shader bodies; the shared version line goes in front.
+unsigned BuildProgram(const std::string& vertexBody, const std::string& fragmentBody, std::string& error);
 /// Compiles and links the mesh program: lit (directional + ambient light, fog) or unlit, with or
 /// without the tube's bend, sampling "_MainTex" or not (a software rasteriser pays for every
 /// texture read). Zero id with the compiler's message on failure.

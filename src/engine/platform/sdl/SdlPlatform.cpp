@@ -8,9 +8,11 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/sdl/SdlPointerEvents.h"
 #include "engine/platform/sdl/SdlWindowEvents.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine::sdl {
 namespace {
@@ -54,6 +56,7 @@ bool SdlPlatform::Poll() {
     bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        HandlePointerEvent(event);
         switch (ClassifyWindowEvent(event)) {
             case WindowAction::Quit:
                 quit = true;
@@ -83,6 +86,7 @@ void SdlPlatform::Present() {
     if (width > 0 && height > 0) {
         RenderQueue queue = RenderQueue::Collect(static_cast<float>(width) / static_cast<float>(height));
         renderer_->Draw(queue, width, height);
+        renderer_->DrawUi(UiMeshes::Collect(), width, height);
         TakeScreenshots(width, height);
     }
     window_->Swap();

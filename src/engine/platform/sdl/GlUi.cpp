@@ -1,0 +1,192 @@
+#include "engine/platform/sdl/GlUi.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/Log.h"
+#include "engine/platform/sdl/GlResources.h"
+#include "engine/platform/sdl/GlShaders.h"
+#include "engine/platform/sdl/SdlFont.h"
+
+namespace engine::sdl {
+namespace {
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+    vUV = aUV;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uMainTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uMainTex, vUV);
+}
+)";
+
+// Text textures unused for this many frames are deleted.
+constexpr long long kTextFrames = 120;
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+// Column (0 left, 1 centre, 2 right) and row (0 top, 1 middle, 2 bottom) of an alignment.
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}
+}  // namespace
+
+GlUi::GlUi() = default;
+
+GlUi::~GlUi() {
+    for (auto& [key, t] : texts_)
+        if (t.id) glDeleteTextures(1, &t.id);
+    if (white_) glDeleteTextures(1, &white_);
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+    if (font_) Fonts::SetMetrics(nullptr);
+}
+
+bool GlUi::Init(std::string& error) {
+    program_ = BuildProgram(kUiVertex, kUiFragment, error);
+    if (!program_) return false;
+    screenSize_ = glGetUniformLocation(program_, "uScreenSize");
+    mainTex_ = glGetUniformLocation(program_, "uMainTex");
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    auto font = std::make_shared<SdlFont>();
+    std::string why;
+    if (font->Open(why)) {
+        font_ = font;
+        Fonts::SetMetrics(font_);
+    } else {
+        Log::Error("UI texts will not be drawn: " + why);
+    }
+    return true;
+}
+
+const GlUi::TextTexture& GlUi::TextFor(const UiDraw& draw) {
+    int size = static_cast<int>(std::lround(draw.pixelSize));
+    std::string key = std::to_string(size) + ":" + std::to_string(Column(draw.alignment)) + ":" + draw.text;
+    auto [it, added] = texts_.try_emplace(key);
+    TextTexture& t = it->second;
+    t.lastUsed = frame_;
+    if (!added) return t;
+    // A text that cannot be drawn keeps an empty entry, so its error is logged once.
+    SDL_Surface* surface = font_->Render(draw.text, draw.pixelSize, Column(draw.alignment));
+    if (!surface) return t;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface->w, surface->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Opened at the whole size: scale to the size asked for.
+    float ratio = draw.pixelSize / static_cast<float>(std::max(size, 1));
+    t.size = glm::vec2(static_cast<float>(surface->w), static_cast<float>(surface->h)) * ratio;
+    SDL_FreeSurface(surface);
+    return t;
+}
+
+void GlUi::AppendText(const UiDraw& draw, const TextTexture& texture, std::vector<UiVertex>& out) const {
+    const UiRect& r = draw.node.rect;
+    glm::vec2 size = texture.size / draw.scale;
+    float x = r.min.x + (r.size.x - size.x) * 0.5f * static_cast<float>(Column(draw.alignment));
+    // Rows count from the top; the rectangle's y runs up.
+    float y = r.max().y - size.y - (r.size.y - size.y) * 0.5f * static_cast<float>(Row(draw.alignment));
+    auto at = [&](float fx, float fy) {
+        glm::vec2 local(x + size.x * fx, y + size.y * fy);
+        // The surface's rows run from the top: v = 0 is its top line.
+        return UiVertex{glm::vec2(draw.node.toScreen * glm::vec4(local, 0.0f, 1.0f)), {fx, 1.0f - fy}, draw.color};
+    };
+    UiVertex a = at(0, 0), b = at(0, 1), c = at(1, 1), d = at(1, 0);
+    out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+void GlUi::Submit(const std::vector<UiVertex>& vertices, unsigned texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+int GlUi::Draw(const std::vector<UiDraw>& draws, int width, int height, GlResources& resources) {
+    ++frame_;
+    std::erase_if(texts_, [this](auto& entry) {
+        if (frame_ - entry.second.lastUsed <= kTextFrames) return false;
+        if (entry.second.id) glDeleteTextures(1, &entry.second.id);
+        return true;
+    });
+    if (draws.empty()) return 0;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(screenSize_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(mainTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    int calls = 0;
+    for (const UiDraw& draw : draws) {
+        if (!draw.isText) {
+            Submit(draw.vertices, draw.texture ? resources.TextureFor(*draw.texture) : white_);
+            ++calls;
+            continue;
+        }
+        if (!font_) continue;
+        const TextTexture& texture = TextFor(draw);
+        if (!texture.id) continue;
+        scratch_.clear();
+        AppendText(draw, texture, scratch_);
+        Submit(scratch_, texture.id);
+        ++calls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    return calls;
+}
+
+}  // namespace engine::sdl

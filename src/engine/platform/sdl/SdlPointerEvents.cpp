@@ -1,0 +1,59 @@
+#include "engine/platform/sdl/SdlPointerEvents.h"
+
+#include <SDL.h>
+
+#include "engine/input/PointerInput.h"
+
+namespace engine::sdl {
+namespace {
+void HandleKey(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_UP:
+            PointerInput::KeyDown(NavKey::Up);
+            break;
+        case SDL_SCANCODE_DOWN:
+            PointerInput::KeyDown(NavKey::Down);
+            break;
+        case SDL_SCANCODE_PAGEUP:
+            PointerInput::KeyDown(NavKey::PageUp);
+            break;
+        case SDL_SCANCODE_PAGEDOWN:
+            PointerInput::KeyDown(NavKey::PageDown);
+            break;
+        case SDL_SCANCODE_HOME:
+            PointerInput::KeyDown(NavKey::Home);
+            break;
+        case SDL_SCANCODE_END:
+            PointerInput::KeyDown(NavKey::End);
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+
+void HandlePointerEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                PointerInput::MouseMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) PointerInput::MouseLeave();
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // Some systems report natural scrolling as flipped: undo it so positive means away.
+            float steps = static_cast<float>(event.wheel.y);
+            PointerInput::Wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps);
+            break;
+        }
+        case SDL_KEYDOWN:
+            HandleKey(event.key.keysym.scancode);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine::sdl

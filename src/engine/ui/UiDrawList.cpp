@@ -1,0 +1,118 @@
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/UiGraphics.h"
+
+namespace engine::UiMeshes {
+namespace {
+// Emits the local quad [lo, hi] with texture coordinates [uvLo, uvHi].
+void Quad(const UiNode& node, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, const glm::vec4& color,
+          std::vector<UiVertex>& out) {
+    auto at = [&](float fx, float fy) {
+        glm::vec2 local(lo.x + (hi.x - lo.x) * fx, lo.y + (hi.y - lo.y) * fy);
+        glm::vec2 uv(uvLo.x + (uvHi.x - uvLo.x) * fx, uvLo.y + (uvHi.y - uvLo.y) * fy);
+        return UiVertex{glm::vec2(node.toScreen * glm::vec4(local, 0.0f, 1.0f)), uv, color};
+    };
+    UiVertex a = at(0, 0), b = at(0, 1), c = at(1, 1), d = at(1, 0);
+    out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+// Point of the rectangle's edge on the ray from its centre at an angle clockwise from up (turns).
+glm::vec2 EdgeAt(const UiRect& r, float turns) {
+    float a = turns * 6.28318530718f;
+    glm::vec2 dir(std::sin(a), std::cos(a));
+    glm::vec2 half = r.size * 0.5f;
+    float tx = std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e30f;
+    float ty = std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e30f;
+    return r.center() + dir * std::min(tx, ty);
+}
+
+void Radial(const Image& image, const UiNode& node, const glm::vec4& color, std::vector<UiVertex>& out) {
+    const UiRect& r = node.rect;
+    if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
+    float fill = image.fillAmount();
+    // Sweep boundaries: start, the corners passed (so each slice meets one edge), end.
+    float corner = std::atan2(r.size.x, r.size.y) / 6.28318530718f;
+    std::vector<float> cuts{0.0f};
+    for (float c : {corner, 0.5f - corner, 0.5f + corner, 1.0f - corner})
+        if (c < fill) cuts.push_back(c);
+    cuts.push_back(fill);
+    float sign = image.fillClockwise ? 1.0f : -1.0f;
+    auto vertex = [&](glm::vec2 local) {
+        glm::vec2 uv = (local - r.min) / r.size;
+        return UiVertex{glm::vec2(node.toScreen * glm::vec4(local, 0.0f, 1.0f)), uv, color};
+    };
+    UiVertex centre = vertex(r.center());
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        if (cuts[i + 1] <= cuts[i]) continue;
+        out.insert(out.end(), {centre, vertex(EdgeAt(r, sign * cuts[i])), vertex(EdgeAt(r, sign * cuts[i + 1]))});
+    }
+}
+}  // namespace
+
+void AppendImage(const Image& image, const UiNode& node, const glm::vec4& color, std::vector<UiVertex>& out) {
+    glm::vec2 lo = node.rect.min;
+    glm::vec2 hi = node.rect.max();
+    if (image.type == ImageType::Simple || image.fillAmount() >= 1.0f) {
+        Quad(node, lo, hi, {0, 0}, {1, 1}, color, out);
+        return;
+    }
+    float fill = image.fillAmount();
+    if (fill <= 0.0f) return;
+    switch (image.fillMethod) {
+        case FillMethod::Horizontal:
+            Quad(node, lo, {lo.x + (hi.x - lo.x) * fill, hi.y}, {0, 0}, {fill, 1}, color, out);
+            return;
+        case FillMethod::Vertical:
+            Quad(node, lo, {hi.x, lo.y + (hi.y - lo.y) * fill}, {0, 0}, {1, fill}, color, out);
+            return;
+        case FillMethod::Radial360:
+            Radial(image, node, color, out);
+            return;
+    }
+}
+
+void AppendRawImage(const RawImage& image, const UiNode& node, const glm::vec4& color, std::vector<UiVertex>& out) {
+    glm::vec2 uvLo(image.uvRect.x, image.uvRect.y);
+    Quad(node, node.rect.min, node.rect.max(), uvLo, uvLo + glm::vec2(image.uvRect.z, image.uvRect.w), color, out);
+}
+
+std::vector<UiDraw> Collect() {
+    std::vector<UiDraw> draws;
+    auto shapes = [&draws](const Texture* texture) -> std::vector<UiVertex>& {
+        if (draws.empty() || draws.back().isText || draws.back().texture != texture) {
+            draws.emplace_back();
+            draws.back().texture = texture;
+        }
+        return draws.back().vertices;
+    };
+    for (const UiItem& item : CollectUiGraphics()) {
+        glm::vec4 color = item.graphic->color;
+        color.a *= item.groupAlpha;
+        if (color.a <= 0.0f) continue;
+        if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            AppendImage(*image, item.node, color, shapes(image->texture.get()));
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+            AppendRawImage(*raw, item.node, color, shapes(raw->texture.get()));
+        } else if (const auto* text = dynamic_cast<const Text*>(item.graphic); text && !text->text.empty()) {
+            UiDraw d;
+            d.isText = true;
+            d.text = text->text;
+            d.scale = item.node.canvas ? item.node.canvas->scaleFactor() : 1.0f;
+            d.pixelSize = static_cast<float>(text->fontSize) * d.scale;
+            d.alignment = text->alignment;
+            d.color = color;
+            d.node = item.node;
+            draws.push_back(std::move(d));
+        }
+    }
+    std::erase_if(draws, [](const UiDraw& d) { return !d.isText && d.vertices.empty(); });
+    return draws;
+}
+
+}  // namespace engine::UiMeshes

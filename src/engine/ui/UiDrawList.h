@@ -1,0 +1,52 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "engine/ui/UiNode.h"
+
+namespace engine {
+
+class Image;
+class RawImage;
+class Texture;
+
+/// A corner of a UI triangle: screen pixels (bottom-left origin), texture coordinates, colour.
+struct UiVertex {
+    glm::vec2 position{0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+/// One step of drawing the UI: triangles sharing a texture, or one text.
+struct UiDraw {
+    /// Texture of the triangles; none samples plain white.
+    const Texture* texture = nullptr;
+    std::vector<UiVertex> vertices;
+
+    /// Set for a text draw (the triangles are then empty).
+    bool isText = false;
+    std::string text;
+    /// Font size in screen pixels.
+    float pixelSize = 0.0f;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    glm::vec4 color{1.0f};
+    /// The text's rectangle and placement; `scale` is screen pixels per canvas unit.
+    UiNode node;
+    float scale = 1.0f;
+};
+
+/// Turning graphics into triangles, without any graphics API.
+namespace UiMeshes {
+/// The triangles of an image in the colour given (its tint times the groups' alpha): the whole
+/// rectangle, or the part its fill selects.
+void AppendImage(const Image& image, const UiNode& node, const glm::vec4& color, std::vector<UiVertex>& out);
+/// The rectangle of a raw image with its texture window.
+void AppendRawImage(const RawImage& image, const UiNode& node, const glm::vec4& color, std::vector<UiVertex>& out);
+/// Everything the canvases draw this frame in order, neighbouring triangles with the same
+/// texture joined into one draw.
+std::vector<UiDraw> Collect();
+}  // namespace UiMeshes
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "TempDir.h"
+#include "TestWorld.h"
+#include "engine/GameObject.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+// The canvas drawn by the real GL backend: the test runs itself again on a virtual X server
+// with Mesa's software GL, where it opens a window, draws a small UI scene and checks the
+// screenshot for its colours.
+namespace {
+constexpr const char* kInsideVariable = "KESTRUNE_UI_SHOT_INSIDE";
+
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    // Pixel at fractions of the width and height from the top-left.
+    glm::ivec3 At(float fx, float fy) const {
+        int x = std::clamp(static_cast<int>(fx * static_cast<float>(width)), 0, width - 1);
+        int y = std::clamp(static_cast<int>(fy * static_cast<float>(height)), 0, height - 1);
+        const std::uint8_t* p =
+            &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+void ExpectNear(glm::ivec3 got, glm::ivec3 want, const char* what) {
+    EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 24)
+        << what << ": got " << got.r << "," << got.g << "," << got.b;
+}
+
+RectTransform* Box(Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax) {
+    auto* rt = GameObject::Create("box", parent)->AddComponent<RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->sizeDelta = glm::vec2(0.0f);
+    return rt;
+}
+
+Image* Fill(RectTransform* rt, glm::vec4 color) {
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->color = color;
+    return image;
+}
+
+class UiScreenshot : public TestWorld {};
+}  // namespace
+
+TEST_F(UiScreenshot, CanvasImagesFillsGroupsAndTextAppear) {
+    if (!std::getenv(kInsideVariable)) {
+        ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
+            << "xvfb-run is missing: install the packages of scripts/setup.sh to run the visual tests";
+        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        int display = 500 + static_cast<int>(getpid() % 400);
+        std::string command = "xvfb-run -a -n " + std::to_string(display) +
+                              " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
+                              std::string(kInsideVariable) + "=1 '" + self +
+                              "' --gtest_filter=UiScreenshot.CanvasImagesFillsGroupsAndTextAppear 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+
+    std::string error;
+    sdl::SdlPlatform::Config config;
+    config.window.width = 320;
+    config.window.height = 480;
+    config.window.vsync = false;
+    config.pace = false;
+    auto platform = sdl::SdlPlatform::Create(config, error);
+    ASSERT_NE(platform, nullptr) << error;
+    TempDir dir;
+    std::string path = dir / "ui.png";
+    platform->AddScreenshot(0.0, path);
+
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>()->referenceResolution = {320.0f, 480.0f};
+    Transform* root = canvasObject->transform();
+    // Top half: green left, a half-transparent white group over black on the right.
+    Fill(Box(root, {0.0f, 0.5f}, {0.5f, 1.0f}), {0.0f, 1.0f, 0.0f, 1.0f});
+    auto* faded = Box(root, {0.5f, 0.5f}, {1.0f, 1.0f});
+    faded->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Fill(Box(faded->transform(), {0, 0}, {1, 1}), {1.0f, 1.0f, 1.0f, 1.0f});
+    // Lower left quarter: a blue radial fill of one half, so only its right side shows.
+    auto* radial = Fill(Box(root, {0.0f, 0.0f}, {0.5f, 0.5f}), {0.0f, 0.0f, 1.0f, 1.0f});
+    radial->type = ImageType::Filled;
+    radial->fillMethod = FillMethod::Radial360;
+    radial->SetFillAmount(0.5f);
+    // Lower right quarter: white text on red.
+    auto* label = Box(root, {0.5f, 0.0f}, {1.0f, 0.5f});
+    Fill(label, {1.0f, 0.0f, 0.0f, 1.0f});
+    auto* text = Box(label->transform(), {0, 0}, {1, 1})->gameObject()->AddComponent<Text>();
+    text->text = "HH";
+    text->fontSize = 120;
+    text->alignment = TextAnchor::MiddleCenter;
+
+    Step();
+    platform->Present();
+    std::string why;
+    auto image = DecodeImage(ReadText(path), why);
+    ASSERT_TRUE(image) << why;
+    Shot shot{image->width, image->height, std::move(image->rgba)};
+    ExpectNear(shot.At(0.25f, 0.25f), {0, 255, 0}, "green image");
+    ExpectNear(shot.At(0.75f, 0.25f), {128, 128, 128}, "white at half alpha");
+    ExpectNear(shot.At(0.40f, 0.75f), {0, 0, 255}, "filled half of the radial image");
+    ExpectNear(shot.At(0.10f, 0.75f), {0, 0, 0}, "empty half of the radial image");
+    ExpectNear(shot.At(0.97f, 0.97f), {255, 0, 0}, "red behind the text");
+    // The text: white strokes over the red in the middle of its quarter, none near its corners.
+    int white = 0;
+    for (float fx = 0.55f; fx < 0.95f; fx += 0.01f)
+        for (float fy = 0.6f; fy < 0.9f; fy += 0.01f)
+            if (glm::ivec3 p = shot.At(fx, fy); p.g > 200 && p.b > 200) ++white;
+    EXPECT_GT(white, 40);
+    EXPECT_LT(white, 1000);
+}

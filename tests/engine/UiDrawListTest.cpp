@@ -1,0 +1,99 @@
+#include <cmath>
+
+#include "UiFixture.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+
+using namespace engine;
+
+namespace {
+float Area(const std::vector<UiVertex>& v) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        glm::vec2 a = v[i + 1].position - v[i].position;
+        glm::vec2 b = v[i + 2].position - v[i].position;
+        area += std::abs(a.x * b.y - a.y * b.x) * 0.5f;
+    }
+    return area;
+}
+
+bool Covers(const std::vector<UiVertex>& v, glm::vec2 p) {
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        UiQuad tri{v[i].position, v[i + 1].position, v[i + 2].position, v[i + 2].position};
+        auto side = [](glm::vec2 a, glm::vec2 b, glm::vec2 q) {
+            return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+        };
+        float s1 = side(tri[0], tri[1], p), s2 = side(tri[1], tri[2], p), s3 = side(tri[2], tri[0], p);
+        if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+TEST_F(UiFixture, FilledImagesCoverTheirShareOfTheRectangle) {
+    // A 200 × 100 image centred at (270, 480): x 170..370, y 430..530.
+    auto* image = Picture("meter", nullptr, {200, 100});
+    image->type = ImageType::Filled;
+    struct Case {
+        FillMethod method;
+        bool clockwise;
+        float fill;
+        // The sweep goes by angle, so on a wide rectangle area follows the edge it crosses.
+        float area;
+        glm::vec2 inside, outside;
+    };
+    for (Case c : {Case{FillMethod::Horizontal, true, 0.25f, 5000, {190, 480}, {240, 480}},
+                   Case{FillMethod::Vertical, true, 0.25f, 5000, {270, 440}, {270, 470}},
+                   Case{FillMethod::Radial360, true, 0.25f, 5000, {360, 520}, {360, 440}},
+                   Case{FillMethod::Radial360, true, 0.5f, 10000, {360, 440}, {180, 480}},
+                   Case{FillMethod::Radial360, false, 0.5f, 10000, {180, 480}, {360, 480}},
+                   Case{FillMethod::Radial360,
+                        true,
+                        0.9f,
+                        20000 - 1250 * std::tan(0.2f * 3.14159265f),
+                        {180, 440},
+                        {265, 525}}}) {
+        image->fillMethod = c.method;
+        image->fillClockwise = c.clockwise;
+        image->SetFillAmount(c.fill);
+        std::vector<UiVertex> v;
+        UiMeshes::AppendImage(*image, UiNodes::Resolve(*image->transform()), image->color, v);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.method)) + " fill " + std::to_string(c.fill));
+        EXPECT_NEAR(Area(v), c.area, 1.0f);
+        EXPECT_TRUE(Covers(v, c.inside));
+        EXPECT_FALSE(Covers(v, c.outside));
+    }
+    image->SetFillAmount(0.0f);
+    std::vector<UiVertex> none;
+    UiMeshes::AppendImage(*image, UiNodes::Resolve(*image->transform()), image->color, none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(UiFixture, TheDrawListKeepsOrderJoinsNeighboursAndFadesByGroup) {
+    auto texture = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
+    Picture("a", nullptr, {10, 10});
+    auto* group = Element("group", nullptr, {10, 10});
+    group->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Picture("b", group->transform(), {10, 10})->color = {1, 0, 0, 0.8f};
+    auto* raw = Element("raw", nullptr, {10, 10})->gameObject()->AddComponent<RawImage>();
+    raw->texture = texture;
+    raw->uvRect = {0.5f, 0.0f, 0.5f, 1.0f};
+    auto* text = Element("text", nullptr, {10, 10})->gameObject()->AddComponent<Text>();
+    text->text = "12";
+    text->fontSize = 20;
+    Picture("hidden", nullptr, {10, 10})->color.a = 0.0f;
+    canvas->referenceResolution = {1080.0f, 1920.0f};
+
+    auto draws = UiMeshes::Collect();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].vertices.size(), 12u);
+    EXPECT_FLOAT_EQ(draws[0].vertices[6].color.a, 0.4f);
+    EXPECT_EQ(draws[1].texture, texture.get());
+    EXPECT_FLOAT_EQ(draws[1].vertices[0].uv.x, 0.5f);
+    EXPECT_TRUE(draws[2].isText);
+    EXPECT_EQ(draws[2].text, "12");
+    EXPECT_FLOAT_EQ(draws[2].pixelSize, 10.0f);
+}
