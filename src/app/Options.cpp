@@ -40,7 +40,15 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     if (!ParseNumber(text.substr(0, x), width) || !ParseNumber(text.substr(x + 1), height)) return false;
     return width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
 }
+Options& Current() {
+    static Options options;
+    return options;
+}
 }  // namespace
+
+const Options& CurrentOptions() { return Current(); }
+
+void SetCurrentOptions(const Options& options) { Current() = options; }
 
 std::string Usage() {
     return "usage: kestrune [options]\n"
@@ -57,6 +65,7 @@ std::string Usage() {
            "  --autoplay-until S  let the bot play, and stop steering after S seconds of real time\n"
            "  --screenshot T:FILE write a PNG of the window after T seconds of real time (repeatable)\n"
            "  --window WxH        window size (default: portrait, 85% of the display height)\n"
+           "  --spectrum          show the music's live spectrum as a row of bars in the run\n"
            "  --help              show this text\n";
 }
 
@@ -102,6 +111,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--spectrum") {
+            o.spectrum = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (auto it = withValue.find(a); it != withValue.end()) {

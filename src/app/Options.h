@@ -32,6 +32,8 @@ struct Options {
     /// Window size in screen points (0 × 0: the portrait default).
     int windowWidth = 0;
     int windowHeight = 0;
+    /// Show the live spectrum of the music in the run (a debug view).
+    bool spectrum = false;
     /// The file of `kestrune analyze FILE`; empty for a run.
     std::string analyzePath;
 };
@@ -47,5 +49,9 @@ struct ParseResult {
 ParseResult ParseOptions(const std::vector<std::string>& args);
 /// The usage text printed by --help and on errors.
 std::string Usage();
+/// The options the program runs with, for scenes that read them (the defaults until set).
+const Options& CurrentOptions();
+/// Records the options the program runs with.
+void SetCurrentOptions(const Options& options);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/TunnelScene.h"
 
+#include "app/Options.h"
 #include "app/TunnelLook.h"
 
 #include <glm/glm.hpp>
@@ -10,6 +11,7 @@
 #include "audio/BackgroundAnim.h"
 #include "audio/ComboMeterBuilder.h"
 #include "audio/SoundManager.h"
+#include "audio/Spectrum.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Screen.h"
@@ -24,6 +26,10 @@
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
 #include "ui/CameraLogic.h"
 #include "world/RingBuilder.h"
@@ -118,6 +124,27 @@ void BuildRun(const TunnelLook& look) {
     BuildComboMeter(*meter);
     meter->SetActive(true);
 }
+
+// The --spectrum debug view: 254 unlit bars in a row low in the camera's view, following the
+// music's spectrum.
+void BuildSpectrum(AudioSource* music) {
+    Camera* camera = Camera::main();
+    auto* viewObject = GameObject::Create("Spectrum", camera ? camera->transform() : nullptr, false);
+    viewObject->transform()->SetLocalPosition({-1.02f, -1.6f, 4.0f});
+    // Narrow bars side by side across the view; music magnitudes are small, so heights are stretched.
+    viewObject->transform()->SetLocalScale({0.008f, 0.05f, 0.008f});
+    auto* bar = GameObject::Create("SpectrumBar", viewObject->transform());
+    bar->SetBuilder([](GameObject& copy) {
+        copy.AddComponent<MeshFilter>()->mesh = Meshes::Box();
+        copy.AddComponent<MeshRenderer>()->SetSharedMaterial(Materials::Get("Tunnel/SpectrumBar", "Unlit"));
+    });
+    auto* view = viewObject->AddComponent<Spectrum>();
+    view->asource = music;
+    view->enem = bar;
+    // The logged value: the bin near 70 Hz, where the song's kick sits.
+    view->freq = 3;
+    viewObject->SetActive(true);
+}
 }  // namespace
 
 // The music and effects of the run, and the beat reaction: three full-screen background images
@@ -153,6 +180,8 @@ void BuildMusic(const TunnelLook& look) {
     auto* sphere = GameObject::Create("SphereTexture", nullptr, false);
     sphere->AddComponent<AnimateSphereTexture>()->m_material = look.sky;
     sphere->SetActive(true);
+
+    if (CurrentOptions().spectrum) BuildSpectrum(sound->audioSourceMusic);
 }
 
 void RegisterTunnelScene() {

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, stdout, stderr);
+    app::SetCurrentOptions(opt);
     std::optional<TouchScript> script;
     if (!opt.scriptPath.empty()) {
         std::string error;
