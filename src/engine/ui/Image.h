@@ -28,13 +28,16 @@ public:
     glm::vec2 size{100.0f, 100.0f};
     /// Sampled over the rectangle and multiplied by the colour; none draws the plain colour.
     std::shared_ptr<Texture> texture;
+    /// Simple images ignore the fill amount; filled ones show the part it selects.
     ImageType type = ImageType::Simple;
+    /// How a filled image grows.
     FillMethod fillMethod = FillMethod::Horizontal;
     /// Radial sweep direction as seen on screen.
     bool fillClockwise = true;
 
     /// Visible fraction of a filled image, 0 (nothing) to 1 (all of it).
     float fillAmount() const { return fillAmount_; }
+    /// Sets the fill amount, clamped to 0..1.
     void SetFillAmount(float amount);
 
     glm::vec2 naturalSize() const override { return size; }

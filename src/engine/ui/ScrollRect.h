@@ -15,9 +15,11 @@ class RectTransform;
 /// height (bottom shown); horizontally from 0 to −(content width − viewport width).
 class ScrollRect : public Component {
 public:
+    /// What moves; nothing scrolls without it.
     RectTransform* content = nullptr;
     /// The visible window; nullptr uses this object's own rectangle.
     RectTransform* viewport = nullptr;
+    /// Axes the content may move along.
     bool vertical = true;
     bool horizontal = false;
     /// Canvas units per wheel step.
@@ -27,6 +29,7 @@ public:
 
     /// 1 with the top shown, 0 with the bottom shown.
     float verticalNormalizedPosition() const;
+    /// Scrolls to a fraction of the way from the bottom (0) to the top (1).
     void SetVerticalNormalizedPosition(float value);
     /// Puts the content back within its ends.
     void Clamp();

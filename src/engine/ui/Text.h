@@ -21,9 +21,11 @@ enum class TextAnchor {
 /// A UI text drawn from the platform's font; lines split at '\n'.
 class Text : public Graphic {
 public:
+    /// The string shown (UTF-8).
     std::string text;
     /// Height of the font in canvas units.
     int fontSize = 40;
+    /// Placement of the text block in the rectangle, and of each line within the block.
     TextAnchor alignment = TextAnchor::UpperLeft;
 
     Text() { raycastTarget = false; }
