@@ -1,0 +1,231 @@
+#include <benchmark/benchmark.h>
+#include <lame/lame.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "audio/BeatDetector.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/ffmpeg/FfmpegDecoder.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr double kFrame = 1.0 / 60.0;
+
+engine::ClipPtr DefaultSong() {
+    static engine::ClipPtr clip =
+        engine::ffmpeg::FfmpegDecoder().Decode(engine::Resources::Locate("") + "/audio/Kelpwater - Duskline.mp3", kRate)
+            .clip;
+    return clip;
+}
+
+// A four-minute MP3 made once per run in a temporary folder: the default song's PCM twice over,
+// encoded at 128 kbps like the song itself.
+class FourMinuteSong {
+public:
+    static const FourMinuteSong& Get() {
+        static FourMinuteSong song;
+        return song;
+    }
+    const std::string& path() const { return path_; }
+    bool ok() const { return ok_; }
+    FourMinuteSong(const FourMinuteSong&) = delete;
+    FourMinuteSong& operator=(const FourMinuteSong&) = delete;
+    ~FourMinuteSong() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    FourMinuteSong() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        dir_ = pattern;
+        path_ = (dir_ / "four-minutes.mp3").string();
+        engine::ClipPtr song = DefaultSong();
+        if (!song || song->channels() != 2) return;
+        std::vector<float> left, right;
+        for (int copy = 0; copy < 2; ++copy)
+            for (std::size_t i = 0; i < song->samples(); ++i) {
+                left.push_back(song->At(i, 0));
+                right.push_back(song->At(i, 1));
+            }
+        ok_ = Encode(left, right);
+    }
+
+    bool Encode(const std::vector<float>& left, const std::vector<float>& right) {
+        lame_global_flags* gf = lame_init();
+        lame_set_in_samplerate(gf, kRate);
+        lame_set_out_samplerate(gf, kRate);
+        lame_set_num_channels(gf, 2);
+        lame_set_brate(gf, 128);
+        lame_set_quality(gf, 5);
+        if (lame_init_params(gf) < 0) {
+            lame_close(gf);
+            return false;
+        }
+        std::ofstream out(path_, std::ios::binary);
+        constexpr std::size_t kChunk = 1152 * 64;
+        std::vector<unsigned char> mp3(kChunk * 5 / 4 + 7200);
+        bool good = true;
+        for (std::size_t at = 0; at < left.size() && good; at += kChunk) {
+            int n = static_cast<int>(std::min(kChunk, left.size() - at));
+            int bytes = lame_encode_buffer_ieee_float(gf, left.data() + at, right.data() + at, n, mp3.data(),
+                                                      static_cast<int>(mp3.size()));
+            good = bytes >= 0;
+            if (good) out.write(reinterpret_cast<const char*>(mp3.data()), bytes);
+        }
+        int tail = lame_encode_flush(gf, mp3.data(), static_cast<int>(mp3.size()));
+        if (tail > 0) out.write(reinterpret_cast<const char*>(mp3.data()), tail);
+        lame_close(gf);
+        return good && tail >= 0 && static_cast<bool>(out);
+    }
+
+    std::filesystem::path dir_;
+    std::string path_;
+    bool ok_ = false;
+};
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A music source playing the default song.
+engine::AudioSource* PlayingSource(float pitch = 1.0f) {
+    auto* source = engine::GameObject::Create("music")->AddComponent<engine::AudioSource>();
+    source->SetClip(DefaultSong());
+    source->loop = true;
+    source->pitch = pitch;
+    source->Play();
+    return source;
+}
+
+// The song mixed offline for thirty seconds, so that the history holds its full mix rather than
+// its opening.
+engine::AudioSource* SongThirtySecondsIn() {
+    engine::AudioMixer::Get().SetDevice(nullptr);
+    engine::AudioSource* source = PlayingSource();
+    engine::AudioMixer::Get().Mix(30 * kRate);
+    return source;
+}
+
+// One analysis pass: both spectra and waveforms of 1024 values, band energies, onset decisions.
+void BM_DetectorPass(benchmark::State& state) {
+    engine::AudioSource* source = SongThirtySecondsIn();
+    auto detector = std::make_unique<BeatDetector>();
+    detector->Setup(static_cast<float>(kRate), 0.0f);
+    float now = 0.0f;
+    long long before = AllocationCount();
+    for (auto _ : state) {
+        now += static_cast<float>(kFrame);
+        benchmark::DoNotOptimize(detector->Pass(source, now));
+    }
+    state.counters["allocs_per_pass"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    engine::World::Get().Clear();
+}
+BENCHMARK(BM_DetectorPass)->Unit(benchmark::kMicrosecond);
+
+// One of the pass's two spectrum reads alone (2048 samples, window, real FFT, magnitudes).
+void BM_SpectrumRead(benchmark::State& state) {
+    engine::AudioSource* source = SongThirtySecondsIn();
+    std::vector<float> spectrum(1024);
+    for (auto _ : state) {
+        source->GetSpectrumData(spectrum, 0);
+        benchmark::DoNotOptimize(spectrum.data());
+    }
+    engine::World::Get().Clear();
+}
+BENCHMARK(BM_SpectrumRead)->Unit(benchmark::kMicrosecond);
+
+// Mixing one 60th of a second at 48000 Hz with eight voices at different pitches.
+void BM_Mix8Voices(benchmark::State& state) {
+    engine::AudioMixer::Get().SetDevice(nullptr);
+    for (float pitch : {1.0f, 0.97f, 1.6f, 1.1f, 0.5f, 1.25f, 0.8f, 1.4f}) PlayingSource(pitch);
+    engine::AudioMixer::Get().Mix(800);
+    long long before = AllocationCount();
+    for (auto _ : state) engine::AudioMixer::Get().Mix(800);
+    state.counters["allocs_per_mix"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    engine::World::Get().Clear();
+}
+BENCHMARK(BM_Mix8Voices)->Unit(benchmark::kMicrosecond);
+
+// Decodes the four-minute song; null, with the benchmark marked failed, when it cannot be made or read.
+engine::ClipPtr DecodeFourMinutes(benchmark::State& state) {
+    const FourMinuteSong& song = FourMinuteSong::Get();
+    if (!song.ok()) {
+        state.SkipWithError("could not make the four-minute MP3");
+        return nullptr;
+    }
+    engine::ClipPtr clip = engine::ffmpeg::FfmpegDecoder().Decode(song.path(), kRate).clip;
+    if (!clip) state.SkipWithError("decode failed");
+    return clip;
+}
+
+// Full decode of a four-minute MP3 at 48000 Hz, against the ffmpeg command decoding the same file
+// to raw float in the same run when that command is installed.
+void BM_DecodeFourMinuteMp3(benchmark::State& state) {
+    // The file is made before the clock starts.
+    FourMinuteSong::Get();
+    double ours = 0.0;
+    double songSeconds = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine::ClipPtr clip = DecodeFourMinutes(state);
+        ours += Seconds(std::chrono::steady_clock::now() - start);
+        if (!clip) return;
+        songSeconds = clip->length();
+    }
+    auto runs = static_cast<double>(state.iterations());
+    state.counters["song_s"] = songSeconds;
+    state.counters["ours_ms"] = ours / runs * 1000.0;
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
+        state.SetLabel("ffmpeg command not installed: no comparison");
+        return;
+    }
+    std::string cmd =
+        "ffmpeg -nostdin -loglevel error -i '" + FourMinuteSong::Get().path() + "' -f f32le -y /dev/null";
+    double theirs = 0.0;
+    for (int i = 0; i < static_cast<int>(state.iterations()); ++i) {
+        auto start = std::chrono::steady_clock::now();
+        if (std::system(cmd.c_str()) != 0) {
+            state.SetLabel("ffmpeg command failed");
+            return;
+        }
+        theirs += Seconds(std::chrono::steady_clock::now() - start);
+    }
+    state.counters["ffmpeg_ms"] = theirs / runs * 1000.0;
+    state.counters["ratio"] = ours / theirs;
+}
+BENCHMARK(BM_DecodeFourMinuteMp3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Memory held by the loaded four-minute song against the size of its PCM.
+void BM_LoadedSongMemory(benchmark::State& state) {
+    double held = 0.0, pcm = 0.0;
+    for (auto _ : state) {
+        engine::ClipPtr clip = DecodeFourMinutes(state);
+        if (!clip) return;
+        held = static_cast<double>(clip->memoryBytes());
+        pcm = static_cast<double>(clip->samples() * static_cast<std::size_t>(clip->channels()) * sizeof(float));
+    }
+    state.counters["held_MB"] = held / 1e6;
+    state.counters["pcm_MB"] = pcm / 1e6;
+    state.counters["held_over_pcm"] = held / pcm;
+}
+BENCHMARK(BM_LoadedSongMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
