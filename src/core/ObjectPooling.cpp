@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace {
@@ -95,6 +96,11 @@ void ObjectPooling::Despawn(engine::GameObject* myObject) {
 void ObjectPooling::PlayEffect(engine::GameObject* particleEffect, int particlesAmount) {
     if (!particleEffect) return;
     if (auto* ps = particleEffect->GetComponent<engine::ParticleSystem>()) ps->Emit(particlesAmount);
+}
+
+void ObjectPooling::PlaySound(engine::GameObject* soundSource) {
+    if (!soundSource) return;
+    if (auto* source = soundSource->GetComponent<engine::AudioSource>()) source->PlayOneShot(source->clip());
 }
 
 void ObjectPooling::OnReloadSceneEvent() {

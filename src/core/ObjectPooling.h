@@ -38,6 +38,8 @@ public:
     static void Despawn(engine::GameObject* myObject);
     /// Emits particlesAmount particles at once from the object's particle system, if it has one.
     static void PlayEffect(engine::GameObject* particleEffect, int particlesAmount);
+    /// Plays the object's audio source's own clip once on it, overlapping, if it has a source.
+    static void PlaySound(engine::GameObject* soundSource);
 
     /// Bus handler: the scene is about to reload, so every copy goes.
     void OnReloadSceneEvent();

@@ -9,3 +9,5 @@ void ObjectPoolingExtensions::Despawn(engine::GameObject* myobject) {
 void ObjectPoolingExtensions::PlayEffect(engine::GameObject* particleEffect, int particlesAmount) {
     ObjectPooling::PlayEffect(particleEffect, particlesAmount);
 }
+
+void ObjectPoolingExtensions::PlaySound(engine::GameObject* soundSource) { ObjectPooling::PlaySound(soundSource); }

@@ -7,6 +7,8 @@
 #include "core/ObjectPooling.h"
 #include "core/ObjectPoolingExtensions.h"
 #include "engine/Scenes.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 
 using namespace engine;
@@ -219,4 +221,16 @@ TEST_F(TestWorld, PlayEffectEmitsFromAParticleSystemAndIgnoresOtherObjects) {
     EXPECT_EQ(ps->emittedTotal(), 12u);
     ObjectPoolingExtensions::PlayEffect(Create("plain"), 12);
     ObjectPoolingExtensions::PlayEffect(nullptr, 12);
+}
+
+TEST_F(TestWorld, PlaySoundPlaysTheSourcesOwnClipOnceOverlappingAndIgnoresOtherObjects) {
+    auto* speaker = Create("speaker");
+    auto* source = speaker->AddComponent<engine::AudioSource>();
+    source->SetClip(std::make_shared<engine::AudioClip>("beep", 1, 48000, std::vector<float>(480, 0.5f)));
+    ObjectPoolingExtensions::PlaySound(speaker);
+    ObjectPoolingExtensions::PlaySound(speaker);
+    EXPECT_EQ(source->oneShotCount(), 2u);
+    EXPECT_FALSE(source->isPlaying()) << "one-shots leave the source's own voice alone";
+    ObjectPoolingExtensions::PlaySound(Create("mute"));
+    ObjectPoolingExtensions::PlaySound(nullptr);
 }
