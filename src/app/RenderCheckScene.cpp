@@ -20,19 +20,19 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "world/RoundedCube.h"
+#include "world/TubeGeometry.h"
 
 namespace app {
 namespace {
 using namespace engine;
 
-// The tube's shape: eight sectors of 45°, sector 0 straight down, cubes 1 thick whose inner
-// faces lie 3.7 from the axis.
-constexpr int kSectors = 8;
-constexpr float kFloorRadius = 3.7f;
-constexpr float kCubeWidth = 2.6f;
-constexpr float kCubeThickness = 1.0f;
-constexpr float kCubeLength = 0.95f;
-constexpr float kPlayerRadius = 0.3f;
+// The run's tube shape (TubeGeometry), laid out as a fixed row of rings.
+constexpr int kSectors = TubeGeometry::sectors;
+constexpr float kFloorRadius = TubeGeometry::floorRadius;
+constexpr float kCubeWidth = TubeGeometry::cubeWidth;
+constexpr float kCubeThickness = TubeGeometry::cubeThickness;
+constexpr float kCubeLength = TubeGeometry::cubeLength;
+constexpr float kPlayerRadius = TubeGeometry::playerRadius;
 constexpr int kRings = 19;
 constexpr float kRingLength = 2.0f;
 constexpr float kFirstRing = 1.0f;
@@ -42,13 +42,6 @@ constexpr int kGridY = 3;
 constexpr int kGridZ = 6;
 constexpr int kRoundness = 1;
 const glm::vec3 kCellSize{kCubeWidth / kGridX, kCubeThickness / kGridY, kRingLength* kCubeLength / kGridZ};
-
-// Centre of sector k's cube in a ring; growing roll angles turn counter-clockwise down +z.
-glm::vec3 SectorCentre(int k) {
-    float a = glm::radians(45.0f * static_cast<float>(k));
-    float r = kFloorRadius + kCubeThickness * 0.5f;
-    return {r * std::sin(a), -r * std::cos(a), 0.0f};
-}
 
 Material* CurvedMaterial(const std::string& name, const glm::vec4& color, const std::string& shader = "Curved") {
     Material* m = Materials::Get(name, shader);
@@ -98,7 +91,7 @@ void BuildTube(Transform* parent, Material* material) {
             // A few holes further in, as the run has.
             if (i > 4 && (i * 3 + k * 5) % 11 == 0) continue;
             auto* cube = GameObject::Create("Cube" + std::to_string(k), ring->transform());
-            cube->transform()->SetLocalPosition(SectorCentre(k));
+            cube->transform()->SetLocalPosition(TubeGeometry::SectorCentre(k, TubeGeometry::cubeCentreRadius, 0.0f));
             cube->transform()->SetLocalEulerAngles({0.0f, 0.0f, 45.0f * static_cast<float>(k)});
             auto* body = GameObject::Create("Body", cube->transform(), false);
             body->transform()->SetLocalScale(kCellSize);
