@@ -5,19 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "app/SkyTexture.h"
+#include "app/SkyContent.h"
 #include "engine/GameObject.h"
 #include "engine/Scenes.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "world/RoundedCube.h"
 #include "world/TubeGeometry.h"
@@ -111,13 +109,7 @@ void Build() {
     camera->fieldOfView = 70.0f;
     camera->backgroundColor = {1.0f, 1.0f, 1.0f, 1.0f};
 
-    auto* sun = GameObject::Create("Light");
-    sun->transform()->SetLocalEulerAngles({55.0f, -25.0f, 0.0f});
-    sun->AddComponent<Light>()->intensity = 0.7f;
-    RenderSettings::SetAmbientLight(glm::vec3(0.5f));
-    RenderSettings::SetFog(true);
-    RenderSettings::SetFogColor(glm::vec3(1.0f));
-    RenderSettings::SetFogDistances(14.0f, 42.0f);
+    SetUpPaleDaylight(14.0f, 42.0f);
 
     Material* platform = CurvedMaterial("RenderCheck/Platform", {0.325f, 0.675f, 0.647f, 1.0f});
     Material* player = CurvedMaterial("RenderCheck/Player", {0.9f, 0.3f, 0.25f, 1.0f});

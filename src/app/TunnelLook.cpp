@@ -3,17 +3,15 @@
 #include <cmath>
 #include <vector>
 
-#include "app/SkyTexture.h"
+#include "app/SkyContent.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "world/ColorManager.h"
 #include "world/CurvedManager.h"
@@ -104,13 +102,7 @@ void TunnelLook::BuildSky(Transform* follow) const {
     auto* sphere = GameObject::Create("Background", follow);
     sphere->transform()->SetLocalScale(glm::vec3(1200.0f));
     AddMesh(sphere, Meshes::Sphere(32, 16, true), sky);
-    auto* sun = GameObject::Create("Light");
-    sun->transform()->SetLocalEulerAngles({55.0f, -25.0f, 0.0f});
-    sun->AddComponent<Light>()->intensity = 0.7f;
-    RenderSettings::SetAmbientLight(glm::vec3(0.5f));
-    RenderSettings::SetFog(true);
-    RenderSettings::SetFogColor(glm::vec3(1.0f));
-    RenderSettings::SetFogDistances(25.0f, 110.0f);
+    SetUpPaleDaylight(25.0f, 110.0f);
     if (Camera* camera = Camera::main()) camera->backgroundColor = {1.0f, 1.0f, 1.0f, 1.0f};
 }
 

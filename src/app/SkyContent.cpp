@@ -1,9 +1,13 @@
-#include "app/SkyTexture.h"
+#include "app/SkyContent.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 
 namespace app {
@@ -23,6 +27,16 @@ std::shared_ptr<engine::Texture> PaleSkyTexture(const std::string& name) {
         }
     }
     return std::make_shared<engine::Texture>(w, h, std::move(px), name);
+}
+
+void SetUpPaleDaylight(float fogStart, float fogEnd) {
+    auto* sun = engine::GameObject::Create("Light");
+    sun->transform()->SetLocalEulerAngles({55.0f, -25.0f, 0.0f});
+    sun->AddComponent<engine::Light>()->intensity = 0.7f;
+    engine::RenderSettings::SetAmbientLight(glm::vec3(0.5f));
+    engine::RenderSettings::SetFog(true);
+    engine::RenderSettings::SetFogColor(glm::vec3(1.0f));
+    engine::RenderSettings::SetFogDistances(fogStart, fogEnd);
 }
 
 }  // namespace app
