@@ -20,6 +20,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
+#include "engine/Settings.h"
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
 #include "engine/Trace.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     Resources::SetRoot(Resources::Locate(argc > 0 ? argv[0] : ""));
     Trace::Record("app", "start", nlohmann::json::array({opt.headless ? "headless" : "desktop"}));
     Prefs::Load((std::filesystem::path(dataDir) / "prefs.json").string());
+    Settings::LoadStandard(dataDir);
 
     // The run's random generator: reproducible with --seed, else different every launch.
     auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
