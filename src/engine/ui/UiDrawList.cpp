@@ -84,14 +84,23 @@ void AppendRawImage(const RawImage& image, const UiNode& node, const glm::vec4& 
 
 std::vector<UiDraw> Collect() {
     std::vector<UiDraw> draws;
-    auto shapes = [&draws](const Texture* texture) -> std::vector<UiVertex>& {
-        if (draws.empty() || draws.back().isText || draws.back().texture != texture) {
+    const UiItem* current = nullptr;
+    auto sameClip = [](const UiDraw& d, const UiItem& item) {
+        if (d.clipped != item.clipped) return false;
+        return !d.clipped || (d.clip.min == item.clip.min && d.clip.size == item.clip.size);
+    };
+    auto shapes = [&draws, &current, &sameClip](const Texture* texture) -> std::vector<UiVertex>& {
+        if (draws.empty() || draws.back().isText || draws.back().texture != texture ||
+            !sameClip(draws.back(), *current)) {
             draws.emplace_back();
             draws.back().texture = texture;
+            draws.back().clipped = current->clipped;
+            draws.back().clip = current->clip;
         }
         return draws.back().vertices;
     };
     for (const UiItem& item : CollectUiGraphics()) {
+        current = &item;
         glm::vec4 color = item.graphic->color;
         color.a *= item.groupAlpha;
         if (color.a <= 0.0f) continue;
@@ -108,6 +117,8 @@ std::vector<UiDraw> Collect() {
             d.alignment = text->alignment;
             d.color = color;
             d.node = item.node;
+            d.clipped = item.clipped;
+            d.clip = item.clip;
             draws.push_back(std::move(d));
         }
     }
