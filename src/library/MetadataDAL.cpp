@@ -50,7 +50,7 @@ std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
         for (int i = 0; i < 4; ++i) song[kKeys[i]] = (m.*FieldOf(i)).value_or("");
         if (!Writable(song)) {
             // A JSON text is UTF-8: a name in another encoding cannot be stored faithfully.
-            engine::Log::Warning("MetadataDAL: leaving out of the library file a song whose path is not UTF-8: " +
+            engine::Log::Warning("MetadataDAL: leaving out of the library file a song whose texts are not UTF-8: " +
                                  Json(m.SongPath.value_or("")).dump(-1, ' ', true, Json::error_handler_t::replace));
             continue;
         }
