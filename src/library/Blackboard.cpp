@@ -121,7 +121,10 @@ engine::Routine Blackboard::CreateMetadatasRoutine(std::shared_ptr<Blackboard> s
     std::vector<std::string> paths;
     // A scan that fails as a whole leaves the library as it was; the start-up goes on.
     auto scan = SongsScanner::ScanForAudioFilesAsync(permissionGranted);
-    co_await engine::WaitUntil([scan] { return scan.IsDone(); });
+    // GCC 12 destroys lambda temporaries of a co_await expression twice (the captured
+    // task would lose a reference): the awaiter is a named local instead.
+    auto scanDone = engine::WaitUntil([scan] { return scan.IsDone(); });
+    co_await scanDone;
     if (scan.failed()) {
         engine::Log::Error("The scan for audio files failed: " + Message(scan.error()));
     } else {
@@ -132,7 +135,10 @@ engine::Routine Blackboard::CreateMetadatasRoutine(std::shared_ptr<Blackboard> s
         self->Metadatas = std::vector<Metadata>(paths.size());
         for (size_t i = 0; i < paths.size(); ++i) {
             auto record = Factory::CreateMetadata(paths[i]);
-            co_await engine::WaitUntil([record] { return record.IsDone(); });
+            // GCC 12 destroys lambda temporaries of a co_await expression twice (the captured
+            // task would lose a reference): the awaiter is a named local instead.
+            auto recordDone = engine::WaitUntil([record] { return record.IsDone(); });
+            co_await recordDone;
             if (record.failed()) {
                 engine::Log::Error("Exception: " + Message(record.error()));
                 continue;

@@ -21,7 +21,10 @@ void BlackboardManager::Start() {
 engine::Routine BlackboardManager::Startup() {
     // Without the copy the library may lack the default song, but the rest still works.
     auto extraction = SongsScanner::ExtractDefaultSongCoroutine();
-    co_await engine::WaitUntil([extraction] { return extraction.IsDone(); });
+    // GCC 12 destroys lambda temporaries of a co_await expression twice (the captured
+    // task would lose a reference): the awaiter is a named local instead.
+    auto extractionDone = engine::WaitUntil([extraction] { return extraction.IsDone(); });
+    co_await extractionDone;
     if (extraction.failed()) {
         try {
             std::rethrow_exception(extraction.error());
