@@ -32,6 +32,7 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
 #include "libraryui/LibraryNavigation.h"
+#include "libraryui/RunSongsButton.h"
 #include "ui/CameraLogic.h"
 #include "world/RingBuilder.h"
 
@@ -189,8 +190,10 @@ void RegisterTunnelScene() {
     Scenes::Register("Tunnel", [] {
         auto* input = GameObject::Create("InputTouch");
         input->AddComponent<InputTouch>();
-        // Escape (the phone's back button) goes back to the song list.
+        // Escape (the phone's back button) goes back to the song list, as does the Songs
+        // button at game over.
         GameObject::Create("BackKey")->AddComponent<RunBackKey>();
+        RunSongsButton::Build();
         TunnelLook look = TunnelLook::Make();
         Transform* rig = BuildPlayerRig(&look);
         look.BuildSky(rig);

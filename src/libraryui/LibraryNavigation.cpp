@@ -12,6 +12,10 @@ void LibraryNavigation::BackToLibrary() {
     engine::Scenes::Load(SceneManager::MusicLibraryScene);
 }
 
+void ButtonSongs::OnClickedSongs() {
+    LibraryNavigation::BackToLibrary();
+}
+
 void RunBackKey::Update() {
     if (engine::PointerInput::KeyPressed(engine::NavKey::Back)) LibraryNavigation::BackToLibrary();
 }

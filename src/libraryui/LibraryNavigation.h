@@ -10,6 +10,12 @@ public:
     static void BackToLibrary();
 };
 
+/// The Songs button of the run's game-over menu: back to the song list.
+class ButtonSongs : public engine::Component {
+public:
+    void OnClickedSongs();
+};
+
 /// In the run: the back key (Escape) goes back to the song list.
 class RunBackKey : public engine::Component {
 public:

@@ -96,7 +96,8 @@ void SelectMusicUIManager::OnSongsLoaded() {
     if (_loadingPanel) _loadingPanel->Close();
 }
 
-void SelectMusicUIManager::OnSceneLoading(SceneType) {
+void SelectMusicUIManager::OnSceneLoading(SceneType sceneType) {
+    engine::Trace::Record("library", "switching", nlohmann::json::array({static_cast<int>(sceneType)}));
     if (_loadingPanel) _loadingPanel->Open();
 }
 

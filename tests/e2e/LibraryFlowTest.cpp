@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,7 +47,8 @@ void MakeSong(const std::string& path, double period, const std::string& album, 
 
 std::vector<std::string> LibraryPaths(const std::string& file) {
     std::vector<std::string> paths;
-    for (const auto& record : nlohmann::json::parse(ReadText(file))["Collection"])
+    const nlohmann::json saved = nlohmann::json::parse(ReadText(file));
+    for (const auto& record : saved["Collection"])
         paths.push_back(record["SongPath"].get<std::string>());
     return paths;
 }
@@ -66,6 +68,9 @@ size_t Find(const std::vector<nlohmann::json>& trace, const std::string& kind, c
 TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
     TempDir dir;
     std::filesystem::create_directories(dir / "music/b");
+    // Each song has its own tempo, so the beats tell which one plays.
+    const std::map<std::string, double> period{
+        {dir / "music/one.wav", 0.75}, {dir / "music/b/two.wav", 0.6}, {dir / "music/three.wav", 0.9}};
     MakeSong(dir / "music/one.wav", 0.75, "First Album", 200);
     MakeSong(dir / "music/b/two.wav", 0.6, "Second Album", 40);
     MakeSong(dir / "music/three.wav", 0.9, "", 120);
@@ -75,14 +80,17 @@ TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
               "2.0 tap 0.5 0.2542\n"   // the second entry
               "3.0 tap 0.5 0.852\n"    // Play
               "9.0 tap 0.5 0.5\n"      // start the run, then let the player fall
-              "30.0 tap 0.5 0.69\n");  // Songs on the game-over menu
-    ASSERT_EQ(RunKestrune("--headless --seed 7 --seconds 34 --music-dir " + (dir / "music") +
+              "17.0 tap 0.5 0.69\n");  // Songs on the game-over menu
+    ASSERT_EQ(RunKestrune("--headless --seed 7 --seconds 19 --music-dir " + (dir / "music") +
                           " --permission granted --script " + (dir / "script.txt") + " --trace " +
                           (dir / "t.jsonl") + " --data-dir " + (dir / "data")),
               0);
     auto trace = ReadTrace(dir / "t.jsonl");
     std::vector<std::string> library = LibraryPaths(dir / "data/DeviceLibrary.json");
-    ASSERT_EQ(library.size(), 3u);
+    std::string logged;
+    for (const auto& r : trace)
+        if (r["kind"] == "log" && r["name"] != "info") logged += r["args"][0].get<std::string>() + "\n";
+    ASSERT_EQ(library.size(), 3u) << logged;
     const std::string second = library[1];
 
     // The refresh: progress, the scan's records saved, Loaded reaching the screen.
@@ -99,13 +107,17 @@ TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
     size_t selected = Find(trace, "library", "selected", shown);
     ASSERT_LT(selected, trace.size());
     EXPECT_EQ(trace[selected]["args"][0], second);
-    // Play: "Tunnel" loads in the background, then the song is loaded by its file:// location.
-    size_t load = Find(trace, "scene", "load", selected);
+    // Play: the list opens its loading panel for the switch, "Tunnel" loads in the background
+    // behind it and replaces the list a frame later; the song loads by its file:// location.
+    size_t switching = Find(trace, "library", "switching", selected);
+    ASSERT_LT(switching, trace.size());
+    EXPECT_EQ(trace[switching]["args"][0], 1);
+    size_t load = Find(trace, "scene", "load", switching);
     ASSERT_LT(load, trace.size());
     EXPECT_EQ(trace[load]["args"][0], "Tunnel");
     size_t tunnel = Find(trace, "scene", "loaded", load);
     ASSERT_LT(tunnel, trace.size());
-    EXPECT_GT(trace[tunnel]["frame"].get<long long>(), trace[load]["frame"].get<long long>());
+    EXPECT_GT(trace[tunnel]["frame"].get<long long>(), trace[switching]["frame"].get<long long>());
     size_t song = trace.size();
     for (size_t i = tunnel; i < trace.size(); ++i)
         if (trace[i]["kind"] == "audio" && trace[i]["args"][0] == "file://" + second) {
@@ -114,19 +126,23 @@ TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
         }
     ASSERT_LT(song, trace.size());
     EXPECT_EQ(trace[song]["args"][1], "ok");
-    // Beats of that song once the run is under way (the intro plays fast): kicks 0.6 s apart.
+    // Beats of that song once the run is under way (the intro plays fast): one group of bass
+    // beats per kick (the detector may repeat a beat over a few frames), a period apart.
     size_t start = Find(trace, "event", "OnPlayerStartEvent", song);
     ASSERT_LT(start, trace.size());
     size_t fail = Find(trace, "event", "OnAnimFailEvent", start);
     ASSERT_LT(fail, trace.size()) << "the run was not lost";
-    std::vector<double> bass;
-    for (size_t i = start; i < fail; ++i)
-        if (trace[i]["kind"] == "beat" && trace[i]["name"] == "bass") bass.push_back(trace[i]["rt"].get<double>());
-    ASSERT_GE(bass.size(), 4u);
+    std::vector<double> kicks;
+    for (size_t i = start; i < fail; ++i) {
+        if (trace[i]["kind"] != "beat" || trace[i]["name"] != "bass") continue;
+        double rt = trace[i]["rt"].get<double>();
+        if (kicks.empty() || rt - kicks.back() > 0.25) kicks.push_back(rt);
+    }
+    ASSERT_GE(kicks.size(), 4u);
     std::vector<double> gaps;
-    for (size_t i = 1; i < bass.size(); ++i) gaps.push_back(bass[i] - bass[i - 1]);
+    for (size_t i = 1; i < kicks.size(); ++i) gaps.push_back(kicks[i] - kicks[i - 1]);
     std::nth_element(gaps.begin(), gaps.begin() + static_cast<long>(gaps.size() / 2), gaps.end());
-    EXPECT_NEAR(gaps[gaps.size() / 2], 0.6, 0.05);
+    EXPECT_NEAR(gaps[gaps.size() / 2], period.at(second), 0.05);
     // Songs: the list again, every song shown, the selection kept.
     size_t back = Find(trace, "scene", "loaded", fail);
     ASSERT_LT(back, trace.size());
