@@ -1,5 +1,6 @@
 #include "app/MusicLibraryScene.h"
 
+#include "ads/AddAdsManager.h"
 #include "app/LibraryServices.h"
 #include "engine/Scenes.h"
 #include "library/SceneManager.h"
@@ -13,6 +14,8 @@ void RegisterMusicLibraryScene() {
         // visit the new copies give way to the ones that persist.
         CreateLibraryManagers();
         LibraryScreenLayout::Build();
+        // The bottom banner, in the strip the screen leaves free for it.
+        AddAdsManager();
     });
 }
 
