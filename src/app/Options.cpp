@@ -60,7 +60,7 @@ std::string Usage() {
            "  --seconds S         stop after S seconds (S x 60 frames when headless)\n"
            "  --trace FILE        write the run's trace as JSON lines to FILE\n"
            "  --data-dir D        keep preferences and the library in D\n"
-           "  --music-dir M       the music folder the library reads when allowed (default: ~/Music)\n"
+           "  --music-dir M       the music folder the library reads when allowed (default: XDG music, ~/Music)\n"
            "  --permission P      answer the question to read the music folder: granted or denied\n"
            "  --seed N            seed of the game's random generator\n"
            "  --scene NAME        start in the scene NAME (MusicLibrary, the default; Tunnel, TunnelTest, Demo,\n"

@@ -120,32 +120,25 @@ engine::Routine Blackboard::CreateMetadatasRoutine(std::shared_ptr<Blackboard> s
     }
     std::vector<std::string> paths;
     // A scan that fails as a whole leaves the library as it was; the start-up goes on.
-    auto scan = SongsScanner::ScanForAudioFilesAsync(permissionGranted);
-    // GCC 12 destroys lambda temporaries of a co_await expression twice (the captured
-    // task would lose a reference): the awaiter is a named local instead.
-    auto scanDone = engine::WaitUntil([scan] { return scan.IsDone(); });
-    co_await scanDone;
-    if (scan.failed()) {
-        engine::Log::Error("The scan for audio files failed: " + Message(scan.error()));
-    } else {
-        paths = scan.Result();
+    try {
+        paths = co_await SongsScanner::ScanForAudioFilesAsync(permissionGranted);
+    } catch (...) {
+        engine::Log::Error("The scan for audio files failed: " + Message(std::current_exception()));
     }
 
     if (!paths.empty()) {
         self->Metadatas = std::vector<Metadata>(paths.size());
         for (size_t i = 0; i < paths.size(); ++i) {
-            auto record = Factory::CreateMetadata(paths[i]);
-            // GCC 12 destroys lambda temporaries of a co_await expression twice (the captured
-            // task would lose a reference): the awaiter is a named local instead.
-            auto recordDone = engine::WaitUntil([record] { return record.IsDone(); });
-            co_await recordDone;
-            if (record.failed()) {
-                engine::Log::Error("Exception: " + Message(record.error()));
-                continue;
+            std::optional<Metadata> record;
+            try {
+                record = co_await Factory::CreateMetadata(paths[i]);
+            } catch (...) {
+                engine::Log::Error("Exception: " + Message(std::current_exception()));
             }
+            if (!record) continue;
             // Someone cleared the library meanwhile: its slots are gone.
             if (!self->Metadatas || i >= self->Metadatas->size()) break;
-            (*self->Metadatas)[i] = record.Result();
+            (*self->Metadatas)[i] = std::move(*record);
         }
     }
     self->RemoveCorrupted();

@@ -20,19 +20,12 @@ void BlackboardManager::Start() {
 
 engine::Routine BlackboardManager::Startup() {
     // Without the copy the library may lack the default song, but the rest still works.
-    auto extraction = SongsScanner::ExtractDefaultSongCoroutine();
-    // GCC 12 destroys lambda temporaries of a co_await expression twice (the captured
-    // task would lose a reference): the awaiter is a named local instead.
-    auto extractionDone = engine::WaitUntil([extraction] { return extraction.IsDone(); });
-    co_await extractionDone;
-    if (extraction.failed()) {
-        try {
-            std::rethrow_exception(extraction.error());
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("The default song could not be copied: ") + e.what());
-        } catch (...) {
-            engine::Log::Error("The default song could not be copied");
-        }
+    try {
+        co_await SongsScanner::ExtractDefaultSongCoroutine();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The default song could not be copied: ") + e.what());
+    } catch (...) {
+        engine::Log::Error("The default song could not be copied");
     }
     if (auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>()) {
         permissions->RequestReadPermission();

@@ -1,5 +1,6 @@
 #include "library/Factory.h"
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 
@@ -8,41 +9,60 @@
 #include "library/ThumbnailsDAL.h"
 
 namespace {
-// What the worker step hands to the main thread.
+// What the opening step hands to the main thread.
 struct Opened {
     std::shared_ptr<AudioTagFile> file;
     std::string name;
 };
+
+// The record being made: it completes once both worker steps have come back, so that no step of
+// one song is still running when the next song starts.
+struct Pending {
+    engine::TaskCompletion<Metadata> done;
+    Metadata record;
+    std::exception_ptr openError, coverError;
+    int remaining = 2;
+
+    // Called on the main thread after each step; the reader's error comes first.
+    void StepDone() {
+        if (--remaining > 0) return;
+        if (openError || coverError) {
+            done.SetError(openError ? openError : coverError);
+        } else {
+            done.SetResult(std::move(record));
+        }
+    }
+};
 }  // namespace
 
 engine::Task<Metadata> Factory::CreateMetadata(const std::string& songPath) {
-    auto done = std::make_shared<engine::TaskCompletion<Metadata>>();
-    // Opening the file and taking its name are one worker step: each wait costs a frame.
+    auto pending = std::make_shared<Pending>();
+    // Opening the file and taking its name are one worker step, and the thumbnail (which hashes
+    // the whole file) runs beside it: each wait costs a frame, and the two overlap.
     auto open = engine::RunTask([songPath] {
         return Opened{std::shared_ptr<AudioTagFile>(AudioTagFile::Open(songPath)),
                       std::filesystem::path(songPath).filename().string()};
     });
-    open.Then([songPath, done](const engine::Task<Opened>& opened) {
-        Metadata record;
+    auto cover = ThumbnailsDAL::GetThumbnailPath(songPath);
+    open.Then([songPath, pending](const engine::Task<Opened>& opened) {
         try {
             const Opened& o = opened.Result();
-            record.SongName = o.name;
-            record.SongPath = songPath;
-            record.Album = o.file->Album();
+            pending->record.SongName = o.name;
+            pending->record.SongPath = songPath;
+            // The tag was parsed on the worker; the album is read from it here.
+            pending->record.Album = o.file->Album();
         } catch (...) {
-            done->SetError(std::current_exception());
-            return;
+            pending->openError = std::current_exception();
         }
-        ThumbnailsDAL::GetThumbnailPath(songPath).Then(
-            [record, done](const engine::Task<std::optional<std::string>>& cover) mutable {
-                try {
-                    record.CoverPath = cover.Result();
-                } catch (...) {
-                    done->SetError(std::current_exception());
-                    return;
-                }
-                done->SetResult(std::move(record));
-            });
+        pending->StepDone();
     });
-    return done->task();
+    cover.Then([pending](const engine::Task<std::optional<std::string>>& thumbnail) {
+        try {
+            pending->record.CoverPath = thumbnail.Result();
+        } catch (...) {
+            pending->coverError = std::current_exception();
+        }
+        pending->StepDone();
+    });
+    return pending->done.task();
 }

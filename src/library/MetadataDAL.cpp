@@ -31,6 +31,106 @@ bool Writable(const Json& song) {
         return false;
     }
 }
+// Reads the library file's text straight into records, without building a document first: the
+// saved library is read on the main thread at start-up. Keys other than the record's are skipped
+// whatever their values; a record's texts may be strings or null (absent), nothing else.
+class LibraryReader {
+public:
+    explicit LibraryReader(std::vector<Metadata>& out) : out_(out) {}
+    std::string error;
+
+    bool null() { return Scalar(true); }
+    bool boolean(bool) { return Scalar(false); }
+    bool number_integer(Json::number_integer_t) { return Scalar(false); }
+    bool number_unsigned(Json::number_unsigned_t) { return Scalar(false); }
+    bool number_float(Json::number_float_t, const std::string&) { return Scalar(false); }
+    bool binary(Json::binary_t&) { return Scalar(false); }
+    bool string(std::string& value) {
+        if (!stack_.empty() && stack_.back() == Frame::Record && field_ >= 0) {
+            out_.back().*FieldOf(field_) = std::move(value);
+            return true;
+        }
+        return Scalar(false);
+    }
+    bool start_object(std::size_t) { return Open(true); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& name) {
+        if (stack_.back() == Frame::Top) {
+            collectionKey_ = name == "Collection";
+        } else if (stack_.back() == Frame::Record) {
+            field_ = -1;
+            for (int i = 0; i < 4; ++i)
+                if (name == kKeys[i]) field_ = i;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) { return Fail(e.what()); }
+
+private:
+    enum class Frame { Top, Collection, Record, Skipped };
+
+    bool Fail(const std::string& why) {
+        error = why;
+        return false;
+    }
+    // A value that is not an object or array, in the place where it stands.
+    bool Scalar(bool isNull) {
+        if (stack_.empty()) return Fail("the top level is not an object");
+        switch (stack_.back()) {
+            case Frame::Top:
+                if (!collectionKey_) return true;
+                if (!isNull) return Fail("\"Collection\" is not an array");
+                out_.clear();
+                return true;
+            case Frame::Collection: return Fail("a song entry is not an object");
+            case Frame::Record:
+                if (field_ >= 0 && !isNull) return Fail(std::string("\"") + kKeys[field_] + "\" is not a text");
+                return true;
+            case Frame::Skipped: return true;
+        }
+        return true;
+    }
+    bool Open(bool object) {
+        if (stack_.empty()) {
+            if (!object) return Fail("the top level is not an object");
+            stack_.push_back(Frame::Top);
+            return true;
+        }
+        Frame next = Frame::Skipped;
+        switch (stack_.back()) {
+            case Frame::Top:
+                if (collectionKey_) {
+                    if (object) return Fail("\"Collection\" is not an array");
+                    out_.clear();
+                    next = Frame::Collection;
+                }
+                break;
+            case Frame::Collection:
+                if (!object) return Fail("a song entry is not an object");
+                out_.emplace_back();
+                field_ = -1;
+                next = Frame::Record;
+                break;
+            case Frame::Record:
+                if (field_ >= 0) return Fail(std::string("\"") + kKeys[field_] + "\" is not a text");
+                break;
+            case Frame::Skipped: break;
+        }
+        stack_.push_back(next);
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    std::vector<Metadata>& out_;
+    std::vector<Frame> stack_;
+    bool collectionKey_ = false;
+    int field_ = -1;
+};
 }  // namespace
 
 std::string MetadataDAL::FullPath() {
@@ -62,23 +162,9 @@ std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
 }
 
 std::vector<Metadata> MetadataDAL::FromJson(const std::string& text) {
-    Json root = Json::parse(text);  // throws on malformed text
-    if (!root.is_object()) throw std::runtime_error("the top level is not an object");
     MetadataCollection collection;
-    auto it = root.find("Collection");
-    if (it == root.end() || it->is_null()) return collection.Collection;
-    if (!it->is_array()) throw std::runtime_error("\"Collection\" is not an array");
-    for (const Json& song : *it) {
-        if (!song.is_object()) throw std::runtime_error("a song entry is not an object");
-        Metadata m;
-        for (int i = 0; i < 4; ++i) {
-            auto field = song.find(kKeys[i]);
-            if (field == song.end() || field->is_null()) continue;
-            if (!field->is_string()) throw std::runtime_error(std::string("\"") + kKeys[i] + "\" is not a text");
-            m.*FieldOf(i) = field->get<std::string>();
-        }
-        collection.Collection.push_back(std::move(m));
-    }
+    LibraryReader reader(collection.Collection);
+    if (!Json::sax_parse(text, &reader)) throw std::runtime_error(reader.error);
     return collection.Collection;
 }
 

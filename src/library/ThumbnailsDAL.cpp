@@ -49,7 +49,7 @@ std::string ThumbnailsDAL::CalculateMD5(const std::string& filePath) {
     std::unique_ptr<EVP_MD_CTX, CtxFree> ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1)
         throw std::runtime_error("cannot start an MD5 digest");
-    std::vector<unsigned char> buffer(1 << 20);
+    std::vector<unsigned char> buffer(1 << 17);
     for (;;) {
         ssize_t n = ::read(file.fd, buffer.data(), buffer.size());
         if (n == 0) break;
@@ -86,9 +86,10 @@ bool ThumbnailsDAL::TryCreateThumbnail(const std::string& songPath, const std::s
     std::vector<std::string> pictures = AudioTagFile::Open(songPath)->Pictures();
     if (pictures.empty()) return false;
     // The first picture's bytes unchanged, whatever their image format; a temporary file renamed
-    // into place, so an interrupted write never leaves a damaged thumbnail that would be reused.
+    // into place, so a write cut short by a crash never leaves a damaged thumbnail to be reused.
+    // Not flushed to disk: on a busy disk each flush costs more than hashing the song.
     std::string why;
-    if (!engine::WriteFileAtomically(target, pictures.front(), &why))
+    if (!engine::WriteFileReplacing(target, pictures.front(), &why))
         throw std::runtime_error("cannot write the thumbnail: " + why);
     return ThumbnailExists(md5);
 }
