@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
@@ -55,13 +56,17 @@ void SpeedAddText::OnSetAddSpeed(const AddSpeed& addSpeed) {
     engine::Text* t = text.get();
     if (!t) return;
     engine::Transform* rect = t->transform();
-    FadeText(t, 1.0f, 0.05f).OnComplete([this, t, rect] {
+    // The chain outlives this call; it reaches the component through a handle.
+    engine::Handle<SpeedAddText> me(this);
+    FadeText(t, 1.0f, 0.05f).OnComplete([me, t, rect] {
         engine::Tweens::DOScale(rect, glm::vec3(5.0f, 5.0f, 0.0f), 0.05f).OnComplete([rect] {
             engine::Tweens::DOScale(rect, glm::vec3(1.0f, 1.0f, 0.0f), 0.3f).SetDelay(0.1f);
         });
-        engine::Tweens::DOLocalMoveZ(rect, -20.0f, 0.05f).OnComplete([this, t, rect] {
-            engine::Tweens::DOLocalMoveZ(rect, 0.0f, 0.3f).SetDelay(0.1f).OnComplete([this, t] {
-                FadeText(t, 0.0f, 0.1f).SetDelay(0.3f).OnComplete([this] { Reset(); });
+        engine::Tweens::DOLocalMoveZ(rect, -20.0f, 0.05f).OnComplete([me, t, rect] {
+            engine::Tweens::DOLocalMoveZ(rect, 0.0f, 0.3f).SetDelay(0.1f).OnComplete([me, t] {
+                FadeText(t, 0.0f, 0.1f).SetDelay(0.3f).OnComplete([me] {
+                    if (SpeedAddText* self = me.get()) self->Reset();
+                });
             });
         });
     });
