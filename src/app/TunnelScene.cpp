@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "app/TunnelLook.h"
 #include "app/TunnelMenus.h"
+#include "ads/AddAdsManager.h"
 
 #include <glm/glm.hpp>
 
@@ -196,6 +197,7 @@ void RegisterTunnelScene() {
         BuildRun(look);
         BuildMusic(look);
         BuildTunnelMenus();
+        AddAdsManager();
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without
     // the rings, for tests and for trying the controls.
