@@ -13,7 +13,7 @@ TEST(RestartE2E, TapOnRestartReloadsTheRunAndASecondLossIsCounted) {
               "26.0 tap 0.5 0.608\n"
               "# start the second run after its intro\n"
               "33.0 tap 0.5 0.5\n");
-    ASSERT_EQ(RunKestrune("--headless --scene Tunnel --autoplay-until 20 --seed 3 --seconds 60 --script " +
+    ASSERT_EQ(RunKestrune("--headless --scene Tunnel --autoplay-until 20 --seed 3 --seconds 45 --script " +
                           (dir / "touches.txt") + " --trace " + (dir / "t.jsonl") + " --data-dir " + (dir / "data")),
               0);
     auto trace = ReadTrace(dir / "t.jsonl");
