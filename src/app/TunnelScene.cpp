@@ -34,7 +34,6 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
 #include "libraryui/LibraryNavigation.h"
-#include "libraryui/RunSongsButton.h"
 #include "ui/CameraLogic.h"
 #include "world/RingBuilder.h"
 
@@ -192,10 +191,9 @@ void RegisterTunnelScene() {
     Scenes::Register("Tunnel", [] {
         auto* input = GameObject::Create("InputTouch");
         input->AddComponent<InputTouch>();
-        // Escape (the phone's back button) goes back to the song list, as does the Songs
-        // button at game over.
+        // Escape (the phone's back button) goes back to the song list, as does the game-over
+        // menu's Songs button.
         GameObject::Create("BackKey")->AddComponent<RunBackKey>();
-        RunSongsButton::Build();
         TunnelLook look = TunnelLook::Make();
         Transform* rig = BuildPlayerRig(&look);
         look.BuildSky(rig);

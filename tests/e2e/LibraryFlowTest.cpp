@@ -80,7 +80,7 @@ TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
               "2.0 tap 0.5 0.2542\n"   // the second entry
               "3.0 tap 0.5 0.852\n"    // Play
               "9.0 tap 0.5 0.5\n"      // start the run, then let the player fall
-              "17.0 tap 0.5 0.69\n");  // Songs on the game-over menu
+              "17.0 tap 0.5 0.826\n");  // Songs on the game-over menu
     ASSERT_EQ(RunKestrune("--headless --seed 7 --seconds 19 --music-dir " + (dir / "music") +
                           " --permission granted --script " + (dir / "script.txt") + " --trace " +
                           (dir / "t.jsonl") + " --data-dir " + (dir / "data")),
