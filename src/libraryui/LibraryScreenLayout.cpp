@@ -217,10 +217,14 @@ GameObject* BuildEntryTemplate() {
         auto* song = copy.AddComponent<SongUI>();
         song->_selectedColor = kEntrySelected;
         song->_coverImg = cover;
-        song->_nameText = Label("Name", t, {{0, 0.5f}, {1, 0.5f}, {0, 0}, {-textLeft - 24.0f, 60}, {textLeft, 2}}, "",
-                                44, kText, TextAnchor::LowerLeft);
-        song->_albumText = Label("Album", t, {{0, 0.5f}, {1, 0.5f}, {0, 1}, {-textLeft - 24.0f, 50}, {textLeft, -8}},
-                                 "", 34, kTextDim, TextAnchor::UpperLeft);
+        // Long names and albums are cut at the end of the text column.
+        auto* column = Element("Texts", t, {{0, 0}, {1, 1}, {0, 0.5f}, {-textLeft - 24.0f, 0}, {textLeft, 0}});
+        column->gameObject()->AddComponent<RectMask2D>();
+        Transform* c = column->transform();
+        song->_nameText = Label("Name", c, {{0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 60}, {0, 2}}, "", 44, kText,
+                                TextAnchor::LowerLeft);
+        song->_albumText = Label("Album", c, {{0, 0.5f}, {1, 0.5f}, {0, 1}, {0, 50}, {0, -8}}, "", 34, kTextDim,
+                                 TextAnchor::UpperLeft);
     });
     return entry;
 }
