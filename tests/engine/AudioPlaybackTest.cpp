@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "AudioFixture.h"
@@ -86,12 +88,13 @@ public:
         }
         now = t;
     }
-    // The left sample the card sounds at the current time (negative: silence or nothing yet).
-    float Sounding() const {
-        if (played.empty()) return -1.0f;
-        const Buffer& b = played.back();
-        auto i = static_cast<std::size_t>(std::floor((now - b.taken) * 48000.0));
-        return i < 1024 ? b.frames[2 * i] : -1.0f;
+    // The left sample the card sounded at time t, up to the present (negative: silence or
+    // nothing yet).
+    float SoundedAt(double t) const {
+        auto it = std::find_if(played.rbegin(), played.rend(), [t](const Buffer& b) { return b.taken <= t; });
+        if (it == played.rend()) return -1.0f;
+        auto i = static_cast<std::size_t>(std::floor((t - it->taken) * 48000.0));
+        return i < 1024 ? it->frames[2 * i] : -1.0f;
     }
 
     struct Buffer {
@@ -106,32 +109,48 @@ public:
 }  // namespace
 
 // The read that spectra take (the newest sample of the output history) is the sample the card
-// sounds at that moment, within a couple of samples, through frames of uneven length.
-TEST_F(AudioTest, OutputHistoryIsReadAtTheSampleTheCardIsPlaying) {
-    auto owned = std::make_unique<FakeClockDevice>();
-    FakeClockDevice* card = owned.get();
-    AudioMixer::Get().SetDevice(std::move(owned));
+// sounds when the frame reaches the screen (the display delay after the update; none headless),
+// within a couple of samples, through frames of uneven length.
+TEST_F(AudioTest, OutputHistoryIsReadAtTheSampleTheCardPlaysWhenTheFrameIsShown) {
     // Sample i carries i / 2^18: exact in float and inside the mixer's -1..1.
     constexpr float kScale = 1.0f / 262144.0f;
-    AudioSource* s = MakeSource();
-    s->SetClip(MonoClip(240000, 48000, [](std::size_t i) { return static_cast<float>(i) * kScale; }));
-    s->Play();
-    double t = 0.0;
-    std::vector<float> newest(1);
-    int compared = 0;
-    for (int frame = 0; frame < 240; ++frame) {
-        const double delta = frame % 3 == 0 ? 0.0197 : 0.0151;
-        t += delta;
-        card->AdvanceTo(t);
-        // A frame's update reads what is heard now; its end mixes the frame's share.
-        s->GetOutputData(newest, 0);
-        const float heard = card->Sounding();
-        if (heard > 0.0f) {
-            EXPECT_NEAR(newest[0] / kScale, heard / kScale, 2.0f) << "frame " << frame;
+    for (double display : {0.0, 1.0 / 60.0}) {
+        auto owned = std::make_unique<FakeClockDevice>();
+        FakeClockDevice* card = owned.get();
+        AudioMixer::Get().SetDevice(std::move(owned));
+        AudioMixer::Get().SetDisplayDelay(display);
+        AudioSource* s = MakeSource();
+        s->SetClip(MonoClip(240000, 48000, [](std::size_t i) { return static_cast<float>(i) * kScale; }));
+        s->Play();
+        // Each frame's update reads the output at time t; its end mixes the frame's share.
+        struct Read {
+            double t;
+            float newest;
+        };
+        std::vector<Read> reads;
+        double t = 0.0;
+        std::vector<float> newest(1);
+        for (int frame = 0; frame < 240; ++frame) {
+            const double delta = frame % 3 == 0 ? 0.0197 : 0.0151;
+            t += delta;
+            card->AdvanceTo(t);
+            s->GetOutputData(newest, 0);
+            reads.push_back({t, newest[0]});
+            AudioMixer::Get().MixFrame(delta);
+        }
+        // Then each read, from the second frame on (nothing was mixed before the first), against
+        // what the card played once that frame was on screen.
+        int compared = 0;
+        for (const Read& r : std::span(reads).subspan(1)) {
+            const float shown = card->SoundedAt(r.t + display);
+            if (r.t + display > t || shown <= 0.0f) continue;
+            EXPECT_NEAR(r.newest / kScale, shown / kScale, 2.0f) << "at " << r.t << " s, display " << display;
             ++compared;
         }
-        AudioMixer::Get().MixFrame(delta);
+        // Nearly every frame had sound to compare: the card never ran dry.
+        EXPECT_GT(compared, 230) << display;
+        AudioMixer::Get().SetDisplayDelay(0.0);
+        Destroy(s->gameObject());
+        Step(1);
     }
-    // Nearly every frame had sound to compare: the card never ran dry.
-    EXPECT_GT(compared, 235);
 }
