@@ -245,7 +245,9 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
             const std::uint8_t* p = &s.rgba[static_cast<std::size_t>((y * s.width + x) * 4)];
             pale += p[0] > 225 && p[1] > 215 && p[2] > 205 ? 1 : 0;
         }
-    EXPECT_GT(static_cast<double>(pale) / total, 0.05) << "no far end in view";
+    // The beat glow tints part of the far end, and how much depends on where the beats fall in
+    // a real-time run, so only a small share of plainly pale pixels is asked for.
+    EXPECT_GT(static_cast<double>(pale) / total, 0.02) << "no far end in view";
 }
 
 // A window without a sound card (SDL told to use a driver that does not exist): one warning,
