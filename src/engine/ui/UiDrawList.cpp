@@ -82,6 +82,16 @@ void AppendRawImage(const RawImage& image, const UiNode& node, const glm::vec4& 
     Quad(node, node.rect.min, node.rect.max(), uvLo, uvLo + glm::vec2(image.uvRect.z, image.uvRect.w), color, out);
 }
 
+namespace {
+// The plane a graphic is drawn on: its root canvas's for a camera canvas, else 0 (over the scene).
+float PlaneOf(const UiNode& node) {
+    const Canvas* c = node.canvas;
+    if (!c || c->renderMode != Canvas::RenderMode::ScreenSpaceCamera) return 0.0f;
+    // A plane at or behind the camera would vanish: keep it just in front.
+    return std::max(c->planeDistance, 1e-3f);
+}
+}  // namespace
+
 std::vector<UiDraw> Collect() {
     std::vector<UiDraw> draws;
     const UiItem* current = nullptr;
@@ -89,11 +99,12 @@ std::vector<UiDraw> Collect() {
         if (d.clipped != item.clipped) return false;
         return !d.clipped || (d.clip.min == item.clip.min && d.clip.size == item.clip.size);
     };
-    auto shapes = [&draws, &current, &sameClip](const Texture* texture) -> std::vector<UiVertex>& {
+    auto shapes = [&draws, &current, &sameClip](const Texture* texture, float plane) -> std::vector<UiVertex>& {
         if (draws.empty() || draws.back().isText || draws.back().texture != texture ||
-            !sameClip(draws.back(), *current)) {
+            draws.back().planeDistance != plane || !sameClip(draws.back(), *current)) {
             draws.emplace_back();
             draws.back().texture = texture;
+            draws.back().planeDistance = plane;
             draws.back().clipped = current->clipped;
             draws.back().clip = current->clip;
         }
@@ -104,13 +115,15 @@ std::vector<UiDraw> Collect() {
         glm::vec4 color = item.graphic->color;
         color.a *= item.groupAlpha;
         if (color.a <= 0.0f) continue;
+        const float plane = PlaneOf(item.node);
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-            AppendImage(*image, item.node, color, shapes(image->texture.get()));
+            AppendImage(*image, item.node, color, shapes(image->texture.get(), plane));
         } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
-            AppendRawImage(*raw, item.node, color, shapes(raw->texture.get()));
+            AppendRawImage(*raw, item.node, color, shapes(raw->texture.get(), plane));
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic); text && !text->text.empty()) {
             UiDraw d;
             d.isText = true;
+            d.planeDistance = plane;
             d.text = text->text;
             d.scale = item.node.canvas ? item.node.canvas->scaleFactor() : 1.0f;
             d.pixelSize = static_cast<float>(text->fontSize) * d.scale;
@@ -124,6 +137,14 @@ std::vector<UiDraw> Collect() {
     }
     std::erase_if(draws, [](const UiDraw& d) { return !d.isText && d.vertices.empty(); });
     return draws;
+}
+
+std::vector<UiDraw> TakeSceneDraws(std::vector<UiDraw>& draws) {
+    std::vector<UiDraw> scene;
+    for (UiDraw& d : draws)
+        if (d.planeDistance > 0.0f) scene.push_back(std::move(d));
+    std::erase_if(draws, [](const UiDraw& d) { return d.planeDistance > 0.0f; });
+    return scene;
 }
 
 }  // namespace engine::UiMeshes
