@@ -133,7 +133,13 @@ int main(int argc, char** argv) {
         // Without a sound card the game goes on silently, mixing offline at the frame clock.
         std::string audioError;
         if (auto device = sdl::SdlAudioDevice::Open(audioError)) {
+            Log::Info("Audio output through SDL's " + sdl::SdlAudioDevice::DriverName() + " driver at " +
+                      std::to_string(device->rate()) + " Hz in buffers of " + std::to_string(device->bufferFrames()) +
+                      " frames");
             AudioMixer::Get().SetDevice(std::move(device));
+            // A frame reaches the screen about one refresh after its update reads the spectra.
+            const int refresh = window->window().refreshRate();
+            AudioMixer::Get().SetDisplayDelay(1.0 / (refresh > 0 ? refresh : 60));
         } else {
             Log::Warning("No audio device (" + audioError + "): the game plays silently");
         }

@@ -40,12 +40,12 @@ bool HaveXvfb() {
 // checks are off for these runs only: the X, D-Bus and Mesa libraries keep a few small blocks
 // to the end (some in driver modules already unloaded, which no suppression can name); the
 // game's own code is leak-checked by the headless runs.
-Outcome RunWindowed(const std::string& args) {
+Outcome RunWindowed(const std::string& args, const std::string& environment = "") {
     int display = 100 + static_cast<int>(getpid() % 400);
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     return Shell("xvfb-run -a -n " + std::to_string(display) +
-                 " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 " + "ASAN_OPTIONS=" + options + " " +
+                 " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " ASAN_OPTIONS=" + options + " " +
                  Binary() + " " + args);
 }
 
@@ -240,4 +240,22 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
             pale += p[0] > 225 && p[1] > 215 && p[2] > 205 ? 1 : 0;
         }
     EXPECT_GT(static_cast<double>(pale) / total, 0.05) << "no far end in view";
+}
+
+// A window without a sound card (SDL told to use a driver that does not exist): one warning,
+// then the run mixes offline at the frame clock, so the beats, and what they drive, go on.
+TEST(RenderSmokeE2E, WithoutAnAudioDeviceOneWarningThenBeatsFromOfflineMixing) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    std::string trace = dir / "t.jsonl";
+    Outcome run = RunWindowed("--scene Tunnel --autoplay --seed 3 --seconds 4 --window 270x480 --trace " + trace +
+                                  " --data-dir " + (dir / "d"),
+                              "SDL_AUDIODRIVER=no-such-driver");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::size_t first = run.output.find("No audio device");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("No audio device", first + 1), std::string::npos) << "warned twice";
+    auto records = ReadTrace(trace);
+    auto beats = std::count_if(records.begin(), records.end(), [](const nlohmann::json& r) { return r["kind"] == "beat"; });
+    EXPECT_GT(beats, 5) << run.output;
 }

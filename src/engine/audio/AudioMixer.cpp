@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -27,7 +28,13 @@ AudioDevice& AudioMixer::device() { return *device_; }
 
 int AudioMixer::outputSampleRate() { return device_->rate(); }
 
-std::size_t AudioMixer::latencyFrames() { return device_->LatencyFrames(); }
+std::size_t AudioMixer::latencyFrames() {
+    const auto lead = static_cast<std::size_t>(std::lround(displayDelay_ * device_->rate()));
+    const std::size_t latency = device_->LatencyFrames();
+    return latency > lead ? latency - lead : 0;
+}
+
+void AudioMixer::SetDisplayDelay(double seconds) { displayDelay_ = std::max(seconds, 0.0); }
 
 void AudioMixer::MixFrame(double realDelta) { Mix(device_->FramesWanted(realDelta)); }
 

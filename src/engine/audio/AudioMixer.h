@@ -22,8 +22,13 @@ public:
     AudioDevice& device();
     /// The output rate in Hz.
     int outputSampleRate();
-    /// Frames the audible sound trails the newest mixed frame.
+    /// How far behind the newest mixed frame sources read their output and spectra: the
+    /// device's latency less the display delay, never below 0.
     std::size_t latencyFrames();
+    /// Time from a frame's update to its image on screen (0 until set, as headless). Reads look
+    /// that far ahead of the sound heard now, so what a frame shows matches what is heard
+    /// while it is on screen.
+    void SetDisplayDelay(double seconds);
     /// Mixes one frame's share of output for a frame of the given real duration.
     void MixFrame(double realDelta);
     /// Mixes exactly `frames` frames.
@@ -35,6 +40,7 @@ public:
 private:
     AudioMixer();
     std::unique_ptr<AudioDevice> device_;
+    double displayDelay_ = 0.0;
     std::vector<AudioSource*> sources_;
     std::vector<float> out_;
     std::vector<float> scratch_;

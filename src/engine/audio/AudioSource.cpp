@@ -101,14 +101,22 @@ void AudioSource::MixInto(float* out, std::size_t frames, int rate, std::vector<
 }
 
 void AudioSource::CopyHistory(float* out, std::size_t n, int channel) const {
-    const auto& ring = history_[channel == 1 ? 1 : 0];
+    const float* ring = history_[channel == 1 ? 1 : 0].data();
     std::uint64_t latency = std::min<std::uint64_t>(AudioMixer::Get().latencyFrames(), kHistoryFrames - n);
     std::uint64_t end = written_ > latency ? written_ - latency : 0;
-    const std::size_t mask = kHistoryFrames - 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        // Frames before the first mixed one are silence.
-        std::uint64_t back = n - i;
-        out[i] = end >= back ? ring[static_cast<std::size_t>(end - back) & mask] : 0.0f;
+    // Frames before the first mixed one are silence.
+    const std::size_t silent = end >= n ? 0 : static_cast<std::size_t>(n - end);
+    std::fill(out, out + silent, 0.0f);
+    // The rest is one or two runs of the ring, split where it wraps.
+    std::size_t cell = static_cast<std::size_t>((end - (n - silent)) & (kHistoryFrames - 1));
+    std::size_t left = n - silent;
+    float* to = out + silent;
+    while (left > 0) {
+        const std::size_t run = std::min(left, kHistoryFrames - cell);
+        std::copy(ring + cell, ring + cell + run, to);
+        to += run;
+        left -= run;
+        cell = 0;
     }
 }
 

@@ -85,8 +85,9 @@ void SdlPlatform::Present() {
     const int height = window_->drawableHeight();
     if (width > 0 && height > 0) {
         RenderQueue queue = RenderQueue::Collect(static_cast<float>(width) / static_cast<float>(height));
-        renderer_->Draw(queue, width, height);
-        renderer_->DrawUi(UiMeshes::Collect(), width, height);
+        std::vector<UiDraw> overlay = UiMeshes::Collect();
+        renderer_->Draw(queue, width, height, UiMeshes::TakeSceneDraws(overlay));
+        renderer_->DrawUi(overlay, width, height);
         TakeScreenshots(width, height);
     }
     window_->Swap();
