@@ -87,6 +87,7 @@ int RunLibraryScan(const Options& options, const std::string& executablePath, st
     world.NotifyQuit();
     world.Clear();
     TaskPool::WaitIdle();
+    TaskPool::Shutdown();
     Log::RemoveSink(sink);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include "engine/Application.h"
@@ -26,6 +27,13 @@ struct Fd {
         if (fd >= 0) ::close(fd);
     }
 };
+// OpenSSL's own end-of-program clean-up would run while the worker threads still live and
+// orphan their per-thread state; without it, that state goes with each thread.
+void InitCrypto() {
+    static const bool ready = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+    (void)ready;
+}
+
 struct CtxFree {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
@@ -43,6 +51,7 @@ std::string ThumbnailsDAL::CalculateMD5(const std::string& filePath) {
     auto fail = [&](const char* what) {
         return std::runtime_error(std::string("cannot ") + what + " '" + filePath + "': " + std::strerror(errno));
     };
+    InitCrypto();
     Fd file{::open(filePath.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) throw fail("open");
     ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
