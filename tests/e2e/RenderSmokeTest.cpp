@@ -246,3 +246,30 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
         }
     EXPECT_GT(static_cast<double>(pale) / total, 0.05) << "no far end in view";
 }
+
+TEST(RenderSmokeE2E, SettingsPanelDrawsAndTheStoredFullScreenChoiceFillsTheDisplay) {
+    REQUIRE_XVFB();
+    // Default settings: the window keeps its size and shows the pale panel with its blue Close.
+    TempDir dir;
+    std::string windowed = dir / "windowed.png";
+    Outcome run = RunWindowed("--scene SettingsPreview --seconds 1.5 --window 360x640 --screenshot 1:" + windowed +
+                              " --data-dir " + (dir / "d"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    Shot s = Load(windowed);
+    ASSERT_EQ(s.width, 360) << run.output;
+    ASSERT_EQ(s.height, 640);
+    constexpr float kAccentHue = 214.0f;
+    EXPECT_GT(Coverage(s, 0.15, 0.70, 0.85, 0.80, kAccentHue, 10, 0.5f), 0.5) << "the Close button";
+    EXPECT_LT(Coverage(s, 0, 0, 1, 0.15, kAccentHue, 10, 0.5f), 0.01) << "nothing blue above the card";
+
+    // Full screen chosen in an earlier session: the window takes the whole display at start.
+    std::filesystem::create_directories(dir / "full");
+    WriteText(dir / "full/prefs.json", R"({"int":{"SETTINGS_FULL_SCREEN":1},"float":{},"string":{}})");
+    std::string full = dir / "full.png";
+    run = RunWindowed("--scene SettingsPreview --seconds 1.5 --window 360x640 --screenshot 1:" + full +
+                      " --data-dir " + (dir / "full"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    Shot f = Load(full);
+    EXPECT_EQ(f.width, 1280) << run.output;
+    EXPECT_EQ(f.height, 720);
+}
