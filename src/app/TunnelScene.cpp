@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "app/TunnelLook.h"
+#include "ads/AddAdsManager.h"
 
 #include <glm/glm.hpp>
 
@@ -194,6 +195,7 @@ void RegisterTunnelScene() {
         look.BuildManagers();
         BuildRun(look);
         BuildMusic(look);
+        AddAdsManager();
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without
     // the rings, for tests and for trying the controls.

@@ -30,7 +30,9 @@
 #include "engine/input/TouchScriptSource.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/platform/AdsSdk.h"
 #include "engine/platform/desktop/DataFolder.h"
+#include "engine/platform/desktop/DesktopAdsSdk.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "engine/platform/desktop/UrlOpener.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -102,6 +104,10 @@ int main(int argc, char** argv) {
     if (script) Input::AddSource(std::make_shared<TouchScriptSource>(std::move(*script)));
     if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil));
 
+    // No ads network is reachable from the desktop: its ads backend keeps the books and shows
+    // the house banner, in headless runs too.
+    AdsSdk::Install(std::make_shared<desktop::DesktopAdsSdk>());
+
     // Songs and effects decode through FFmpeg; headless runs wait for each load so that every
     // run sees it land on the same frame.
     AudioLoader::SetDecoder(std::make_shared<ffmpeg::FfmpegDecoder>());
@@ -155,6 +161,7 @@ int main(int argc, char** argv) {
         Runner::Run(*window, limits);
         window.reset();
     }
+    AdsSdk::Install(nullptr);
     Trace::Close();
     return 0;
 }
