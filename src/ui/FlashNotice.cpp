@@ -10,7 +10,7 @@
 #include "ui/SettingsPanel.h"
 
 namespace {
-constexpr glm::vec2 kCard{900.0f, 760.0f};
+constexpr glm::vec2 kCard{900.0f, 640.0f};
 constexpr float kInner = 760.0f;
 
 // Marks the note's root so that Current can find it.
@@ -34,19 +34,19 @@ engine::GameObject* FlashNotice::Show() {
     engine::Transform* card = Overlay("FlashNotice", kSortingOrder, kCard);
     engine::GameObject* root = Root(card);
     root->AddComponent<FlashNoticeRoot>();
-    Label("Title", card, "Flashing lights", 64, {kInner, 100.0f}, {0.0f, 280.0f});
+    Label("Title", card, "Flashing lights", 64, {kInner, 100.0f}, {0.0f, 220.0f});
     Label("Body", card,
           "The background flashes with the\n"
           "beat of the music. To make the\n"
           "flashes fewer and softer, turn on\n"
           "\"Reduce flashing\" in Settings.",
-          44, {kInner, 260.0f}, {0.0f, 70.0f}, engine::TextAnchor::UpperLeft);
+          44, {kInner, 240.0f}, {0.0f, 30.0f}, engine::TextAnchor::UpperLeft);
     auto close = [root] { engine::Destroy(root); };
-    TextButton("Settings", card, "Settings", {370.0f, 120.0f}, {-195.0f, -270.0f}, colors::kControl, colors::kText,
+    TextButton("Settings", card, "Settings", {370.0f, 120.0f}, {-195.0f, -210.0f}, colors::kControl, colors::kText,
                [close] {
                    close();
                    SettingsPanel::Open();
                });
-    TextButton("OK", card, "OK", {370.0f, 120.0f}, {195.0f, -270.0f}, colors::kAccent, colors::kOnAccent, close);
+    TextButton("OK", card, "OK", {370.0f, 120.0f}, {195.0f, -210.0f}, colors::kAccent, colors::kOnAccent, close);
     return root;
 }

@@ -35,9 +35,12 @@ inline constexpr glm::vec4 kOnAccent{1.0f, 1.0f, 1.0f, 1.0f};
 /// An element with a rectangle of `size` at `position` from the parent's centre.
 engine::RectTransform* Element(const std::string& name, engine::Transform* parent, glm::vec2 size,
                                glm::vec2 position = glm::vec2(0.0f));
-/// A plain coloured rectangle.
+/// A coloured rectangle, its corners rounded by `radius` canvas units (0: square; half the
+/// height: a pill or, on a square, a circle).
 engine::Image* Box(const std::string& name, engine::Transform* parent, glm::vec2 size, glm::vec2 position,
-                   const glm::vec4& color);
+                   const glm::vec4& color, float radius = 0.0f);
+/// Corner radius of cards and buttons.
+inline constexpr float kRadius = 28.0f;
 /// A text in a rectangle, placed by `alignment` inside it.
 engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text, int fontSize,
                     glm::vec2 size, glm::vec2 position, engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft,

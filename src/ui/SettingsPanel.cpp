@@ -85,8 +85,8 @@ SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const ch
     up = TextButton(std::string(label) + "Up", card, "+", {kStepper, kStepper}, {-kLeft - kStepper / 2.0f, controlsY},
                     colors::kControl, colors::kText,
                     [this, field] { Change([field](PlayerSettings& s) { s.*field = Stepped(s.*field, kVolumeStep); }); });
-    Box(std::string(label) + "Track", card, kBar, {0.0f, controlsY}, colors::kTrack);
-    row.fill = Box(std::string(label) + "Fill", card, kBar, {0.0f, controlsY}, colors::kAccent);
+    Box(std::string(label) + "Track", card, kBar, {0.0f, controlsY}, colors::kTrack, kBar.y / 2.0f);
+    row.fill = Box(std::string(label) + "Fill", card, kBar, {0.0f, controlsY}, colors::kAccent, kBar.y / 2.0f);
     row.fill->type = engine::ImageType::Filled;
     row.fill->fillMethod = engine::FillMethod::Horizontal;
     return row;
@@ -97,8 +97,9 @@ SettingsPanel::Switch SettingsPanel::SwitchRow(engine::Transform* card, const ch
     using namespace panel;
     Switch row;
     Label(std::string(label) + "Label", card, label, 46, {kInner, 90.0f}, {0.0f, y});
-    row.track = Box(std::string(label) + "Switch", card, kTrack, {-kLeft - kTrack.x / 2.0f, y}, colors::kTrack);
-    row.knob = Box("Knob", row.track->transform(), {kKnob, kKnob}, {0.0f, 0.0f}, colors::kCard);
+    row.track = Box(std::string(label) + "Switch", card, kTrack, {-kLeft - kTrack.x / 2.0f, y}, colors::kTrack,
+                    kTrack.y / 2.0f);
+    row.knob = Box("Knob", row.track->transform(), {kKnob, kKnob}, {0.0f, 0.0f}, colors::kCard, kKnob / 2.0f);
     row.knob->raycastTarget = false;
     button = row.track->gameObject()->AddComponent<engine::Button>();
     button->onClick.AddListener([this, field] { Change([field](PlayerSettings& s) { s.*field = !(s.*field); }); });
@@ -121,10 +122,14 @@ void SettingsPanel::Refresh() {
         const float travel = (kTrack.x - kKnob) / 2.0f - 8.0f;
         row->knob->transform()->SetLocalPosition({on ? travel : -travel, 0.0f, 0.0f});
     }
-    if (musicDown) {
-        musicDown->interactable = _settings.musicVolume > 0.0f;
-        musicUp->interactable = _settings.musicVolume < 1.0f;
-        effectsDown->interactable = _settings.effectsVolume > 0.0f;
-        effectsUp->interactable = _settings.effectsVolume < 1.0f;
-    }
+    // A step that would pass an end is switched off and its sign greyed.
+    auto enable = [](engine::Button* button, bool on) {
+        button->interactable = on;
+        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::Text>())
+            caption->color = on ? panel::colors::kText : panel::colors::kTrack;
+    };
+    enable(musicDown, _settings.musicVolume > 0.0f);
+    enable(musicUp, _settings.musicVolume < 1.0f);
+    enable(effectsDown, _settings.effectsVolume > 0.0f);
+    enable(effectsUp, _settings.effectsVolume < 1.0f);
 }
