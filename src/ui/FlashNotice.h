@@ -1,7 +1,6 @@
 #pragma once
 
 namespace engine {
-class Button;
 class GameObject;
 }  // namespace engine
 
