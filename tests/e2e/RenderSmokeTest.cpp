@@ -247,29 +247,37 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
     EXPECT_GT(static_cast<double>(pale) / total, 0.05) << "no far end in view";
 }
 
-TEST(RenderSmokeE2E, SettingsPanelDrawsAndTheStoredFullScreenChoiceFillsTheDisplay) {
+TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsThere) {
     REQUIRE_XVFB();
-    // Default settings: the window keeps its size and shows the pale panel with its blue Close.
     TempDir dir;
-    std::string windowed = dir / "windowed.png";
-    Outcome run = RunWindowed("--scene SettingsPreview --seconds 1.5 --window 360x640 --screenshot 1:" + windowed +
-                              " --data-dir " + (dir / "d"));
+    const std::string data = dir / "d";
+    // A tap on the panel's "Full screen" switch (right of its row, 58% down the screen).
+    const std::string script = dir / "tap.txt";
+    WriteText(script, "1.0 tap 0.78 0.578\n");
+    const std::string before = dir / "before.png";
+    const std::string after = dir / "after.png";
+    Outcome run = RunWindowed("--scene SettingsPreview --seconds 2 --window 360x640 --script " + script +
+                              " --screenshot 0.6:" + before + " --screenshot 1.6:" + after + " --data-dir " + data);
     ASSERT_EQ(run.status, 0) << run.output;
-    Shot s = Load(windowed);
+    // Default settings: the window keeps its size and shows the pale panel with its blue Close.
+    Shot s = Load(before);
     ASSERT_EQ(s.width, 360) << run.output;
     ASSERT_EQ(s.height, 640);
     constexpr float kAccentHue = 214.0f;
     EXPECT_GT(Coverage(s, 0.15, 0.70, 0.85, 0.80, kAccentHue, 10, 0.5f), 0.5) << "the Close button";
     EXPECT_LT(Coverage(s, 0, 0, 1, 0.15, kAccentHue, 10, 0.5f), 0.01) << "nothing blue above the card";
-
-    // Full screen chosen in an earlier session: the window takes the whole display at start.
-    std::filesystem::create_directories(dir / "full");
-    WriteText(dir / "full/prefs.json", R"({"int":{"SETTINGS_FULL_SCREEN":1},"float":{},"string":{}})");
-    std::string full = dir / "full.png";
-    run = RunWindowed("--scene SettingsPreview --seconds 1.5 --window 360x640 --screenshot 1:" + full +
-                      " --data-dir " + (dir / "full"));
-    ASSERT_EQ(run.status, 0) << run.output;
-    Shot f = Load(full);
+    // After the tap the window fills the virtual 1280 x 720 display, and the choice is stored.
+    Shot f = Load(after);
     EXPECT_EQ(f.width, 1280) << run.output;
     EXPECT_EQ(f.height, 720);
+    EXPECT_NE(ReadText(data + "/prefs.json").find(R"("SETTINGS_FULL_SCREEN":1)"), std::string::npos);
+
+    // The next launch takes the stored choice before its first frame is shown.
+    const std::string next = dir / "next.png";
+    run = RunWindowed("--scene SettingsPreview --seconds 1 --window 360x640 --screenshot 0.3:" + next +
+                      " --data-dir " + data);
+    ASSERT_EQ(run.status, 0) << run.output;
+    Shot n = Load(next);
+    EXPECT_EQ(n.width, 1280) << run.output;
+    EXPECT_EQ(n.height, 720);
 }
