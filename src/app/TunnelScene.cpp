@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "app/TunnelLook.h"
+#include "app/TunnelMenus.h"
 #include "ads/AddAdsManager.h"
 
 #include <glm/glm.hpp>
@@ -195,6 +196,7 @@ void RegisterTunnelScene() {
         look.BuildManagers();
         BuildRun(look);
         BuildMusic(look);
+        BuildTunnelMenus();
         AddAdsManager();
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without

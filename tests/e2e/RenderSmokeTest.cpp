@@ -229,9 +229,10 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
     Shot s = Load(shot);
     ASSERT_EQ(s.width, 360) << run.output;
     EXPECT_GT(DistinctColours(s), 200) << "the frame is (nearly) flat";
-    // The floor under the player fills the bottom of the frame in the platform colour...
-    float platform = DominantHue(s, 0.3, 0.8, 0.7, 1.0);
-    EXPECT_GT(Coverage(s, 0.3, 0.8, 0.7, 1.0, platform, 15, 0.2f), 0.5) << "floor";
+    // The floor under the player fills the bottom of the frame in the platform colour, above
+    // the banner's strip (the bottom 50 of 568 canvas units)...
+    float platform = DominantHue(s, 0.3, 0.78, 0.7, 0.9);
+    EXPECT_GT(Coverage(s, 0.3, 0.78, 0.7, 0.9, platform, 15, 0.2f), 0.5) << "floor";
     // ...the same colour makes up much of the whole frame (walls and ceiling)...
     double all = Coverage(s, 0, 0, 1, 1, platform, 15, 0.2f);
     EXPECT_GT(all, 0.3) << "tube";
