@@ -14,6 +14,7 @@
 #include "app/DemoScene.h"
 #include "app/Options.h"
 #include "app/RenderCheckScene.h"
+#include "app/SettingsPreviewScene.h"
 #include "app/TunnelScene.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
@@ -37,6 +38,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "settings/PlayerSettings.h"
 
 namespace {
 void OnSignal(int) { engine::Runner::RequestStop(); }
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
     Trace::Record("app", "start", nlohmann::json::array({opt.headless ? "headless" : "desktop"}));
     Prefs::Load((std::filesystem::path(dataDir) / "prefs.json").string());
     Settings::LoadStandard(dataDir);
+    // The player's volumes and full-screen choice; the window takes the latter at its first poll.
+    settings::PlayerSettings::LoadAndApply();
 
     // The run's random generator: reproducible with --seed, else different every launch.
     auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
     app::RegisterDemoScene();
     app::RegisterRenderCheckScene();
     app::RegisterTunnelScene();
+    app::RegisterSettingsPreviewScenes();
     // The run is the first scene until the song library screen arrives.
     std::string first = opt.scene.empty() ? "Tunnel" : opt.scene;
     if (!Scenes::LoadImmediately(first)) {
