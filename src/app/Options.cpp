@@ -64,7 +64,7 @@ std::string Usage() {
            "  --permission P      answer the question to read the music folder: granted or denied\n"
            "  --seed N            seed of the game's random generator\n"
            "  --scene NAME        start in the scene NAME (MusicLibrary, the default; Tunnel, TunnelTest, Demo,\n"
-           "                      RenderCheck)\n"
+           "                      RenderCheck, SettingsPreview, FlashNotePreview)\n"
            "  --script FILE       play the touches of a touch script (see docs/engine-input.md)\n"
            "  --autoplay          let the bot play the run\n"
            "  --autoplay-until S  let the bot play, and stop steering after S seconds of real time\n"

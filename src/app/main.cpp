@@ -17,6 +17,7 @@
 #include "app/MusicLibraryScene.h"
 #include "app/Options.h"
 #include "app/RenderCheckScene.h"
+#include "app/SettingsPreviewScene.h"
 #include "app/TunnelScene.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
@@ -41,6 +42,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "settings/PlayerSettings.h"
 
 namespace {
 void OnSignal(int) { engine::Runner::RequestStop(); }
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
     // song selected in it.
     app::SetUpLibraryServices(opt);
     app::InstallSelectedSongProvider();
+    // The player's volumes and full-screen choice; the window takes the latter at its first poll.
+    settings::PlayerSettings::LoadAndApply();
 
     // The run's random generator: reproducible with --seed, else different every launch.
     auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -157,6 +161,7 @@ int main(int argc, char** argv) {
     app::RegisterDemoScene();
     app::RegisterRenderCheckScene();
     app::RegisterTunnelScene();
+    app::RegisterSettingsPreviewScenes();
     // The song list comes first; --scene starts elsewhere (the run directly, for instance).
     std::string first = opt.scene.empty() ? "MusicLibrary" : opt.scene;
     if (!Scenes::LoadImmediately(first)) {

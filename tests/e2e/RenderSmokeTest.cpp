@@ -261,3 +261,38 @@ TEST(RenderSmokeE2E, WithoutAnAudioDeviceOneWarningThenBeatsFromOfflineMixing) {
     auto beats = std::count_if(records.begin(), records.end(), [](const nlohmann::json& r) { return r["kind"] == "beat"; });
     EXPECT_GT(beats, 5) << run.output;
 }
+
+TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsThere) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    const std::string data = dir / "d";
+    // A tap on the panel's "Full screen" switch (right of its row, 58% down the screen).
+    const std::string script = dir / "tap.txt";
+    WriteText(script, "1.0 tap 0.78 0.578\n");
+    const std::string before = dir / "before.png";
+    const std::string after = dir / "after.png";
+    Outcome run = RunWindowed("--scene SettingsPreview --seconds 2 --window 360x640 --script " + script +
+                              " --screenshot 0.6:" + before + " --screenshot 1.6:" + after + " --data-dir " + data);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Default settings: the window keeps its size and shows the pale panel with its blue Close.
+    Shot s = Load(before);
+    ASSERT_EQ(s.width, 360) << run.output;
+    ASSERT_EQ(s.height, 640);
+    constexpr float kAccentHue = 214.0f;
+    EXPECT_GT(Coverage(s, 0.15, 0.70, 0.85, 0.80, kAccentHue, 10, 0.5f), 0.5) << "the Close button";
+    EXPECT_LT(Coverage(s, 0, 0, 1, 0.15, kAccentHue, 10, 0.5f), 0.01) << "nothing blue above the card";
+    // After the tap the window fills the virtual 1280 x 720 display, and the choice is stored.
+    Shot f = Load(after);
+    EXPECT_EQ(f.width, 1280) << run.output;
+    EXPECT_EQ(f.height, 720);
+    EXPECT_NE(ReadText(data + "/prefs.json").find(R"("SETTINGS_FULL_SCREEN":1)"), std::string::npos);
+
+    // The next launch takes the stored choice before its first frame is shown.
+    const std::string next = dir / "next.png";
+    run = RunWindowed("--scene SettingsPreview --seconds 1 --window 360x640 --screenshot 0.3:" + next +
+                      " --data-dir " + data);
+    ASSERT_EQ(run.status, 0) << run.output;
+    Shot n = Load(next);
+    EXPECT_EQ(n.width, 1280) << run.output;
+    EXPECT_EQ(n.height, 720);
+}

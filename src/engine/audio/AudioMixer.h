@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioGroup.h"
 
 namespace engine {
 
@@ -33,6 +34,10 @@ public:
     void MixFrame(double realDelta);
     /// Mixes exactly `frames` frames.
     void Mix(std::size_t frames);
+    /// Volume of a bus, 0..1 (1 at start). Values outside are clamped; a value that is not a
+    /// number is refused with a warning. Clearing the world sets every bus back to 1.
+    void SetGroupVolume(AudioGroup group, float volume);
+    float groupVolume(AudioGroup group) const;
     /// Called by sources as they are built and destroyed.
     void Add(AudioSource* source);
     void Remove(AudioSource* source);
@@ -42,6 +47,7 @@ private:
     std::unique_ptr<AudioDevice> device_;
     double displayDelay_ = 0.0;
     std::vector<AudioSource*> sources_;
+    float groupVolumes_[2] = {1.0f, 1.0f};
     std::vector<float> out_;
     std::vector<float> scratch_;
 };

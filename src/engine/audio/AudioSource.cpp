@@ -82,7 +82,7 @@ bool AudioSource::Render(Voice& voice, float* scratch, std::size_t frames, int r
     return true;
 }
 
-void AudioSource::MixInto(float* out, std::size_t frames, int rate, std::vector<float>& scratch) {
+void AudioSource::MixInto(float* out, std::size_t frames, int rate, std::vector<float>& scratch, float busGain) {
     if (scratch.size() < 2 * frames) scratch.resize(2 * frames);
     std::fill(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(2 * frames), 0.0f);
     if (playing_ && main_.clip && !Render(main_, scratch.data(), frames, rate, loop)) playing_ = false;
@@ -91,8 +91,8 @@ void AudioSource::MixInto(float* out, std::size_t frames, int rate, std::vector<
     for (std::size_t i = 0; i < frames; ++i) {
         float l = scratch[2 * i] * volume;
         float r = scratch[2 * i + 1] * volume;
-        out[2 * i] += l;
-        out[2 * i + 1] += r;
+        out[2 * i] += l * busGain;
+        out[2 * i + 1] += r * busGain;
         std::size_t cell = static_cast<std::size_t>(written_ + i) & mask;
         history_[0][cell] = l;
         history_[1][cell] = r;

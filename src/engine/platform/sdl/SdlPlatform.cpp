@@ -63,6 +63,7 @@ bool SdlPlatform::Poll() {
                 break;
             case WindowAction::ToggleFullscreen:
                 window_->ToggleFullscreen();
+                Screen::ReportFullScreen(window_->fullscreen());
                 break;
             case WindowAction::Resized:
                 UpdateScreenSize();
@@ -71,6 +72,11 @@ bool SdlPlatform::Poll() {
                 input_.Handle(event);
                 break;
         }
+    }
+    // Full screen asked for by the game (its settings), applied between frames.
+    if (bool on = false; Screen::TakeFullScreenRequest(on)) {
+        if (window_->SetFullscreen(on)) UpdateScreenSize();
+        Screen::ReportFullScreen(window_->fullscreen());
     }
     if (quit) Application::Quit();
     return !quit;
