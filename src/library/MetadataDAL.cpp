@@ -47,7 +47,8 @@ public:
     bool binary(Json::binary_t&) { return Scalar(false); }
     bool string(std::string& value) {
         if (!stack_.empty() && stack_.back() == Frame::Record && field_ >= 0) {
-            out_.back().*FieldOf(field_) = std::move(value);
+            // A copy, not a move: the parser keeps its buffer (and its capacity) for the next text.
+            out_.back().*FieldOf(field_) = value;
             return true;
         }
         return Scalar(false);
