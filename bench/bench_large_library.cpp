@@ -81,42 +81,31 @@ ScanRun Scan(const fs::path& data) {
     return run;
 }
 
-void Report(benchmark::State& state, const ScanRun& run, double refreshTotal) {
+// Times one launch per iteration; `fresh` empties the data folder before each (a first launch),
+// otherwise a first launch is made once and every timed one loads its library file.
+void TimeLaunches(benchmark::State& state, bool fresh) {
+    const fs::path data = LargeTree::Get().root / "data";
+    fs::remove_all(data);
+    if (!fresh && Scan(data).wall < 0) return state.SkipWithError("the first scan failed");
+    ScanRun run;
+    double refresh = 0.0;
+    for (auto _ : state) {
+        if (fresh) fs::remove_all(data);
+        run = Scan(data);
+        if (run.wall < 0) return state.SkipWithError("the scan failed");
+        refresh += run.refresh;
+        state.SetIterationTime(run.wall);
+    }
     state.counters["records"] = static_cast<double>(run.records);
-    state.counters["refresh_s"] = refreshTotal / static_cast<double>(state.iterations());
+    state.counters["refresh_s"] = refresh / static_cast<double>(state.iterations());
 }
 
 // The first launch: an empty data folder each time (no library file, no thumbnails).
-void BM_FirstLaunchScan10000(benchmark::State& state) {
-    LargeTree& t = LargeTree::Get();
-    ScanRun run;
-    double refresh = 0.0;
-    for (auto _ : state) {
-        fs::remove_all(t.root / "data");
-        run = Scan(t.root / "data");
-        if (run.wall < 0) return state.SkipWithError("the scan failed");
-        refresh += run.refresh;
-        state.SetIterationTime(run.wall);
-    }
-    Report(state, run, refresh);
-}
+void BM_FirstLaunchScan10000(benchmark::State& state) { TimeLaunches(state, true); }
 BENCHMARK(BM_FirstLaunchScan10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The second launch: the library file of a first one is loaded (every song's file checked).
-void BM_SecondLaunchLoad10000(benchmark::State& state) {
-    LargeTree& t = LargeTree::Get();
-    fs::remove_all(t.root / "data");
-    if (Scan(t.root / "data").wall < 0) return state.SkipWithError("the first scan failed");
-    ScanRun run;
-    double refresh = 0.0;
-    for (auto _ : state) {
-        run = Scan(t.root / "data");
-        if (run.wall < 0) return state.SkipWithError("the scan failed");
-        refresh += run.refresh;
-        state.SetIterationTime(run.wall);
-    }
-    Report(state, run, refresh);
-}
+void BM_SecondLaunchLoad10000(benchmark::State& state) { TimeLaunches(state, false); }
 BENCHMARK(BM_SecondLaunchLoad10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The tree's records as the scan saved them.
