@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,13 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-// The sanitized build reads a tenth of the tree (same names and depths); the plain build all of it.
-MusicTreeShape Shape() {
-    MusicTreeShape shape;
-    if (std::getenv("KESTRUNE_SANITIZED")) shape.folders = 200;
-    return shape;
-}
-
 std::vector<nlohmann::json> Collection(const fs::path& file) {
     return nlohmann::json::parse(ReadText(file.string()))["Collection"].get<std::vector<nlohmann::json>>();
 }
@@ -38,7 +30,7 @@ protected:
     // One tree and one first scan for the whole suite.
     static void SetUpTestSuite() {
         dir = new TempDir;
-        tree = new MusicTree(MakeMusicTree(Music(), dir->path() / "clips", Shape()));
+        tree = new MusicTree(MakeMusicTree(Music(), dir->path() / "clips"));
         first = new Captured(Scan());
     }
     static void TearDownTestSuite() {
