@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,7 +36,8 @@ protected:
         delete tree;
         delete dir;
     }
-    static fs::path Music() { return dir->path() / "music"; }
+    // The music folder's own name has spaces and letters outside ASCII too.
+    static fs::path Music() { return dir->path() / "Música ♪ Library"; }
     static fs::path Data() { return dir->path() / "data"; }
     static Captured Scan() {
         return CaptureKestrune("library scan --data-dir " + Quoted(Data()) + " --music-dir " + Quoted(Music()) +
