@@ -1,9 +1,13 @@
 // The song list with a large library: adding 1,000 entries with covers (main-thread time, the
 // covers decoded on workers and handed over at frame starts) and one scrolling frame of that
-// list (the frame's steps plus collecting the UI's draw list, as a window draws it).
+// list (the frame's steps plus collecting the UI's draw list, as a window draws it). With a
+// display (xvfb-run, Mesa's software GL) the scrolling frame is also measured drawn and shown
+// in a 540 × 960 window.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -14,6 +18,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiDrawList.h"
@@ -55,9 +60,9 @@ const std::vector<std::string>& CoverFiles() {
     return files;
 }
 
-std::vector<Metadata> Library() {
+std::vector<Metadata> Library(int count = kEntries) {
     std::vector<Metadata> records;
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < count; ++i) {
         Metadata m;
         m.SongName = "Track " + std::to_string(i) + " - A Rather Long Song Title.mp3";
         m.SongPath = "/music/artist " + std::to_string(i / 12) + "/" + *m.SongName;
@@ -117,25 +122,36 @@ void BM_Add1000EntriesWithCovers(benchmark::State& state) {
 }
 BENCHMARK(BM_Add1000EntriesWithCovers)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// One frame of the 1,000-entry list scrolling by a wheel step: input, layout, the scroll view
-// and the draw list.
-void BM_ScrollFrame1000Entries(benchmark::State& state) {
-    std::shared_ptr<Blackboard> board;
+// The 1,000-entry list with every cover in place.
+LibraryScreen FullList(std::shared_ptr<Blackboard>& board, sdl::SdlPlatform* window, int count = kEntries) {
     LibraryScreen screen = FreshScreen(board);
-    board->Metadatas = Library();
+    board->Metadatas = Library(count);
     board->Loaded.Raise();
     while (CoverLoader::pending() > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         World::Get().Frame(1.0 / 60.0);
     }
     World::Get().Frame(1.0 / 60.0);
+    if (window) window->Present();
+    return screen;
+}
+
+// Down the list and back up, a wheel step per frame.
+void ScrollStep(const LibraryScreen& screen, float& direction) {
+    if (screen.scroll->verticalNormalizedPosition() <= 0.0f) direction = 1.0f;
+    if (screen.scroll->verticalNormalizedPosition() >= 1.0f) direction = -1.0f;
+    PointerInput::Wheel(direction);
+}
+
+// One frame of the 1,000-entry list scrolling by a wheel step: input, layout, the scroll view
+// and the draw list.
+void BM_ScrollFrame1000Entries(benchmark::State& state) {
+    std::shared_ptr<Blackboard> board;
+    LibraryScreen screen = FullList(board, nullptr);
     float direction = -1.0f;
     size_t draws = 0;
     for (auto _ : state) {
-        // Down the list and back up, a step per frame.
-        if (screen.scroll->verticalNormalizedPosition() <= 0.0f) direction = 1.0f;
-        if (screen.scroll->verticalNormalizedPosition() >= 1.0f) direction = -1.0f;
-        PointerInput::Wheel(direction);
+        ScrollStep(screen, direction);
         World::Get().Frame(1.0 / 60.0);
         auto list = UiMeshes::Collect();
         draws = list.size();
@@ -146,6 +162,46 @@ void BM_ScrollFrame1000Entries(benchmark::State& state) {
     World::Get().Clear();
 }
 BENCHMARK(BM_ScrollFrame1000Entries)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn by the GL backend and shown in a 540 × 960 window (vsync and pacing off);
+// the list of one song is the reference: the cost of drawing and showing the screen itself.
+void BM_ScrollFrameWindowed(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run with LIBGL_ALWAYS_SOFTWARE=1");
+        return;
+    }
+    sdl::SdlPlatform::Config config;
+    config.window.width = 540;
+    config.window.height = 960;
+    config.window.vsync = false;
+    config.pace = false;
+    std::string error;
+    std::unique_ptr<sdl::SdlPlatform> window = sdl::SdlPlatform::Create(config, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::shared_ptr<Blackboard> board;
+    LibraryScreen screen = FullList(board, window.get(), static_cast<int>(state.range(0)));
+    float direction = -1.0f;
+    // Text textures and cover uploads of a first pass down the list stay out of the figure.
+    for (int i = 0; i < 400; ++i) {
+        ScrollStep(screen, direction);
+        window->Poll();
+        World::Get().Frame(1.0 / 60.0);
+        window->Present();
+    }
+    for (auto _ : state) {
+        ScrollStep(screen, direction);
+        window->Poll();
+        World::Get().Frame(1.0 / 60.0);
+        window->Present();
+    }
+    state.counters["draw_calls"] = window->lastFrame().drawCalls;
+    board->Clear();
+    World::Get().Clear();
+}
+BENCHMARK(BM_ScrollFrameWindowed)->Arg(1)->Arg(kEntries)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(3.0);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -98,12 +98,12 @@ int main(int argc, char** argv) {
     Trace::Record("app", "start", nlohmann::json::array({opt.headless ? "headless" : "desktop"}));
     Prefs::Load((std::filesystem::path(dataDir) / "prefs.json").string());
     Settings::LoadStandard(dataDir);
+    // The player's volumes and full-screen choice; the window takes the latter at its first poll.
+    settings::PlayerSettings::LoadAndApply();
     // The library reads the music folder only with the storage permission; the run plays the
     // song selected in it.
     app::SetUpLibraryServices(opt);
     app::InstallSelectedSongProvider();
-    // The player's volumes and full-screen choice; the window takes the latter at its first poll.
-    settings::PlayerSettings::LoadAndApply();
 
     // The run's random generator: reproducible with --seed, else different every launch.
     auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -217,7 +217,8 @@ GameObject* BuildEntryTemplate() {
         auto* song = copy.AddComponent<SongUI>();
         song->_selectedColor = kEntrySelected;
         song->_coverImg = cover;
-        // Long names and albums are cut at the end of the text column.
+        // Long names and albums end in "…" at the end of the text column (the mask keeps any
+        // rest inside it).
         auto* column = Element("Texts", t, {{0, 0}, {1, 1}, {0, 0.5f}, {-textLeft - 24.0f, 0}, {textLeft, 0}});
         column->gameObject()->AddComponent<RectMask2D>();
         Transform* c = column->transform();
@@ -225,6 +226,11 @@ GameObject* BuildEntryTemplate() {
                                 TextAnchor::LowerLeft);
         song->_albumText = Label("Album", c, {{0, 0.5f}, {1, 0.5f}, {0, 1}, {0, 50}, {0, -8}}, "", 34, kTextDim,
                                  TextAnchor::UpperLeft);
+        song->_nameText->ellipsis = true;
+        song->_albumText->ellipsis = true;
+        auto* placement = copy.AddComponent<NameWithoutAlbum>();
+        placement->name = song->_nameText;
+        placement->album = song->_albumText;
     });
     return entry;
 }

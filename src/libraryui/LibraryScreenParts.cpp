@@ -17,6 +17,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "library/Blackboard.h"
 #include "library/Factory.h"
@@ -51,6 +52,15 @@ void InteractableTint::LateUpdate() {
     float k = !button || button->IsInteractable() ? 1.0f : dimmed;
     if (image) image->color.a = imageAlpha_ * k;
     if (label) label->color.a = labelAlpha_ * k;
+}
+
+void NameWithoutAlbum::Start() {
+    if (!name || !album || !album->text.empty()) return;
+    auto* rt = name->GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    rt->pivot.y = 0.5f;
+    rt->SetAnchoredPosition({rt->anchoredPosition().x, 0.0f});
+    name->alignment = engine::TextAnchor::MiddleLeft;
 }
 
 void LoadingSpinner::Update() {

@@ -124,7 +124,7 @@ std::vector<UiDraw> Collect() {
             UiDraw d;
             d.isText = true;
             d.planeDistance = plane;
-            d.text = text->text;
+            d.text = text->Shown(item.node.rect.size.x);
             d.scale = item.node.canvas ? item.node.canvas->scaleFactor() : 1.0f;
             d.pixelSize = static_cast<float>(text->fontSize) * d.scale;
             d.alignment = text->alignment;
