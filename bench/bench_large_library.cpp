@@ -1,14 +1,17 @@
 // The large music folder of the end-to-end tests (10,000 songs in 2,000 folders, names in many
 // scripts, at the length limit and in deep paths): the real binary's first refresh of it
 // (`kestrune library scan` with an empty data folder) and its second launch (the saved library),
-// then the song screen over its 10,000 records: listing them (main-thread time until the last
+// and the game's first scene doing the same refresh at one record per frame, then the song
+// screen over its 10,000 records: listing them (main-thread time until the last
 // cover is in its texture) and one scrolling frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +110,33 @@ BENCHMARK(BM_FirstLaunchScan10000)->UseManualTime()->Iterations(3)->Unit(benchma
 // The second launch: the library file of a first one is loaded (every song's file checked).
 void BM_SecondLaunchLoad10000(benchmark::State& state) { TimeLaunches(state, false); }
 BENCHMARK(BM_SecondLaunchLoad10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The first launch as the player sees it: the game's first scene refreshing the library with an
+// empty data folder, one record per frame. Reported in frames until the list is shown and the
+// seconds those frames take at 60 frames a second (the time set as the iteration's).
+void BM_FirstLaunchOnScreen10000(benchmark::State& state) {
+    LargeTree& t = LargeTree::Get();
+    const fs::path data = t.root / "screen-data", trace = t.root / "screen.jsonl";
+    long long frames = -1;
+    for (auto _ : state) {
+        fs::remove_all(data);
+        const std::string command = std::string("'") + KESTRUNE_BIN + "' --headless --frames " +
+                                    std::to_string(t.tree.songs.size() + t.tree.unreadable.size() + 1000) +
+                                    " --permission granted --music-dir '" + t.music.string() + "' --data-dir '" +
+                                    data.string() + "' --trace '" + trace.string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return state.SkipWithError("the run failed");
+        std::ifstream in(trace);
+        frames = -1;
+        for (std::string line; frames < 0 && std::getline(in, line);) {
+            nlohmann::json r = nlohmann::json::parse(line);
+            if (r["kind"] == "library" && r["name"] == "shown") frames = r["frame"].get<long long>();
+        }
+        if (frames < 0) return state.SkipWithError("the list was never shown");
+        state.SetIterationTime(static_cast<double>(frames) / 60.0);
+    }
+    state.counters["frames_to_list"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_FirstLaunchOnScreen10000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // The tree's records as the scan saved them.
 const std::vector<Metadata>& Records() {
