@@ -21,6 +21,8 @@
 
 namespace app {
 namespace {
+constexpr double kScanTaskBudgetSeconds = 0.05;
+
 nlohmann::ordered_json RecordLine(const Metadata& m) {
     return {{"SongName", m.SongName.value_or("")},
             {"SongPath", m.SongPath.value_or("")},
@@ -59,6 +61,8 @@ int RunLibraryScan(const Options& options, const std::string& executablePath, st
     bool loaded = false;
     blackboard->Loaded.Add([&loaded] { loaded = true; });
 
+    // No window to draw: frames may wait for their tasks' results far longer than a shown frame.
+    TaskPool::SetFrameBudget(kScanTaskBudgetSeconds);
     auto start = std::chrono::steady_clock::now();
     CreateLibraryManagers();
     World& world = World::Get();

@@ -45,6 +45,9 @@
 #include "settings/PlayerSettings.h"
 
 namespace {
+// The part of a 60 Hz frame (16.7 ms) within which awaited tasks may land more than once.
+constexpr double kWindowTaskBudgetSeconds = 0.006;
+
 void OnSignal(int) { engine::Runner::RequestStop(); }
 }  // namespace
 
@@ -124,6 +127,10 @@ int main(int argc, char** argv) {
     // Likewise every worker task (the library's scan, tags and thumbnails, covers): work started
     // in a frame lands in the next one.
     TaskPool::SetWaitEachFrame(opt.headless);
+    // In a window, routines awaiting worker tasks may resume several times within the first
+    // milliseconds of a frame (the library's first refresh makes many records a frame instead of
+    // one). Frames are held to the display's rate, so most of that time would be spent waiting.
+    TaskPool::SetFrameBudget(opt.headless ? 0.0 : kWindowTaskBudgetSeconds);
 
     // The window opens before the first scene is built, so the scene sees the real screen size.
     std::unique_ptr<sdl::SdlPlatform> window;

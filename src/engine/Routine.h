@@ -12,7 +12,9 @@ using RoutineId = std::uint64_t;
 
 /// What a suspended routine waits for.
 struct RoutineWait {
-    enum class Kind { None, NextFrame, Seconds, RealSeconds, Condition };
+    /// Task: awaiting a `Task` (the condition reads its done flag); only these waits may also
+    /// resume in a frame's task budget (see TaskPool::SetFrameBudget).
+    enum class Kind { None, NextFrame, Seconds, RealSeconds, Condition, Task };
     Kind kind = Kind::None;
     /// Frame in which the wait began: nothing resumes in that same frame.
     long long sinceFrame = 0;

@@ -11,6 +11,7 @@ namespace {
 struct Pool {
     std::mutex mutex;
     std::condition_variable wake;
+    /// Signalled when a job ends and when a task finishes.
     std::condition_variable idle;
     std::deque<std::function<void()>> jobs;
     std::vector<std::thread> workers;
@@ -78,8 +79,18 @@ void TaskPool::Enqueue(std::function<void()> job) {
 
 void TaskPool::Complete(std::shared_ptr<detail::TaskStateBase> state) {
     auto& p = P();
-    std::lock_guard<std::mutex> lock(p.mutex);
-    p.finished.push_back(std::move(state));
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        p.finished.push_back(std::move(state));
+    }
+    p.idle.notify_all();
+}
+
+bool TaskPool::WaitForFinished(std::chrono::steady_clock::time_point deadline) {
+    auto& p = P();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    p.idle.wait_until(lock, deadline, [&p] { return !p.finished.empty() || (p.jobs.empty() && p.busy == 0); });
+    return !p.finished.empty();
 }
 
 void TaskPool::RunContinuations() {
@@ -98,7 +109,11 @@ void TaskPool::RunContinuations() {
 
 namespace {
 std::atomic<bool> g_waitEachFrame{false};
+std::atomic<double> g_frameBudget{0.0};
 }  // namespace
+
+void TaskPool::SetFrameBudget(double seconds) { g_frameBudget = seconds > 0.0 ? seconds : 0.0; }
+double TaskPool::frameBudget() { return g_frameBudget; }
 
 void TaskPool::SetWaitEachFrame(bool wait) { g_waitEachFrame = wait; }
 bool TaskPool::waitEachFrame() { return g_waitEachFrame; }

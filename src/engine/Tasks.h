@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -48,6 +49,17 @@ public:
     /// speed: headless runs are reproducible frame by frame.
     static void SetWaitEachFrame(bool wait);
     static bool waitEachFrame();
+    /// Seconds from the start of each frame within which routines awaiting tasks may resume more
+    /// than once: after the routine step the world waits for worker results, runs their
+    /// continuations and resumes the routines whose task is done, until no routine awaits a
+    /// running task, the pool has nothing left to do or the time is up. 0 (the default) turns
+    /// it off: task waits then resume once per frame, as every other wait. The window turns it
+    /// on; headless runs keep it off, so their traces stay frame-exact.
+    static void SetFrameBudget(double seconds);
+    static double frameBudget();
+    /// Blocks until a finished task's continuations are due (true), or the pool has no job
+    /// queued or running, or the deadline passes (false). Main thread.
+    static bool WaitForFinished(std::chrono::steady_clock::time_point deadline);
 };
 
 /// The result of work on a worker thread: awaitable in a routine, or continued with Then.
@@ -84,7 +96,7 @@ public:
     bool await_ready() const { return IsDone(); }
     void await_suspend(Routine::Handle h) const {
         auto s = s_;
-        h.promise().wait = RoutineWait{RoutineWait::Kind::Condition, 0, 0.0,
+        h.promise().wait = RoutineWait{RoutineWait::Kind::Task, 0, 0.0,
                                        [s] { return s->done.load(std::memory_order_acquire); }};
         h.promise().wait.sinceFrame = -1;
     }

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/Log.h"
 #include "engine/Scenes.h"
@@ -28,6 +29,7 @@ World& World::Get() {
 }
 
 void World::Frame(double realDelta) {
+    const auto frameStart = std::chrono::steady_clock::now();
     // 1. Platform poll happens in the runner; continuations of finished tasks run here.
     if (TaskPool::waitEachFrame()) TaskPool::WaitIdle();
     else TaskPool::RunContinuations();
@@ -41,6 +43,10 @@ void World::Frame(double realDelta) {
     RunUpdates(false);
     // 5. Routines.
     RunRoutines();
+    // 5b. With a frame budget, routines whose awaited task lands within it resume again.
+    if (const double budget = TaskPool::frameBudget(); budget > 0.0)
+        RunTaskWaits(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(budget)));
     // 6. Tweens and delayed calls, then late per-frame calls.
     RunSystems(FramePhase::AfterRoutines);
     RunUpdates(true);
@@ -185,10 +191,36 @@ void World::RunRoutines() {
             case RoutineWait::Kind::NextFrame: due = true; break;
             case RoutineWait::Kind::Seconds: due = Time::timeExact() + kEpsilon >= w.until; break;
             case RoutineWait::Kind::RealSeconds: due = Time::realtimeSinceStartup() + kEpsilon >= w.until; break;
-            case RoutineWait::Kind::Condition: due = !w.condition || w.condition(); break;
+                case RoutineWait::Kind::Condition:
+            case RoutineWait::Kind::Task: due = !w.condition || w.condition(); break;
         }
         // The condition itself may have stopped this routine.
         if (due && !slot.finished) ResumeSlot(slot);
+    }
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->finished; });
+}
+
+bool World::ResumeLandedTaskWaits() {
+    // One pass in routine order, as the routine step: routines started meanwhile wait for the next.
+    bool waiting = false;
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineSlot& slot = *routines_[i];
+        if (slot.finished || slot.running) continue;
+        RoutineWait& w = slot.handle.promise().wait;
+        if (w.kind != RoutineWait::Kind::Task) continue;
+        if (w.condition()) ResumeSlot(slot);
+        // Resumed, it may await its next task; that one lands in a later pass at the earliest.
+        if (!slot.finished && slot.handle.promise().wait.kind == RoutineWait::Kind::Task) waiting = true;
+    }
+    return waiting;
+}
+
+void World::RunTaskWaits(std::chrono::steady_clock::time_point deadline) {
+    // Waits for results only while some routine awaits a task and the workers have work.
+    while (std::chrono::steady_clock::now() < deadline && ResumeLandedTaskWaits()) {
+        if (!TaskPool::WaitForFinished(deadline)) break;
+        TaskPool::RunContinuations();
     }
     std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->finished; });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +112,10 @@ private:
     void RunStarts();
     void RunUpdates(bool late);
     void RunRoutines();
+    /// Resumes routines whose awaited task is done; true while some routine awaits a task.
+    bool ResumeLandedTaskWaits();
+    /// The frame budget's step (see TaskPool::SetFrameBudget).
+    void RunTaskWaits(std::chrono::steady_clock::time_point deadline);
     void ResumeSlot(RoutineSlot& slot);
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
