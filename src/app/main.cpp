@@ -30,6 +30,7 @@
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/platform/desktop/DataFolder.h"
+#include "engine/platform/desktop/ExecutablePath.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "engine/platform/desktop/UrlOpener.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -85,8 +86,9 @@ int main(int argc, char** argv) {
     } else {
         Application::SetUrlOpener(desktop::OpenWithDesktopHandler);
     }
-    Resources::SetRoot(Resources::Locate(argc > 0 ? argv[0] : ""));
+    Resources::SetRoot(Resources::Locate(desktop::ExecutablePath(argc > 0 ? argv[0] : "")));
     Trace::Record("app", "start", nlohmann::json::array({opt.headless ? "headless" : "desktop"}));
+    Log::Info("Assets from '" + Resources::root() + "'");
     Prefs::Load((std::filesystem::path(dataDir) / "prefs.json").string());
     Settings::LoadStandard(dataDir);
 

@@ -1,5 +1,7 @@
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,9 @@ extern "C" {
 
 namespace engine::ffmpeg {
 namespace {
+// 4 kbit/s: below every codec's usual rates, so a real song is always reserved in full.
+constexpr double kLowestBytesPerSecond = 500.0;
+
 std::string ErrorText(int code) {
     char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, buffer, sizeof buffer);
@@ -61,8 +66,14 @@ public:
         if (int e2 = swr_init(swr); e2 < 0) return ErrorText(e2);
         rate_ = rate;
         // Reserve the whole song up front so the held buffer is its PCM size, not a doubling.
+        // A header may claim any length: it is trusted only as far as the file's size could hold
+        // sound at the lowest bit rate in use (4 kbit/s); beyond that the buffer just grows.
         if (raw->duration > 0) {
             double seconds = static_cast<double>(raw->duration) / AV_TIME_BASE;
+            std::error_code ec;
+            auto bytes = std::filesystem::file_size(path, ec);
+            double plausible = ec ? 0.0 : static_cast<double>(bytes) / kLowestBytesPerSecond;
+            seconds = std::min(seconds, plausible);
             samples_.reserve(static_cast<std::size_t>(seconds * rate * 2.0 * 1.01) + 4096);
         }
         return {};
