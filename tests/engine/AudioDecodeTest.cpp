@@ -131,3 +131,10 @@ TEST_F(AudioDecode, AHeaderClaimingAHugeLengthDoesNotReserveIt) {
         EXPECT_FALSE(r.error.empty());
     }
 }
+
+// Found by fuzzing: a WAV header claiming 520 MHz kept the resampler busy for minutes.
+TEST_F(AudioDecode, AnAbsurdSampleRateIsRefusedWithAReason) {
+    DecodeResult r = ffmpeg::FfmpegDecoder().Decode(KESTRUNE_TEST_DATA "/fuzz/wav-absurd-sample-rate.wav", 44100);
+    EXPECT_EQ(r.clip, nullptr);
+    EXPECT_EQ(r.error, "unsupported sample rate of 519766080 Hz");
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -18,6 +19,9 @@ namespace engine::ffmpeg {
 namespace {
 // 4 kbit/s: below every codec's usual rates, so a real song is always reserved in full.
 constexpr double kLowestBytesPerSecond = 500.0;
+// Sample rates of real recordings: from telephone-like 1 kHz up to 768 kHz studio masters.
+constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 768000;
 
 std::string ErrorText(int code) {
     char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -56,6 +60,10 @@ public:
         if (!codec_) return "out of memory";
         avcodec_parameters_to_context(codec_.get(), raw->streams[stream_]->codecpar);
         if (int e = avcodec_open2(codec_.get(), codec, nullptr); e < 0) return ErrorText(e);
+        // A damaged header can claim any rate; converting from hundreds of megahertz would build
+        // a resampling filter that takes minutes and gigabytes.
+        if (codec_->sample_rate < kLowestRate || codec_->sample_rate > kHighestRate)
+            return "unsupported sample rate of " + std::to_string(codec_->sample_rate) + " Hz";
         if (codec_->ch_layout.nb_channels <= 0) av_channel_layout_default(&codec_->ch_layout, 2);
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         SwrContext* swr = nullptr;
