@@ -63,6 +63,8 @@ std::string Usage() {
            "  --script FILE       play the touches of a touch script (see docs/engine-input.md)\n"
            "  --autoplay          let the bot play the run\n"
            "  --autoplay-until S  let the bot play, and stop steering after S seconds of real time\n"
+           "  --autoplay-lose-after S  let the bot play, and stop steering S seconds into each run\n"
+           "  --restart-on-loss   restart the run once a lost run's fall has ended\n"
            "  --screenshot T:FILE write a PNG of the window after T seconds of real time (repeatable)\n"
            "  --window WxH        window size (default: portrait, 85% of the display height)\n"
            "  --spectrum          show the music's live spectrum as a row of bars in the run\n"
@@ -91,6 +93,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.autoplay = true;
              return ParseNumber(v, o.autoplayUntil) && o.autoplayUntil >= 0.0;
          }},
+        {"--autoplay-lose-after", [&](const std::string& v) {
+             o.autoplay = true;
+             return ParseNumber(v, o.autoplayLoseAfter) && o.autoplayLoseAfter >= 0.0;
+         }},
         {"--screenshot", [&](const std::string& v) {
              ScreenshotRequest s;
              if (!ParseScreenshot(v, s)) return false;
@@ -111,6 +117,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--restart-on-loss") {
+            o.restartOnLoss = true;
         } else if (a == "--spectrum") {
             o.spectrum = true;
         } else if (a == "--help" || a == "-h") {

@@ -1,6 +1,7 @@
 #include "app/TunnelScene.h"
 
 #include "app/Options.h"
+#include "app/RestartOnLoss.h"
 #include "app/TunnelLook.h"
 
 #include <glm/glm.hpp>
@@ -194,6 +195,7 @@ void RegisterTunnelScene() {
         look.BuildManagers();
         BuildRun(look);
         BuildMusic(look);
+        if (CurrentOptions().restartOnLoss) GameObject::Create("RestartOnLoss")->AddComponent<RestartOnLoss>();
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without
     // the rings, for tests and for trying the controls.

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                      .count();
     Utils::SetSeed(opt.seed ? *opt.seed : static_cast<std::uint32_t>(ticks));
     if (script) Input::AddSource(std::make_shared<TouchScriptSource>(std::move(*script)));
-    if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil));
+    if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil, opt.autoplayLoseAfter));
 
     // Songs and effects decode through FFmpeg; headless runs wait for each load so that every
     // run sees it land on the same frame.
