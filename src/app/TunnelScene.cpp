@@ -3,6 +3,7 @@
 #include "app/Options.h"
 #include "app/RestartOnLoss.h"
 #include "app/TunnelLook.h"
+#include "ads/AddAdsManager.h"
 
 #include <glm/glm.hpp>
 
@@ -196,6 +197,7 @@ void RegisterTunnelScene() {
         BuildRun(look);
         BuildMusic(look);
         if (CurrentOptions().restartOnLoss) GameObject::Create("RestartOnLoss")->AddComponent<RestartOnLoss>();
+        AddAdsManager();
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without
     // the rings, for tests and for trying the controls.

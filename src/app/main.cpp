@@ -29,7 +29,9 @@
 #include "engine/input/TouchScriptSource.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/platform/AdsSdk.h"
 #include "engine/platform/desktop/DataFolder.h"
+#include "engine/platform/desktop/DesktopAdsSdk.h"
 #include "engine/platform/desktop/ExecutablePath.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "engine/platform/desktop/UrlOpener.h"
@@ -100,6 +102,10 @@ int main(int argc, char** argv) {
     if (script) Input::AddSource(std::make_shared<TouchScriptSource>(std::move(*script)));
     if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil, opt.autoplayLoseAfter));
 
+    // No ads network is reachable from the desktop: its ads backend keeps the books and shows
+    // the house banner, in headless runs too.
+    AdsSdk::Install(std::make_shared<desktop::DesktopAdsSdk>());
+
     // Songs and effects decode through FFmpeg; headless runs wait for each load so that every
     // run sees it land on the same frame.
     AudioLoader::SetDecoder(std::make_shared<ffmpeg::FfmpegDecoder>());
@@ -152,6 +158,7 @@ int main(int argc, char** argv) {
         Runner::Run(*window, limits);
         window.reset();
     }
+    AdsSdk::Install(nullptr);
     Trace::Close();
     return 0;
 }

@@ -1,0 +1,10 @@
+#include "ads/AddAdsManager.h"
+
+#include "ads/AdsManager.h"
+#include "engine/GameObject.h"
+
+engine::GameObject* AddAdsManager() {
+    auto* object = engine::GameObject::Create("AdsManager");
+    object->AddComponent<AdsManager>();
+    return object;
+}

@@ -1,0 +1,46 @@
+#include "ads/AdsManager.h"
+
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/platform/AdsSdk.h"
+
+bool AdsManager::_initialized = false;
+
+AdsManager::AdsManager() = default;
+AdsManager::~AdsManager() = default;
+
+void AdsManager::Start() {
+    if (!engine::AdsSdk::Get()) {
+        engine::Log::Warning("AdsManager: no ads SDK is installed, so no banner is shown");
+        return;
+    }
+    // The banner request does not wait for the initialisation: the SDK queues it.
+    Initialize();
+    RequestBanner();
+}
+
+void AdsManager::OnDestroy() {
+    if (!bannerView) return;
+    bannerView->Destroy();
+    bannerView.reset();
+}
+
+void AdsManager::Initialize() {
+    if (_initialized) return;
+    engine::AdsSdk& sdk = *engine::AdsSdk::Get();
+    engine::RequestConfiguration configuration;
+    configuration.tagForUnderAgeOfConsent = true;
+    configuration.tagForChildDirectedTreatment = true;
+    sdk.SetRequestConfiguration(configuration);
+    // The adapters' states do not matter to the game; the callback only records completion.
+    sdk.Initialize([](const engine::InitializationStatus&) { _initialized = true; });
+}
+
+void AdsManager::RequestBanner() {
+    engine::AdsSdk& sdk = *engine::AdsSdk::Get();
+    bannerView = sdk.CreateBannerView(engine::Settings::Text(kBannerUnitIdSetting), engine::AdSize::Banner(),
+                                      engine::AdPosition::Bottom);
+    if (!bannerView) return;
+    engine::AdRequest request = sdk.BuildAdRequest();
+    bannerView->LoadAd(request);
+}

@@ -1,0 +1,72 @@
+#include <cmath>
+
+#include "AdsFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Scenes.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/AdsSdk.h"
+#include "engine/platform/desktop/HouseBanner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+using namespace engine;
+
+namespace {
+// The shown banner's panel.
+RectTransform* Panel(int id) {
+    GameObject* banner = World::Get().FindObject("AdBanner" + std::to_string(id));
+    if (!banner) return nullptr;
+    Transform* panel = banner->transform()->children().at(0);
+    return panel->gameObject()->GetComponent<RectTransform>();
+}
+}  // namespace
+
+// The 320 × 50 banner scales like the game's portrait UI: it spans the width of a portrait
+// screen of the design's shape, keeps the same share of the HUD's units on any screen, and sits
+// at the bottom, horizontally centred.
+TEST_F(AdsFixture, TheHouseBannerSitsAtTheBottomCentreScaledLikeTheUi) {
+    struct Case {
+        int width, height;
+        glm::vec2 size;
+    };
+    for (Case c : {Case{540, 960, {540.0f, 84.375f}}, Case{1080, 1920, {1080.0f, 168.75f}},
+                   Case{360, 800, {402.49f, 62.89f}}, Case{1280, 1024, {858.65f, 134.16f}}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Screen::SetSize(c.width, c.height);
+        // A fresh backend per screen, so the shared flag starts over too.
+        AdsManagerProbe::Reset();
+        InstallSdk();
+        ASSERT_TRUE(Scenes::LoadImmediately("Library"));
+        Step(2);
+        RectTransform* panel = Panel(1);
+        ASSERT_NE(panel, nullptr);
+        UiQuad q = panel->GetWorldCorners();
+        EXPECT_NEAR(q[0].y, 0.0f, 0.01f);
+        EXPECT_NEAR(q[2].x - q[0].x, c.size.x, 0.05f);
+        EXPECT_NEAR(q[2].y - q[0].y, c.size.y, 0.05f);
+        EXPECT_NEAR((q[0].x + q[2].x) * 0.5f, c.width * 0.5f, 0.01f);
+
+        // In the units of a HUD canvas (1080 × 1920, matched halfway) it is always 168.75 high.
+        auto* hud = Create("Hud")->AddComponent<Canvas>();
+        hud->matchWidthOrHeight = 0.5f;
+        EXPECT_NEAR((q[2].y - q[0].y) / hud->scaleFactor(), 168.75f, 0.01f);
+    }
+}
+
+// Drawn last, over every canvas of the game, and catching the fingers that land on it.
+TEST_F(AdsFixture, TheHouseBannerDrawsOnTopOfTheGamesCanvases) {
+    InstallSdk();
+    ASSERT_TRUE(Scenes::LoadImmediately("Library"));
+    auto* hud = Create("Hud")->AddComponent<Canvas>();
+    hud->sortingOrder = 100;
+    auto* cover = Create("Cover", hud->transform())->AddComponent<Image>();
+    cover->size = {5000.0f, 5000.0f};
+    Step(2);
+    std::vector<UiDraw> draws = UiMeshes::Collect();
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_TRUE(draws.back().isText);
+    EXPECT_EQ(draws.back().text, desktop::HouseBanner::kMessage);
+    EXPECT_TRUE(Panel(1)->gameObject()->GetComponent<Image>()->raycastTarget);
+}
