@@ -32,7 +32,8 @@ TEST(InstallE2E, TheInstalledProgramFindsItsAssetsWhereverItIs) {
         << ReadText(dir / "install.log");
 
     for (const char* file : {"bin/kestrune", "share/kestrune/assets/settings.json", "share/kestrune/assets/audio/jump.mp3",
-                             "share/applications/kestrune.desktop", "share/icons/hicolor/scalable/apps/kestrune.svg"})
+                             "share/applications/kestrune.desktop", "share/icons/hicolor/scalable/apps/kestrune.svg",
+                             "share/icons/hicolor/256x256/apps/kestrune.png"})
         EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / file)) << file;
     const std::string entry = ReadText(fs::path(prefix) / "share/applications/kestrune.desktop");
     for (const char* line : {"Exec=kestrune\n", "Icon=kestrune\n", "Type=Application\n"})
