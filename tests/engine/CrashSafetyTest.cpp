@@ -52,7 +52,8 @@ TEST(CrashSafety, KilledPreferenceSavesLeaveTheOldOrTheNewFile) {
     TempDir dir;
     const std::string file = dir / "prefs.json";
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delay(0, 4000);
+    // Up to 10 ms: several saves' worth, so kills fall anywhere in the loop.
+    std::uniform_int_distribution<int> delay(0, 10000);
     int killedMidWrite = 0;
     constexpr int kRounds = 120;
     for (int round = 0; round < kRounds; ++round) {

@@ -7,13 +7,15 @@
 // so a file that mixed two saves, or a cut one, can never pass for either.
 namespace saveloop {
 
-constexpr int kKeys = 300;
+// A few large values: building the text stays cheap beside writing and flushing it, so most
+// kills land inside the write.
+constexpr int kKeys = 8;
 
 /// Fills the preferences with the content of one letter ('A' or 'B').
 inline void FillPrefs(char letter) {
     engine::Prefs::DeleteAll();
     for (int i = 0; i < kKeys; ++i)
-        engine::Prefs::SetString("key" + std::to_string(i), std::string(400, letter));
+        engine::Prefs::SetString("key" + std::to_string(i), std::string(16384, letter));
     engine::Prefs::SetInt("round", letter);
     engine::Prefs::SetFloat("half", letter == 'A' ? 0.5f : 0.25f);
 }
