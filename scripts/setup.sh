@@ -10,7 +10,7 @@ PACKAGES=(
   libtag1-dev libssl-dev nlohmann-json3-dev libkissfft-dev libstb-dev
   libsdl2-ttf-dev fontconfig fonts-dejavu-core libfontconfig-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri ffmpeg
   clang libclang-rt-14-dev
 )
 

@@ -1,8 +1,10 @@
 #include "app/TunnelScene.h"
 
+#include "app/BeatBackground.h"
 #include "app/Options.h"
 #include "app/RestartOnLoss.h"
 #include "app/TunnelLook.h"
+#include "app/TunnelMenus.h"
 #include "ads/AddAdsManager.h"
 
 #include <glm/glm.hpp>
@@ -149,8 +151,8 @@ void BuildSpectrum(AudioSource* music) {
 }
 }  // namespace
 
-// The music and effects of the run, and the beat reaction: three full-screen background images
-// pulsing on beats (the points read their pulse too) and the scrolling sky.
+// The music and effects of the run, and the beat reaction: three background glows behind the
+// tube pulsing on beats (the points read their pulse too) and the scrolling sky.
 void BuildMusic(const TunnelLook& look) {
     auto* soundObject = GameObject::Create("SoundManager", nullptr, false);
     auto* sound = soundObject->AddComponent<SoundManager>();
@@ -164,18 +166,11 @@ void BuildMusic(const TunnelLook& look) {
     soundObject->SetActive(true);
 
     auto* backgroundObject = GameObject::Create("BackgroundAnim", nullptr, false);
-    const glm::vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    auto image = [&](const char* name, float size) {
-        auto* go = GameObject::Create(name, backgroundObject->transform());
-        auto* img = go->AddComponent<Image>();
-        img->size = screen * size;
-        img->color = {1.0f, 0.85f, 0.7f, 0.0f};
-        return img;
-    };
+    BeatImages images = BuildBeatBackground(backgroundObject);
     auto* background = backgroundObject->AddComponent<BackgroundAnim>();
-    background->imageBorder = image("ImageBorder", 1.0f);
-    background->imageMid = image("ImageMid", 0.7f);
-    background->imageCenter = image("ImageCenter", 0.45f);
+    background->imageBorder = images.border;
+    background->imageMid = images.mid;
+    background->imageCenter = images.center;
     background->audioSource = sound->audioSourceMusic;
     backgroundObject->SetActive(true);
 
@@ -196,6 +191,7 @@ void RegisterTunnelScene() {
         look.BuildManagers();
         BuildRun(look);
         BuildMusic(look);
+        BuildTunnelMenus();
         if (CurrentOptions().restartOnLoss) GameObject::Create("RestartOnLoss")->AddComponent<RestartOnLoss>();
         AddAdsManager();
     });

@@ -14,6 +14,7 @@
 #include "app/DemoScene.h"
 #include "app/Options.h"
 #include "app/RenderCheckScene.h"
+#include "app/SettingsPreviewScene.h"
 #include "app/TunnelScene.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
@@ -38,6 +39,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "settings/PlayerSettings.h"
 
 namespace {
 void OnSignal(int) { engine::Runner::RequestStop(); }
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
     Log::Info("Assets from '" + Resources::root() + "'");
     Prefs::Load((std::filesystem::path(dataDir) / "prefs.json").string());
     Settings::LoadStandard(dataDir);
+    // The player's volumes and full-screen choice; the window takes the latter at its first poll.
+    settings::PlayerSettings::LoadAndApply();
 
     // The run's random generator: reproducible with --seed, else different every launch.
     auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -128,7 +132,13 @@ int main(int argc, char** argv) {
         // Without a sound card the game goes on silently, mixing offline at the frame clock.
         std::string audioError;
         if (auto device = sdl::SdlAudioDevice::Open(audioError)) {
+            Log::Info("Audio output through SDL's " + sdl::SdlAudioDevice::DriverName() + " driver at " +
+                      std::to_string(device->rate()) + " Hz in buffers of " + std::to_string(device->bufferFrames()) +
+                      " frames");
             AudioMixer::Get().SetDevice(std::move(device));
+            // A frame reaches the screen about one refresh after its update reads the spectra.
+            const int refresh = window->window().refreshRate();
+            AudioMixer::Get().SetDisplayDelay(1.0 / (refresh > 0 ? refresh : 60));
         } else {
             Log::Warning("No audio device (" + audioError + "): the game plays silently");
         }
@@ -139,6 +149,7 @@ int main(int argc, char** argv) {
     app::RegisterDemoScene();
     app::RegisterRenderCheckScene();
     app::RegisterTunnelScene();
+    app::RegisterSettingsPreviewScenes();
     // The run is the first scene until the song library screen arrives.
     std::string first = opt.scene.empty() ? "Tunnel" : opt.scene;
     if (!Scenes::LoadImmediately(first)) {

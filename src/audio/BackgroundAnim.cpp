@@ -11,6 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ImageTweens.h"
+#include "settings/FlashLimiter.h"
 
 using engine::Image;
 using engine::Tweens;
@@ -74,6 +75,8 @@ void BackgroundAnim::DoBeat() {
 void BackgroundAnim::AnimateMaterial(Image* image) {
     Tweens::Kill(image);
     Tweens::Kill(image->transform());
+    // With "Reduce flashing" on, a pulse over the limit lets the image settle instead.
+    if (!settings::FlashLimiter::AllowPulse()) return AnimMaterialOUT(image);
     AnimMaterialIN(image, [this, image] { AnimMaterialOUT(image); });
 }
 
@@ -82,7 +85,7 @@ void BackgroundAnim::AnimMaterialIN(Image* image, std::function<void()> callback
     Tweens::DOScale(image->transform(), target, 0.05f).SetUpdate(true).OnComplete([callback] {
         if (callback) callback();
     });
-    engine::DOFade(image, 1.0f, 0.05f).SetUpdate(true);
+    engine::DOFade(image, settings::FlashLimiter::PeakAlpha(), 0.05f).SetUpdate(true);
 }
 
 void BackgroundAnim::AnimMaterialOUT(Image* image) {

@@ -38,6 +38,10 @@ void SoundManager::OnDisable() {
 void SoundManager::Start() {
     for (engine::AudioSource* s : {audioSourceMusic, audioSourceFX, audioSourceFXPoint})
         if (s) s->volume = 1.0f;
+    // The player's music and effects volumes apply through the mixer's two buses.
+    if (audioSourceMusic) audioSourceMusic->group = engine::AudioGroup::Music;
+    for (engine::AudioSource* s : {audioSourceFX, audioSourceFXPoint})
+        if (s) s->group = engine::AudioGroup::Effects;
     if (SelectedSong::Path()) {
         StartCoroutine("LoadSongCoroutine", LoadSongCoroutine());
         return;

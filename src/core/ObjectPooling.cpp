@@ -100,7 +100,11 @@ void ObjectPooling::PlayEffect(engine::GameObject* particleEffect, int particles
 
 void ObjectPooling::PlaySound(engine::GameObject* soundSource) {
     if (!soundSource) return;
-    if (auto* source = soundSource->GetComponent<engine::AudioSource>()) source->PlayOneShot(source->clip());
+    if (auto* source = soundSource->GetComponent<engine::AudioSource>()) {
+        // A pooled object's sound is an effect: the player's effects volume applies.
+        source->group = engine::AudioGroup::Effects;
+        source->PlayOneShot(source->clip());
+    }
 }
 
 void ObjectPooling::OnReloadSceneEvent() {

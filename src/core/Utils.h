@@ -1,18 +1,27 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <utility>
 #include <vector>
 
 struct TUNNELColor;
 
+namespace engine {
+class Camera;
+class CanvasGroup;
+class Transform;
+template <class T>
+class Handle;
+}  // namespace engine
+
 /// Static helpers shared by the run's subsystems: stored scores, the shared random source, the
 /// speed curves and the colour conversions.
 ///
 /// One class to its callers; its definitions live with the subsystem that owns them
-/// (UtilsScores.cpp and UtilsCurves.cpp in core, UtilsRandom.cpp and UtilsColor.cpp in world,
-/// UtilsTempo.cpp in audio).
+/// (UtilsScores.cpp, UtilsCurves.cpp, UtilsCanvas.cpp and UtilsVisibility.cpp in core,
+/// UtilsRandom.cpp and UtilsColor.cpp in world, UtilsTempo.cpp in audio).
 class Utils {
 public:
     Utils() = delete;
@@ -52,6 +61,23 @@ public:
     static TUNNELColor FromColor(const glm::vec4& color);
     /// One channel of the lightness conversion, for a hue moved by a third of the circle.
     static float GetRGB(float v1, float v2, float h);
+
+    /// Shows or hides canvas groups: each starts at opacity valueStart, edge-on (turned 90° about
+    /// x) when that is 0, and fades and turns to valueEnd over `time` seconds of game time. At the
+    /// end, groups at 0.99 or more are interactable and catch input; the others are switched off.
+    /// Groups stay non-interactable for the whole fade. Absent entries are skipped.
+    static void ActivateCanavsGroup(const std::vector<engine::Handle<engine::CanvasGroup>>& cgList, float valueStart,
+                                    float valueEnd, float time);
+
+    /// Visible height of an orthographic camera in world units; 0 without a camera.
+    static float GetHeight(const engine::Camera* cam);
+    /// Visible width of an orthographic camera in world units; 0 without a camera.
+    static float GetWidth(const engine::Camera* cam);
+    /// True when the point lies strictly inside the camera's orthographic view rectangle (x and y
+    /// only).
+    static bool IsVisibleFrom(const glm::vec3& pos, const engine::Camera* camera);
+    /// False for an object that is not active in the hierarchy; otherwise as for its position.
+    static bool IsVisibleFrom(const engine::Transform* transform, const engine::Camera* camera);
 
     /// Spectrum bin of frequency e for a spectrum of dza values at output rate r (bins 0 .. dza/2 − 1).
     static int Gre(float tauxDEchantillonnage, int dza, float e);

@@ -39,7 +39,9 @@ bool LooksLikeAddress(const std::string& url) {
 
 RuntimePlatform Application::platform() { return A().platform; }
 void Application::SetPlatform(RuntimePlatform platform) { A().platform = platform; }
-bool Application::isMobilePlatform() { return A().platform == RuntimePlatform::Android; }
+bool Application::isMobilePlatform() {
+    return A().platform == RuntimePlatform::Android || A().platform == RuntimePlatform::IPhonePlayer;
+}
 bool Application::isEditor() { return false; }
 bool Application::deliversTouches() { return true; }
 

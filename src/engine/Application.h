@@ -5,7 +5,7 @@
 namespace engine {
 
 /// Kind of platform the game runs on.
-enum class RuntimePlatform { LinuxPlayer, Android, Headless };
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, Headless };
 
 /// Application-wide services: platform kind, data folder, frame rate, address opener, quit.
 class Application {

@@ -2,14 +2,17 @@
 
 #include <map>
 
+#include "TempDir.h"
 #include "TestWorld.h"
 #include "audio/SelectedSong.h"
 #include "audio/SoundManager.h"
 #include "core/EventManager.h"
 #include "core/InputTouch.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
 using engine::AudioSource;
 using engine::ClipPtr;
@@ -150,6 +153,34 @@ TEST_F(SoundManagerTest, UndecodableSongKeepsTheBuiltInMusicAndNamesTheFile) {
     EXPECT_EQ(music->clip(), game);
     EXPECT_EQ(sm->musicGame, game);
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "/music/broken.mp3"));
+}
+
+// The same through the real decoder: a selected file that holds no audio, or is missing, leaves
+// the built-in song playing and an error naming the file; a cut-off song plays what decoded.
+TEST_F(SoundManagerTest, WithTheRealDecoderAFileWithoutAudioKeepsTheBuiltInMusic) {
+    engine::AudioLoader::SetDecoder(std::make_shared<engine::ffmpeg::FfmpegDecoder>());
+    TempDir dir;
+    const std::string junk = dir / "notes.mp3";
+    WriteText(junk, "not a song at all\n");
+    const std::string cut = dir / "cut.mp3";
+    const std::string song = ReadText(engine::Resources::Locate("") + "/audio/Kelpwater - Duskline.mp3");
+    WriteText(cut, song.substr(0, song.size() / 10));
+    for (const std::string& path : {junk, dir / "missing.flac"}) {
+        Select(path);
+        auto* sm = Build();
+        ASSERT_TRUE(WaitFor([&] { return Logged(engine::LogLevel::Error, path); })) << path;
+        Step(2);
+        EXPECT_TRUE(music->isPlaying()) << path;
+        EXPECT_EQ(music->clip(), game) << path;
+        EXPECT_EQ(sm->musicGame, game) << path;
+        Destroy(sm->gameObject());
+        Step(1);
+    }
+    Select(cut);
+    Build();
+    ASSERT_TRUE(WaitFor([&] { return music->clip() && music->clip() != game; }));
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->clip()->length(), 12.1, 1.5);
 }
 
 TEST_F(SoundManagerTest, IntroModePlaysIntroThenTransitionThenGameMusic) {

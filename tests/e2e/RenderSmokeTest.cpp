@@ -46,12 +46,12 @@ bool HaveXvfb() {
 // checks are off for these runs only: the X, D-Bus and Mesa libraries keep a few small blocks
 // to the end (some in driver modules already unloaded, which no suppression can name); the
 // game's own code is leak-checked by the headless runs.
-Outcome RunWindowed(const std::string& args) {
+Outcome RunWindowed(const std::string& args, const std::string& environment = "") {
     int display = 100 + static_cast<int>(getpid() % 400);
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     return Shell("xvfb-run -a -n " + std::to_string(display) +
-                 " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 " + "ASAN_OPTIONS=" + options + " " +
+                 " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " ASAN_OPTIONS=" + options + " " +
                  Binary() + " " + args);
 }
 
@@ -229,9 +229,10 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
     Shot s = Load(shot);
     ASSERT_EQ(s.width, 360) << run.output;
     EXPECT_GT(DistinctColours(s), 200) << "the frame is (nearly) flat";
-    // The floor under the player fills the bottom of the frame in the platform colour...
-    float platform = DominantHue(s, 0.3, 0.8, 0.7, 1.0);
-    EXPECT_GT(Coverage(s, 0.3, 0.8, 0.7, 1.0, platform, 15, 0.2f), 0.5) << "floor";
+    // The floor under the player fills the bottom of the frame in the platform colour, above
+    // the banner's strip (the bottom 50 of 568 canvas units)...
+    float platform = DominantHue(s, 0.3, 0.78, 0.7, 0.9);
+    EXPECT_GT(Coverage(s, 0.3, 0.78, 0.7, 0.9, platform, 15, 0.2f), 0.5) << "floor";
     // ...the same colour makes up much of the whole frame (walls and ceiling)...
     double all = Coverage(s, 0, 0, 1, 1, platform, 15, 0.2f);
     EXPECT_GT(all, 0.3) << "tube";
@@ -244,5 +245,60 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
             const std::uint8_t* p = &s.rgba[static_cast<std::size_t>((y * s.width + x) * 4)];
             pale += p[0] > 225 && p[1] > 215 && p[2] > 205 ? 1 : 0;
         }
-    EXPECT_GT(static_cast<double>(pale) / total, 0.05) << "no far end in view";
+    // The beat glow tints part of the far end, and how much depends on where the beats fall in
+    // a real-time run, so only a small share of plainly pale pixels is asked for.
+    EXPECT_GT(static_cast<double>(pale) / total, 0.02) << "no far end in view";
+}
+
+// A window without a sound card (SDL told to use a driver that does not exist): one warning,
+// then the run mixes offline at the frame clock, so the beats, and what they drive, go on.
+TEST(RenderSmokeE2E, WithoutAnAudioDeviceOneWarningThenBeatsFromOfflineMixing) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    std::string trace = dir / "t.jsonl";
+    Outcome run = RunWindowed("--scene Tunnel --autoplay --seed 3 --seconds 4 --window 270x480 --trace " + trace +
+                                  " --data-dir " + (dir / "d"),
+                              "SDL_AUDIODRIVER=no-such-driver");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::size_t first = run.output.find("No audio device");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("No audio device", first + 1), std::string::npos) << "warned twice";
+    auto records = ReadTrace(trace);
+    auto beats = std::count_if(records.begin(), records.end(), [](const nlohmann::json& r) { return r["kind"] == "beat"; });
+    EXPECT_GT(beats, 5) << run.output;
+}
+
+TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsThere) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    const std::string data = dir / "d";
+    // A tap on the panel's "Full screen" switch (right of its row, 58% down the screen).
+    const std::string script = dir / "tap.txt";
+    WriteText(script, "1.0 tap 0.78 0.578\n");
+    const std::string before = dir / "before.png";
+    const std::string after = dir / "after.png";
+    Outcome run = RunWindowed("--scene SettingsPreview --seconds 2 --window 360x640 --script " + script +
+                              " --screenshot 0.6:" + before + " --screenshot 1.6:" + after + " --data-dir " + data);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Default settings: the window keeps its size and shows the pale panel with its blue Close.
+    Shot s = Load(before);
+    ASSERT_EQ(s.width, 360) << run.output;
+    ASSERT_EQ(s.height, 640);
+    constexpr float kAccentHue = 214.0f;
+    EXPECT_GT(Coverage(s, 0.15, 0.70, 0.85, 0.80, kAccentHue, 10, 0.5f), 0.5) << "the Close button";
+    EXPECT_LT(Coverage(s, 0, 0, 1, 0.15, kAccentHue, 10, 0.5f), 0.01) << "nothing blue above the card";
+    // After the tap the window fills the virtual 1280 x 720 display, and the choice is stored.
+    Shot f = Load(after);
+    EXPECT_EQ(f.width, 1280) << run.output;
+    EXPECT_EQ(f.height, 720);
+    EXPECT_NE(ReadText(data + "/prefs.json").find(R"("SETTINGS_FULL_SCREEN":1)"), std::string::npos);
+
+    // The next launch takes the stored choice before its first frame is shown.
+    const std::string next = dir / "next.png";
+    run = RunWindowed("--scene SettingsPreview --seconds 1 --window 360x640 --screenshot 0.3:" + next +
+                      " --data-dir " + data);
+    ASSERT_EQ(run.status, 0) << run.output;
+    Shot n = Load(next);
+    EXPECT_EQ(n.width, 1280) << run.output;
+    EXPECT_EQ(n.height, 720);
 }

@@ -5,13 +5,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "engine/GameObject.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -60,30 +66,27 @@ Image* Fill(RectTransform* rt, glm::vec4 color) {
     return image;
 }
 
-class UiScreenshot : public TestWorld {};
-}  // namespace
+// Runs one test of this program again on a virtual X server, where kInsideVariable is set.
+void RunInsideXvfb(const std::string& test) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
+        << "xvfb-run is missing: install the packages of scripts/setup.sh to run the visual tests";
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    int display = 500 + static_cast<int>(getpid() % 400);
+    std::string command = "xvfb-run -a -n " + std::to_string(display) +
+                          " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
+                          std::string(kInsideVariable) + "=1 '" + self + "' --gtest_filter=" + test + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
 
-TEST_F(UiScreenshot, CanvasImagesFillsGroupsAndTextAppear) {
-    if (!std::getenv(kInsideVariable)) {
-        ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
-            << "xvfb-run is missing: install the packages of scripts/setup.sh to run the visual tests";
-        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        int display = 500 + static_cast<int>(getpid() % 400);
-        std::string command = "xvfb-run -a -n " + std::to_string(display) +
-                              " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
-                              std::string(kInsideVariable) + "=1 '" + self +
-                              "' --gtest_filter=UiScreenshot.CanvasImagesFillsGroupsAndTextAppear 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-        return;
-    }
-
+// A window of 320 × 480 without vsync or pacing, taking one screenshot at the first frame.
+std::unique_ptr<sdl::SdlPlatform> SmallWindow(const std::string& screenshot) {
     std::string error;
     sdl::SdlPlatform::Config config;
     config.window.width = 320;
@@ -91,10 +94,37 @@ TEST_F(UiScreenshot, CanvasImagesFillsGroupsAndTextAppear) {
     config.window.vsync = false;
     config.pace = false;
     auto platform = sdl::SdlPlatform::Create(config, error);
-    ASSERT_NE(platform, nullptr) << error;
+    EXPECT_NE(platform, nullptr) << error;
+    if (platform) platform->AddScreenshot(0.0, screenshot);
+    return platform;
+}
+
+Shot Read(const std::string& path) {
+    std::string why;
+    auto image = DecodeImage(ReadText(path), why);
+    EXPECT_TRUE(image) << why;
+    if (!image) return {};
+    return Shot{image->width, image->height, std::move(image->rgba)};
+}
+
+class UiScreenshot : public TestWorld {
+protected:
+    // Runs a frame, shows it, and reads back the screenshot it took.
+    Shot DrawFrame(sdl::SdlPlatform& platform, const std::string& path) {
+        Step();
+        platform.Present();
+        return Read(path);
+    }
+};
+}  // namespace
+
+TEST_F(UiScreenshot, CanvasImagesFillsGroupsAndTextAppear) {
+    if (!std::getenv(kInsideVariable)) return RunInsideXvfb("UiScreenshot.CanvasImagesFillsGroupsAndTextAppear");
+
     TempDir dir;
     std::string path = dir / "ui.png";
-    platform->AddScreenshot(0.0, path);
+    auto platform = SmallWindow(path);
+    ASSERT_NE(platform, nullptr);
 
     auto* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>()->referenceResolution = {320.0f, 480.0f};
@@ -117,12 +147,8 @@ TEST_F(UiScreenshot, CanvasImagesFillsGroupsAndTextAppear) {
     text->fontSize = 120;
     text->alignment = TextAnchor::MiddleCenter;
 
-    Step();
-    platform->Present();
-    std::string why;
-    auto image = DecodeImage(ReadText(path), why);
-    ASSERT_TRUE(image) << why;
-    Shot shot{image->width, image->height, std::move(image->rgba)};
+    Shot shot = DrawFrame(*platform, path);
+    ASSERT_GT(shot.width, 0);
     ExpectNear(shot.At(0.25f, 0.25f), {0, 255, 0}, "green image");
     ExpectNear(shot.At(0.75f, 0.25f), {128, 128, 128}, "white at half alpha");
     ExpectNear(shot.At(0.40f, 0.75f), {0, 0, 255}, "filled half of the radial image");
@@ -135,4 +161,47 @@ TEST_F(UiScreenshot, CanvasImagesFillsGroupsAndTextAppear) {
             if (glm::ivec3 p = shot.At(fx, fy); p.g > 200 && p.b > 200) ++white;
     EXPECT_GT(white, 40);
     EXPECT_LT(white, 1000);
+}
+
+// A camera canvas lies on its plane among the scene: a box nearer than the plane covers it, it
+// covers a wall farther away, and an overlay canvas goes over everything.
+TEST_F(UiScreenshot, CameraCanvasLiesBehindNearerObjectsAndOverFartherOnes) {
+    if (!std::getenv(kInsideVariable))
+        return RunInsideXvfb("UiScreenshot.CameraCanvasLiesBehindNearerObjectsAndOverFartherOnes");
+
+    TempDir dir;
+    std::string path = dir / "plane.png";
+    auto platform = SmallWindow(path);
+    ASSERT_NE(platform, nullptr);
+    auto* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<Camera>()->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    // A red box filling the left part of the view 10 units ahead, a blue wall 300 units ahead.
+    auto solid = [](const char* name, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetLocalPosition(position);
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<MeshFilter>()->mesh = Meshes::Box();
+        Material* m = Materials::Get(std::string("PlaneCheck/") + name, "Unlit");
+        m->SetColor(color);
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    };
+    solid("near", {-4.0f, 0.0f, 10.0f}, {6.0f, 30.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f});
+    solid("far", {0.0f, 0.0f, 300.0f}, {2000.0f, 2000.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f});
+
+    auto* behindObject = GameObject::Create("Behind");
+    auto* behind = behindObject->AddComponent<Canvas>();
+    behind->referenceResolution = {320.0f, 480.0f};
+    behind->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    behind->planeDistance = 100.0f;
+    Fill(Box(behindObject->transform(), {0, 0}, {1, 1}), {0.0f, 1.0f, 0.0f, 1.0f});
+    auto* overObject = GameObject::Create("Over");
+    overObject->AddComponent<Canvas>()->referenceResolution = {320.0f, 480.0f};
+    Fill(Box(overObject->transform(), {0.0f, 0.0f}, {0.2f, 0.1f}), {1.0f, 1.0f, 1.0f, 1.0f});
+
+    Shot shot = DrawFrame(*platform, path);
+    ASSERT_GT(shot.width, 0);
+    ExpectNear(shot.At(0.15f, 0.5f), {255, 0, 0}, "the near box in front of the plane");
+    ExpectNear(shot.At(0.8f, 0.5f), {0, 255, 0}, "the plane in front of the far wall");
+    ExpectNear(shot.At(0.05f, 0.97f), {255, 255, 255}, "the overlay over the near box");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -68,6 +69,39 @@ TEST_F(AudioDecode, CommittedSongsAndEffectsDecode) {
     ASSERT_TRUE(at44.clip && at48.clip);
     EXPECT_EQ(at44.clip->frequency(), 44100);
     EXPECT_NEAR(at44.clip->length(), at48.clip->length(), 0.005);
+}
+
+// Every container and codec a song may come in, made for the test by the ffmpeg command from a
+// one-second 440 Hz tone at 44100 Hz on both channels: each decodes to stereo at the output rate with the tone's
+// length, level and pitch (counted by its rising zero crossings).
+TEST_F(AudioDecode, EachSongFormatDecodesToTheToneItHolds) {
+    ASSERT_EQ(std::system("command -v ffmpeg >/dev/null 2>&1"), 0)
+        << "the ffmpeg command is missing: install the packages of scripts/setup.sh";
+    struct Format {
+        const char* file;
+        const char* codec;
+    };
+    for (Format f : {Format{"tone.mp3", "libmp3lame"}, Format{"tone-aac.m4a", "aac"}, Format{"tone-alac.m4a", "alac"},
+                     Format{"tone.flac", "flac"}, Format{"tone-vorbis.ogg", "libvorbis"},
+                     Format{"tone-opus.ogg", "libopus"}, Format{"tone.wav", "pcm_s16le"}}) {
+        const std::string path = dir / f.file;
+        const std::string make = std::string("ffmpeg -nostdin -loglevel error -f lavfi -i 'sine=frequency=440:sample_rate=44100:duration=1' ") +
+                                 "-af 'pan=stereo|c0=c0|c1=c0' -c:a " + f.codec + " -y '" + path + "'";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        DecodeResult r = ffmpeg::FfmpegDecoder().Decode(path, 48000);
+        ASSERT_TRUE(r.clip) << f.file << ": " << r.error;
+        const AudioClip& clip = *r.clip;
+        EXPECT_EQ(clip.channels(), 2) << f.file;
+        EXPECT_EQ(clip.frequency(), 48000) << f.file;
+        // Lossy codecs add a few milliseconds of start-up delay or padding.
+        EXPECT_NEAR(clip.length(), 1.0, 0.06) << f.file;
+        // The lavfi tone's amplitude is 1/8.
+        EXPECT_NEAR(Peak(clip), 0.125f, 0.02f) << f.file;
+        int rising = 0;
+        for (std::size_t i = 12000; i + 1 < 36000 && i + 1 < clip.samples(); ++i)
+            if (clip.At(i, 1) < 0.0f && clip.At(i + 1, 1) >= 0.0f) ++rising;
+        EXPECT_NEAR(rising, 220, 2) << f.file << ": half a second of 440 Hz";
+    }
 }
 
 TEST_F(AudioDecode, FileLocationOpensThePathAsGivenOnAWorker) {

@@ -37,6 +37,7 @@ protected:
     void TearDown() override {
         TestWorld::TearDown();
         engine::AudioMixer::Get().SetDevice(nullptr);
+        engine::AudioMixer::Get().SetDisplayDelay(0.0);
     }
     /// A mono clip of `frames` samples at `rate` with value fn(i).
     template <class Fn>

@@ -94,6 +94,14 @@ TEST_F(AudioTest, OutputDataIsReadAtTheAudiblePositionBehindTheDeviceLatency) {
     s->GetOutputData(last, 1);
     EXPECT_NEAR(last[3], 2199.0f / 48000.0f, 1e-6f);
     EXPECT_NEAR(last[0], 2196.0f / 48000.0f, 1e-6f);
+    // A display delay of 1/60 s reads 800 frames further ahead, but never past the newest mix.
+    AudioMixer::Get().SetDisplayDelay(1.0 / 60.0);
+    s->GetOutputData(last, 0);
+    EXPECT_NEAR(last[3], 2999.0f / 48000.0f, 1e-6f);
+    device->latency = 500;
+    s->GetOutputData(last, 0);
+    EXPECT_NEAR(last[3], 3199.0f / 48000.0f, 1e-6f);
+    AudioMixer::Get().SetDisplayDelay(0.0);
     // Before anything was mixed the reads are silence, not garbage.
     device->latency = 3000;
     std::vector<float> early(400);

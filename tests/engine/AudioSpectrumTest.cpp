@@ -9,18 +9,32 @@
 
 using namespace engine;
 
-TEST(RealFft, MatchesTheDirectTransform) {
-    const std::size_t n = 64;
-    std::vector<float> x(n);
-    for (std::size_t i = 0; i < n; ++i) x[i] = std::sin(0.37f * i) + 0.25f * std::cos(1.9f * i) + (i % 5 == 0 ? 1.0f : 0.0f);
-    RealFft fft(n);
-    std::vector<std::complex<float>> got(n / 2);
-    fft.Transform(x.data(), got.data());
-    for (std::size_t k = 0; k < n / 2; ++k) {
-        std::complex<double> want = 0.0;
-        for (std::size_t i = 0; i < n; ++i) want += static_cast<double>(x[i]) * std::polar(1.0, -2.0 * std::numbers::pi * k * i / n);
-        EXPECT_NEAR(got[k].real(), want.real(), 1e-3) << k;
-        EXPECT_NEAR(got[k].imag(), want.imag(), 1e-3) << k;
+// Every stage layout: the smallest sizes (no vector stages), a few with one to three of them,
+// and the spectrum's own size; the split step's four-at-a-time path and its single-bin tail.
+TEST(RealFft, TransformAndMagnitudesMatchTheDirectTransform) {
+    for (std::size_t n : {4u, 8u, 16u, 32u, 64u, 128u, 2048u}) {
+        std::vector<float> x(n), window(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = 0.5f * std::sin(0.37f * i) + 0.25f * std::cos(1.9f * i) + (i % 5 == 0 ? 0.2f : 0.0f);
+            window[i] = 0.5f + 0.4f * std::cos(0.01f * i);
+        }
+        RealFft fft(n);
+        std::vector<std::complex<float>> got(n / 2);
+        std::vector<float> magnitudes(n / 2);
+        fft.Transform(x.data(), got.data());
+        fft.Magnitudes(x.data(), window.data(), 0.5f, magnitudes.data());
+        const double tolerance = 1e-5 * static_cast<double>(n);
+        for (std::size_t k = 0; k < n / 2; ++k) {
+            std::complex<double> plain = 0.0, windowed = 0.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                std::complex<double> turn = std::polar(1.0, -2.0 * std::numbers::pi * k * i / n);
+                plain += static_cast<double>(x[i]) * turn;
+                windowed += static_cast<double>(x[i]) * static_cast<double>(window[i]) * turn;
+            }
+            EXPECT_NEAR(got[k].real(), plain.real(), tolerance) << n << " bin " << k;
+            EXPECT_NEAR(got[k].imag(), plain.imag(), tolerance) << n << " bin " << k;
+            EXPECT_NEAR(magnitudes[k], 0.5 * std::abs(windowed), tolerance) << n << " bin " << k;
+        }
     }
 }
 

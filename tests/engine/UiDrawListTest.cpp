@@ -97,3 +97,43 @@ TEST_F(UiFixture, TheDrawListKeepsOrderJoinsNeighboursAndFadesByGroup) {
     EXPECT_EQ(draws[2].text, "12");
     EXPECT_FLOAT_EQ(draws[2].pixelSize, 10.0f);
 }
+
+// A camera canvas's draws carry its plane (never joined with an overlay's, even with the same
+// texture), and the backend takes them out in order for drawing among the scene.
+TEST_F(UiFixture, CameraCanvasDrawsCarryTheirPlaneAndAreTakenOutForTheScene) {
+    canvas->sortingOrder = 1;
+    Picture("front", nullptr, {10, 10});
+    auto* behindObject = Create("Behind");
+    auto* behind = behindObject->AddComponent<Canvas>();
+    behind->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    behind->planeDistance = 80.0f;
+    for (const char* name : {"glow1", "glow2"})
+        Create(name, behindObject->transform())->AddComponent<Image>()->size = {20, 20};
+    auto* label = Create("label", behindObject->transform())->AddComponent<Text>();
+    label->text = "far";
+    auto* near = Create("Near")->AddComponent<Canvas>();
+    near->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    near->planeDistance = -5.0f;
+    near->sortingOrder = 2;
+    Create("n", near->transform())->AddComponent<Image>();
+
+    auto draws = UiMeshes::Collect();
+    // Sorting order: the camera canvas (0), the overlay (1), the misplaced near one (2).
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_FLOAT_EQ(draws[0].planeDistance, 80.0f);
+    EXPECT_EQ(draws[0].vertices.size(), 12u) << "the two glows join into one draw";
+    EXPECT_TRUE(draws[1].isText);
+    EXPECT_FLOAT_EQ(draws[1].planeDistance, 80.0f);
+    EXPECT_FLOAT_EQ(draws[2].planeDistance, 0.0f);
+    // A plane at or behind the camera is kept just in front of it rather than lost.
+    EXPECT_GT(draws[3].planeDistance, 0.0f);
+    EXPECT_LT(draws[3].planeDistance, 0.01f);
+
+    auto scene = UiMeshes::TakeSceneDraws(draws);
+    ASSERT_EQ(scene.size(), 3u);
+    EXPECT_EQ(scene[0].vertices.size(), 12u);
+    EXPECT_TRUE(scene[1].isText);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].vertices.size(), 6u);
+    EXPECT_FLOAT_EQ(draws[0].planeDistance, 0.0f);
+}

@@ -1,7 +1,10 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
@@ -17,6 +20,9 @@ AudioMixer& AudioMixer::Get() {
 
 AudioMixer::AudioMixer() : device_(std::make_unique<OfflineAudioDevice>()) {
     World::Get().AddSystem(FramePhase::EndOfFrame, [] { Get().MixFrame(Time::unscaledDeltaTime()); });
+    World::Get().AddClearHook([] {
+        for (float& v : Get().groupVolumes_) v = 1.0f;
+    });
 }
 
 void AudioMixer::SetDevice(std::unique_ptr<AudioDevice> device) {
@@ -27,7 +33,13 @@ AudioDevice& AudioMixer::device() { return *device_; }
 
 int AudioMixer::outputSampleRate() { return device_->rate(); }
 
-std::size_t AudioMixer::latencyFrames() { return device_->LatencyFrames(); }
+std::size_t AudioMixer::latencyFrames() {
+    const auto lead = static_cast<std::size_t>(std::lround(displayDelay_ * device_->rate()));
+    const std::size_t latency = device_->LatencyFrames();
+    return latency > lead ? latency - lead : 0;
+}
+
+void AudioMixer::SetDisplayDelay(double seconds) { displayDelay_ = std::max(seconds, 0.0); }
 
 void AudioMixer::MixFrame(double realDelta) { Mix(device_->FramesWanted(realDelta)); }
 
@@ -36,10 +48,20 @@ void AudioMixer::Mix(std::size_t frames) {
     out_.assign(2 * frames, 0.0f);
     const int rate = device_->rate();
     for (AudioSource* s : sources_)
-        if (s->isActiveAndEnabled()) s->MixInto(out_.data(), frames, rate, scratch_);
+        if (s->isActiveAndEnabled()) s->MixInto(out_.data(), frames, rate, scratch_, groupVolume(s->group));
     for (float& v : out_) v = std::clamp(v, -1.0f, 1.0f);
     device_->Submit(out_.data(), frames);
 }
+
+void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
+    if (!std::isfinite(volume)) {
+        Log::Warning("Bus volume " + std::to_string(volume) + " refused: it must be a number from 0 to 1");
+        return;
+    }
+    groupVolumes_[group == AudioGroup::Music ? 0 : 1] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::groupVolume(AudioGroup group) const { return groupVolumes_[group == AudioGroup::Music ? 0 : 1]; }
 
 void AudioMixer::Add(AudioSource* source) { sources_.push_back(source); }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioGroup.h"
 
 namespace engine {
 
@@ -22,12 +23,21 @@ public:
     AudioDevice& device();
     /// The output rate in Hz.
     int outputSampleRate();
-    /// Frames the audible sound trails the newest mixed frame.
+    /// How far behind the newest mixed frame sources read their output and spectra: the
+    /// device's latency less the display delay, never below 0.
     std::size_t latencyFrames();
+    /// Time from a frame's update to its image on screen (0 until set, as headless). Reads look
+    /// that far ahead of the sound heard now, so what a frame shows matches what is heard
+    /// while it is on screen.
+    void SetDisplayDelay(double seconds);
     /// Mixes one frame's share of output for a frame of the given real duration.
     void MixFrame(double realDelta);
     /// Mixes exactly `frames` frames.
     void Mix(std::size_t frames);
+    /// Volume of a bus, 0..1 (1 at start). Values outside are clamped; a value that is not a
+    /// number is refused with a warning. Clearing the world sets every bus back to 1.
+    void SetGroupVolume(AudioGroup group, float volume);
+    float groupVolume(AudioGroup group) const;
     /// Called by sources as they are built and destroyed.
     void Add(AudioSource* source);
     void Remove(AudioSource* source);
@@ -35,7 +45,9 @@ public:
 private:
     AudioMixer();
     std::unique_ptr<AudioDevice> device_;
+    double displayDelay_ = 0.0;
     std::vector<AudioSource*> sources_;
+    float groupVolumes_[2] = {1.0f, 1.0f};
     std::vector<float> out_;
     std::vector<float> scratch_;
 };

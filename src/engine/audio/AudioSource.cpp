@@ -82,7 +82,7 @@ bool AudioSource::Render(Voice& voice, float* scratch, std::size_t frames, int r
     return true;
 }
 
-void AudioSource::MixInto(float* out, std::size_t frames, int rate, std::vector<float>& scratch) {
+void AudioSource::MixInto(float* out, std::size_t frames, int rate, std::vector<float>& scratch, float busGain) {
     if (scratch.size() < 2 * frames) scratch.resize(2 * frames);
     std::fill(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(2 * frames), 0.0f);
     if (playing_ && main_.clip && !Render(main_, scratch.data(), frames, rate, loop)) playing_ = false;
@@ -91,8 +91,8 @@ void AudioSource::MixInto(float* out, std::size_t frames, int rate, std::vector<
     for (std::size_t i = 0; i < frames; ++i) {
         float l = scratch[2 * i] * volume;
         float r = scratch[2 * i + 1] * volume;
-        out[2 * i] += l;
-        out[2 * i + 1] += r;
+        out[2 * i] += l * busGain;
+        out[2 * i + 1] += r * busGain;
         std::size_t cell = static_cast<std::size_t>(written_ + i) & mask;
         history_[0][cell] = l;
         history_[1][cell] = r;
@@ -101,14 +101,22 @@ void AudioSource::MixInto(float* out, std::size_t frames, int rate, std::vector<
 }
 
 void AudioSource::CopyHistory(float* out, std::size_t n, int channel) const {
-    const auto& ring = history_[channel == 1 ? 1 : 0];
+    const float* ring = history_[channel == 1 ? 1 : 0].data();
     std::uint64_t latency = std::min<std::uint64_t>(AudioMixer::Get().latencyFrames(), kHistoryFrames - n);
     std::uint64_t end = written_ > latency ? written_ - latency : 0;
-    const std::size_t mask = kHistoryFrames - 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        // Frames before the first mixed one are silence.
-        std::uint64_t back = n - i;
-        out[i] = end >= back ? ring[static_cast<std::size_t>(end - back) & mask] : 0.0f;
+    // Frames before the first mixed one are silence.
+    const std::size_t silent = end >= n ? 0 : static_cast<std::size_t>(n - end);
+    std::fill(out, out + silent, 0.0f);
+    // The rest is one or two runs of the ring, split where it wraps.
+    std::size_t cell = static_cast<std::size_t>((end - (n - silent)) & (kHistoryFrames - 1));
+    std::size_t left = n - silent;
+    float* to = out + silent;
+    while (left > 0) {
+        const std::size_t run = std::min(left, kHistoryFrames - cell);
+        std::copy(ring + cell, ring + cell + run, to);
+        to += run;
+        left -= run;
+        cell = 0;
     }
 }
 

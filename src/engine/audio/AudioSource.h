@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioGroup.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ public:
     float volume = 1.0f;
     /// Playback rate of every voice (1 is normal; 0 or less holds the voices still).
     float pitch = 1.0f;
+    /// The mixer bus whose volume scales what this source sends to the device.
+    AudioGroup group = AudioGroup::Effects;
 
     /// The main clip, or null.
     const ClipPtr& clip() const { return clip_; }
@@ -54,9 +57,10 @@ public:
     /// window; out.size() must be a power of two from 2 to kMaxRead / 2 (else zeros and a warning).
     void GetSpectrumData(std::span<float> out, int channel) const;
 
-    /// Mixes `frames` output frames at `rate` into `out` (stereo, interleaved, added) and into
-    /// the history (called by the mixer).
-    void MixInto(float* out, std::size_t frames, int rate, std::vector<float>& scratch);
+    /// Mixes `frames` output frames at `rate` into `out` (stereo, interleaved, added, times
+    /// busGain) and into the history (without busGain, so reads do not depend on the player's
+    /// volume settings). Called by the mixer.
+    void MixInto(float* out, std::size_t frames, int rate, std::vector<float>& scratch, float busGain = 1.0f);
 
 private:
     struct Voice {

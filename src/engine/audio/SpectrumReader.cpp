@@ -7,7 +7,7 @@
 namespace engine {
 
 SpectrumReader::SpectrumReader(std::size_t bins)
-    : bins_(bins), window_(2 * bins), windowed_(2 * bins), transformed_(bins), fft_(2 * bins) {
+    : bins_(bins), window_(2 * bins), fft_(2 * bins) {
     const double n = static_cast<double>(2 * bins);
     double sum = 0.0;
     for (std::size_t i = 0; i < 2 * bins; ++i) {
@@ -20,14 +20,7 @@ SpectrumReader::SpectrumReader(std::size_t bins)
 }
 
 void SpectrumReader::Read(const float* samples, float* out) {
-    for (std::size_t i = 0; i < window_.size(); ++i) windowed_[i] = samples[i] * window_[i];
-    fft_.Transform(windowed_.data(), transformed_.data());
-    float scale = 1.0f / windowSum_;
-    // Magnitudes of windowed samples in -1..1 cannot overflow a square: plain sqrt, not hypot.
-    for (std::size_t k = 0; k < bins_; ++k) {
-        const std::complex<float> c = transformed_[k];
-        out[k] = std::sqrt(c.real() * c.real() + c.imag() * c.imag()) * scale;
-    }
+    fft_.Magnitudes(samples, window_.data(), 1.0f / windowSum_, out);
 }
 
 SpectrumReader& SpectrumReader::For(std::size_t bins) {

@@ -24,8 +24,6 @@ private:
     std::size_t bins_;
     std::vector<float> window_;
     float windowSum_ = 1.0f;
-    std::vector<float> windowed_;
-    std::vector<std::complex<float>> transformed_;
     RealFft fft_;
 };
 

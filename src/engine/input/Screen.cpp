@@ -10,10 +10,18 @@ namespace {
 struct Size {
     int width = Screen::DefaultWidth;
     int height = Screen::DefaultHeight;
+    bool fullScreen = false;
+    bool fullScreenAsked = false;
 };
 Size& S() {
     static Size size;
     return size;
+}
+void HookClear() {
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    World::Get().AddClearHook([] { S() = Size{}; });
 }
 }  // namespace
 
@@ -30,12 +38,29 @@ void Screen::SetSize(int width, int height) {
                      " refused: both sides must be at least one pixel");
         return;
     }
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        World::Get().AddClearHook([] { S() = Size{}; });
-    }
-    S() = {width, height};
+    HookClear();
+    S().width = width;
+    S().height = height;
+}
+
+bool Screen::fullScreen() { return S().fullScreen; }
+
+void Screen::SetFullScreen(bool on) {
+    HookClear();
+    S().fullScreen = on;
+    S().fullScreenAsked = true;
+}
+
+bool Screen::TakeFullScreenRequest(bool& on) {
+    if (!S().fullScreenAsked) return false;
+    S().fullScreenAsked = false;
+    on = S().fullScreen;
+    return true;
+}
+
+void Screen::ReportFullScreen(bool on) {
+    HookClear();
+    S().fullScreen = on;
 }
 
 }  // namespace engine

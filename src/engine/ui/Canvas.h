@@ -10,6 +10,19 @@ namespace engine {
 /// an ordinary element. The root ignores its own transform.
 class Canvas : public Component {
 public:
+    /// Where a root canvas is drawn.
+    enum class RenderMode {
+        /// Over the whole scene (the default).
+        ScreenSpaceOverlay,
+        /// On a plane `planeDistance` in front of the main camera: scene objects nearer than the
+        /// plane cover it, farther ones (a sky, a far background) lie behind it. Laid out exactly
+        /// as an overlay canvas.
+        ScreenSpaceCamera,
+    };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    /// Distance of a camera canvas's plane in front of the camera, in world units (above 0).
+    float planeDistance = 100.0f;
     /// Size the UI is designed for, in canvas units.
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     /// 0 scales by the width ratio, 1 by the height ratio; values between blend the two

@@ -82,12 +82,24 @@ void AppendRawImage(const RawImage& image, const UiNode& node, const glm::vec4& 
     Quad(node, node.rect.min, node.rect.max(), uvLo, uvLo + glm::vec2(image.uvRect.z, image.uvRect.w), color, out);
 }
 
+namespace {
+// The plane a graphic is drawn on: its root canvas's for a camera canvas, else 0 (over the scene).
+float PlaneOf(const UiNode& node) {
+    const Canvas* c = node.canvas;
+    if (!c || c->renderMode != Canvas::RenderMode::ScreenSpaceCamera) return 0.0f;
+    // A plane at or behind the camera would vanish: keep it just in front.
+    return std::max(c->planeDistance, 1e-3f);
+}
+}  // namespace
+
 std::vector<UiDraw> Collect() {
     std::vector<UiDraw> draws;
-    auto shapes = [&draws](const Texture* texture) -> std::vector<UiVertex>& {
-        if (draws.empty() || draws.back().isText || draws.back().texture != texture) {
+    auto shapes = [&draws](const Texture* texture, float plane) -> std::vector<UiVertex>& {
+        if (draws.empty() || draws.back().isText || draws.back().texture != texture ||
+            draws.back().planeDistance != plane) {
             draws.emplace_back();
             draws.back().texture = texture;
+            draws.back().planeDistance = plane;
         }
         return draws.back().vertices;
     };
@@ -95,13 +107,15 @@ std::vector<UiDraw> Collect() {
         glm::vec4 color = item.graphic->color;
         color.a *= item.groupAlpha;
         if (color.a <= 0.0f) continue;
+        const float plane = PlaneOf(item.node);
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
-            AppendImage(*image, item.node, color, shapes(image->texture.get()));
+            AppendImage(*image, item.node, color, shapes(image->texture.get(), plane));
         } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
-            AppendRawImage(*raw, item.node, color, shapes(raw->texture.get()));
+            AppendRawImage(*raw, item.node, color, shapes(raw->texture.get(), plane));
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic); text && !text->text.empty()) {
             UiDraw d;
             d.isText = true;
+            d.planeDistance = plane;
             d.text = text->text;
             d.scale = item.node.canvas ? item.node.canvas->scaleFactor() : 1.0f;
             d.pixelSize = static_cast<float>(text->fontSize) * d.scale;
@@ -113,6 +127,14 @@ std::vector<UiDraw> Collect() {
     }
     std::erase_if(draws, [](const UiDraw& d) { return !d.isText && d.vertices.empty(); });
     return draws;
+}
+
+std::vector<UiDraw> TakeSceneDraws(std::vector<UiDraw>& draws) {
+    std::vector<UiDraw> scene;
+    for (UiDraw& d : draws)
+        if (d.planeDistance > 0.0f) scene.push_back(std::move(d));
+    std::erase_if(draws, [](const UiDraw& d) { return d.planeDistance > 0.0f; });
+    return scene;
 }
 
 }  // namespace engine::UiMeshes

@@ -23,6 +23,9 @@ struct UiVertex {
 struct UiDraw {
     /// Texture of the triangles; none samples plain white.
     const Texture* texture = nullptr;
+    /// 0 for a draw over the scene; otherwise the distance in front of the camera of the plane
+    /// that it is drawn on, among the scene (its canvas's `planeDistance`, camera canvases).
+    float planeDistance = 0.0f;
     std::vector<UiVertex> vertices;
 
     /// Set for a text draw (the triangles are then empty).
@@ -45,8 +48,11 @@ void AppendImage(const Image& image, const UiNode& node, const glm::vec4& color,
 /// The rectangle of a raw image with its texture window.
 void AppendRawImage(const RawImage& image, const UiNode& node, const glm::vec4& color, std::vector<UiVertex>& out);
 /// Everything the canvases draw this frame in order, neighbouring triangles with the same
-/// texture joined into one draw.
+/// texture and plane joined into one draw.
 std::vector<UiDraw> Collect();
+/// Moves the draws that belong among the scene (planeDistance above 0) out of `draws`, in
+/// order, leaving the overlay draws in theirs.
+std::vector<UiDraw> TakeSceneDraws(std::vector<UiDraw>& draws);
 }  // namespace UiMeshes
 
 }  // namespace engine

@@ -127,9 +127,10 @@ const GlMeshProgram& GlRenderer::ProgramFor(const Material& material, bool textu
     return programs_[VariantIndex(true, false, textured)];
 }
 
-void GlRenderer::Draw(const RenderQueue& queue, int width, int height) {
+void GlRenderer::Draw(const RenderQueue& queue, int width, int height, const std::vector<UiDraw>& sceneUi) {
     stats_ = FrameStats{};
     resources_->BeginFrame();
+    ui_->BeginFrame();
     currentProgram_ = 0;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -144,6 +145,10 @@ void GlRenderer::Draw(const RenderQueue& queue, int width, int height) {
         // camera's z flip).
         glFrontFace(GL_CW);
         for (const auto& b : queue.opaque) DrawOne(queue, b);
+        if (!sceneUi.empty()) {
+            stats_.drawCalls += ui_->Draw(sceneUi, width, height, *resources_, &queue.projection);
+            currentProgram_ = 0;
+        }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -152,6 +157,11 @@ void GlRenderer::Draw(const RenderQueue& queue, int width, int height) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
+    }
+    // Without a camera there is no scene to stand among: camera canvases go over the background.
+    if (!queue.hasCamera && !sceneUi.empty()) {
+        stats_.drawCalls += ui_->Draw(sceneUi, width, height, *resources_);
+        currentProgram_ = 0;
     }
     if (GLenum e = glGetError(); e != GL_NO_ERROR && !warnedGlError_) {
         warnedGlError_ = true;

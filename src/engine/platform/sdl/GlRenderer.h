@@ -39,8 +39,9 @@ public:
 
     /// Builds the programs and buffers; false with a reason when the context cannot run them.
     bool Init(std::string& error);
-    /// Clears to the queue's background and draws it into a viewport of the given pixel size.
-    void Draw(const RenderQueue& queue, int width, int height);
+    /// Clears to the queue's background and draws it into a viewport of the given pixel size;
+    /// `sceneUi` (camera-canvas draws) goes in after the opaque batches, before the blended ones.
+    void Draw(const RenderQueue& queue, int width, int height, const std::vector<UiDraw>& sceneUi = {});
     /// Draws the canvases' list over the frame drawn by Draw; its draw calls join the stats.
     void DrawUi(const std::vector<UiDraw>& draws, int width, int height);
     /// The pixels of the frame just drawn (before it is shown), RGBA rows from the top, opaque.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -18,10 +19,11 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreenSize;
+uniform float uDepth;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
-    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, uDepth, 1.0);
     vUV = aUV;
     vColor = aColor;
 }
@@ -51,6 +53,12 @@ int Column(TextAnchor a) {
 int Row(TextAnchor a) {
     return static_cast<int>(a) / 3;
 }
+
+// Depth in GL's -1..1 of the point `distance` in front of a camera with this projection.
+float PlaneDepth(const glm::mat4& projection, float distance) {
+    glm::vec4 clip = projection * glm::vec4(0.0f, 0.0f, -distance, 1.0f);
+    return clip.w != 0.0f ? std::clamp(clip.z / clip.w, -1.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
 GlUi::GlUi() = default;
@@ -70,6 +78,7 @@ bool GlUi::Init(std::string& error) {
     if (!program_) return false;
     screenSize_ = glGetUniformLocation(program_, "uScreenSize");
     mainTex_ = glGetUniformLocation(program_, "uMainTex");
+    depth_ = glGetUniformLocation(program_, "uDepth");
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &buffer_);
@@ -147,16 +156,26 @@ void GlUi::Submit(const std::vector<UiVertex>& vertices, unsigned texture) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
 }
 
-int GlUi::Draw(const std::vector<UiDraw>& draws, int width, int height, GlResources& resources) {
+void GlUi::BeginFrame() {
     ++frame_;
     std::erase_if(texts_, [this](auto& entry) {
         if (frame_ - entry.second.lastUsed <= kTextFrames) return false;
         if (entry.second.id) glDeleteTextures(1, &entry.second.id);
         return true;
     });
+}
+
+int GlUi::Draw(const std::vector<UiDraw>& draws, int width, int height, GlResources& resources,
+               const glm::mat4* projection) {
     if (draws.empty()) return 0;
     glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
+    if (projection) {
+        // Among the scene: behind what is nearer than the plane, writing no depth of its own.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -169,6 +188,7 @@ int GlUi::Draw(const std::vector<UiDraw>& draws, int width, int height, GlResour
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     int calls = 0;
     for (const UiDraw& draw : draws) {
+        glUniform1f(depth_, projection && draw.planeDistance > 0.0f ? PlaneDepth(*projection, draw.planeDistance) : 0.0f);
         if (!draw.isText) {
             Submit(draw.vertices, draw.texture ? resources.TextureFor(*draw.texture) : white_);
             ++calls;

@@ -11,8 +11,9 @@ namespace engine::sdl {
 class GlResources;
 class SdlFont;
 
-/// Draws the canvases over the scene: orthographic in screen pixels, alpha blended, in the order
-/// collected; each text drawn from a texture of its string kept until it is unused for a while.
+/// Draws the canvases: orthographic in screen pixels, alpha blended, in the order collected; each
+/// text drawn from a texture of its string kept until it is unused for a while. Overlay draws go
+/// over the frame; camera-canvas draws are depth-tested at their plane's depth among the scene.
 class GlUi {
 public:
     GlUi();
@@ -23,8 +24,13 @@ public:
     /// Builds the program and buffers and opens the font (its measures then serve UI layout);
     /// false with a reason when the program cannot be built. Without a font texts are skipped.
     bool Init(std::string& error);
+    /// Once per frame, before any Draw: ages the text textures and drops those unused a while.
+    void BeginFrame();
     /// Draws the list into a viewport of the given pixel size; returns the draw calls made.
-    int Draw(const std::vector<UiDraw>& draws, int width, int height, GlResources& resources);
+    /// With the camera's projection, draws on a plane are depth-tested at its depth (the scene's
+    /// depth buffer must still hold the scene); without it everything goes over the frame.
+    int Draw(const std::vector<UiDraw>& draws, int width, int height, GlResources& resources,
+             const glm::mat4* projection = nullptr);
 
 private:
     struct TextTexture {
@@ -40,6 +46,7 @@ private:
     unsigned program_ = 0;
     int screenSize_ = -1;
     int mainTex_ = -1;
+    int depth_ = -1;
     unsigned vao_ = 0;
     unsigned buffer_ = 0;
     unsigned white_ = 0;

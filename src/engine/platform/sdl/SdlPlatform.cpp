@@ -73,6 +73,7 @@ bool SdlPlatform::Poll() {
                 break;
             case WindowAction::ToggleFullscreen:
                 window_->ToggleFullscreen();
+                Screen::ReportFullScreen(window_->fullscreen());
                 break;
             case WindowAction::Resized:
                 UpdateScreenSize();
@@ -81,6 +82,11 @@ bool SdlPlatform::Poll() {
                 input_.Handle(event);
                 break;
         }
+    }
+    // Full screen asked for by the game (its settings), applied between frames.
+    if (bool on = false; Screen::TakeFullScreenRequest(on)) {
+        if (window_->SetFullscreen(on)) UpdateScreenSize();
+        Screen::ReportFullScreen(window_->fullscreen());
     }
     if (quit) Application::Quit();
     return !quit;
@@ -95,8 +101,9 @@ void SdlPlatform::Present() {
     const int height = window_->drawableHeight();
     if (width > 0 && height > 0) {
         RenderQueue queue = RenderQueue::Collect(static_cast<float>(width) / static_cast<float>(height));
-        renderer_->Draw(queue, width, height);
-        renderer_->DrawUi(UiMeshes::Collect(), width, height);
+        std::vector<UiDraw> overlay = UiMeshes::Collect();
+        renderer_->Draw(queue, width, height, UiMeshes::TakeSceneDraws(overlay));
+        renderer_->DrawUi(overlay, width, height);
         TakeScreenshots(width, height);
     }
     window_->Swap();

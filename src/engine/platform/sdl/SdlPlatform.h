@@ -17,8 +17,9 @@ namespace engine::sdl {
 /// by the desktop clock (a stall counts as one ordinary frame).
 ///
 /// - Closing the window asks the application to quit (Poll then reports false), so the runner's
-///   quit and destroy sequence runs. F11 toggles full screen. The screen size follows the
-///   drawable area. Game pads are opened as SDL reports them (see SdlInput).
+///   quit and destroy sequence runs. F11 toggles full screen, and Screen::SetFullScreen
+///   switches it at the next Poll; Screen::fullScreen() reports the window's state. The screen
+///   size follows the drawable area. Game pads are opened as SDL reports them (see SdlInput).
 /// - Frames wait for the display's refresh when vsync works; otherwise (or when the target
 ///   frame rate is below the refresh rate) they are paced by the clock.
 class SdlPlatform : public Platform {

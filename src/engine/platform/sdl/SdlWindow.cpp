@@ -101,12 +101,16 @@ int SdlWindow::drawableHeight() const {
     return h;
 }
 
-void SdlWindow::ToggleFullscreen() {
-    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+void SdlWindow::ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+
+bool SdlWindow::SetFullscreen(bool on) {
+    if (on == fullscreen_) return true;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Full screen could not be switched: ") + SDL_GetError());
-        return;
+        return false;
     }
-    fullscreen_ = !fullscreen_;
+    fullscreen_ = on;
+    return true;
 }
 
 void SdlWindow::Swap() {

@@ -34,6 +34,9 @@ public:
     int drawableHeight() const;
     /// Switches between a window and the desktop-sized full screen.
     void ToggleFullscreen();
+    /// Shows the desktop-sized full screen or a window; false (with a warning) when the
+    /// system refuses, and the window stays as it was.
+    bool SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     /// Shows the frame drawn since the last call.
     void Swap();

@@ -1,0 +1,260 @@
+#include "app/TunnelMenus.h"
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/AnimPanelInfoAtPlayerStart.h"
+#include "ui/BestScoreText.h"
+#include "ui/ButtonTransitionAnimation.h"
+#include "ui/LastScoreText.h"
+#include "ui/MenuManager.h"
+#include "ui/RunButtons.h"
+#include "ui/ScoreText.h"
+#include "ui/SpeedAddText.h"
+#include "ui/SpeedText.h"
+#include "ui/UIController.h"
+
+namespace app {
+namespace {
+using namespace engine;
+
+// A phone-width canvas: 320 units across whatever the window, so a standard 320 × 50 banner
+// takes the bottom 50 units.
+constexpr glm::vec2 kReference{320.0f, 568.0f};
+constexpr float kBannerHeight = 50.0f;
+
+// The run is white and pale rose: dark plum ink, a raspberry accent, milky cards.
+constexpr glm::vec4 kInk{0.25f, 0.15f, 0.24f, 1.0f};
+constexpr glm::vec4 kSoftInk{0.45f, 0.32f, 0.43f, 1.0f};
+constexpr glm::vec4 kAccent{0.66f, 0.30f, 0.45f, 1.0f};
+constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 0.80f};
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+const glm::vec2 kTop{0.5f, 1.0f};
+const glm::vec2 kCentre{0.5f, 0.5f};
+
+RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+                    bool active = true) {
+    auto* go = GameObject::Create(name, parent, active);
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->sizeDelta = size;
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+Image* Panel(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+             glm::vec4 color) {
+    auto* image = Rect(name, parent, anchor, size, position)->gameObject()->AddComponent<Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, glm::vec4 color,
+            glm::vec2 anchor = {0.5f, 0.5f}, glm::vec2 position = glm::vec2(0.0f), glm::vec2 box = {300.0f, 0.0f},
+            TextAnchor align = TextAnchor::MiddleCenter, bool active = true) {
+    auto* rect = Rect(name, parent, anchor, {box.x, box.y > 0.0f ? box.y : size * 1.3f}, position, active);
+    auto* label = rect->gameObject()->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = align;
+    return label;
+}
+
+// A full-screen canvas group that a menu manager shows and hides.
+// A full-screen canvas group that a menu manager shows and hides, over a milky veil that keeps
+// its texts readable against the tube.
+CanvasGroup* MenuGroup(const std::string& name, Transform* canvas) {
+    auto* go = GameObject::Create(name, canvas);
+    go->AddComponent<RectTransform>()->Stretch();
+    auto* veil = GameObject::Create(name + "Veil", go->transform());
+    veil->AddComponent<RectTransform>()->Stretch();
+    auto* image = veil->AddComponent<Image>();
+    image->color = {1.0f, 0.97f, 0.97f, 0.45f};
+    image->raycastTarget = false;
+    return go->AddComponent<CanvasGroup>();
+}
+
+Canvas* MakeCanvas(const std::string& name, int order) {
+    auto* go = GameObject::Create(name);
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->referenceResolution = kReference;
+    canvas->matchWidthOrHeight = 0.0f;
+    canvas->sortingOrder = order;
+    return canvas;
+}
+
+// A card holding one score line; the text is what slides, the card's slot stays put.
+Text* ScoreCard(const std::string& name, Transform* parent, float x, float y) {
+    auto* slot = Rect(name + "Slot", parent, kTop, {132.0f, 44.0f}, {x, y});
+    auto* card = Rect(name, slot->transform(), kCentre, {132.0f, 44.0f}, {0.0f, 0.0f});
+    card->gameObject()->AddComponent<CanvasGroup>();
+    auto* back = card->gameObject()->AddComponent<Image>();
+    back->color = kCard;
+    back->raycastTarget = false;
+    return Label(name + "Text", card->transform(), "", 18, kInk, kCentre, {0.0f, 0.0f}, {132.0f, 44.0f});
+}
+
+template <class T>
+T* Attach(Text* text) {
+    auto* c = text->gameObject()->AddComponent<T>();
+    c->text = text;
+    return c;
+}
+
+// A raspberry button with the run's press animation; `bind` wires its action.
+template <class Action>
+Action* RunButton(const std::string& name, Transform* parent, const std::string& caption, glm::vec2 size,
+                  glm::vec2 position, int fontSize, void (Action::*operation)()) {
+    auto* rect = Rect(name, parent, kTop, size, position, false);
+    auto* face = rect->gameObject()->AddComponent<Image>();
+    face->color = kAccent;
+    Label(name + "Caption", rect->transform(), caption, fontSize, kWhite, kCentre, {0.0f, 0.0f}, size);
+    auto* action = rect->gameObject()->AddComponent<Action>();
+    auto* press = rect->gameObject()->AddComponent<Quorvel::Kestrune::ButtonTransitionAnimation>();
+    Handle<Action> target(action);
+    press->Onclicked.AddListener([target, operation] {
+        if (Action* a = target.get()) (a->*operation)();
+    });
+    rect->gameObject()->SetActive(true);
+    return action;
+}
+
+void BuildHud() {
+    Transform* canvas = MakeCanvas("HudCanvas", 0)->transform();
+
+    auto* score = Label("ScoreHud", canvas, "0", 46, kInk, kTop, {0.0f, -42.0f}, {160.0f, 56.0f});
+    Attach<ScoreText>(score);
+
+    // The speed value and its caption switch on together when the run starts.
+    auto* speedHolder = Rect("SpeedHud", canvas, {0.0f, 1.0f}, {90.0f, 50.0f}, {58.0f, -40.0f});
+    auto* speed = Label("SpeedValue", speedHolder->transform(), "0.0", 22, kInk, kCentre, {0.0f, -7.0f},
+                        {90.0f, 28.0f}, TextAnchor::MiddleLeft, false);
+    Label("SpeedCaption", speed->transform(), "SPEED", 10, kSoftInk, kCentre, {0.0f, 19.0f}, {90.0f, 14.0f},
+          TextAnchor::MiddleLeft);
+    auto* speedText = speedHolder->gameObject()->AddComponent<SpeedText>();
+    speedText->text = speed;
+
+    auto* popupHolder = Rect("SpeedPopupHud", canvas, kTop, {120.0f, 30.0f}, {0.0f, -92.0f});
+    auto* popup = Label("SpeedPopup", popupHolder->transform(), "", 16, kAccent, kCentre, {0.0f, 0.0f},
+                        {120.0f, 30.0f}, TextAnchor::MiddleCenter, false);
+    popupHolder->gameObject()->AddComponent<SpeedAddText>()->text = popup;
+}
+
+// The hold hints: one card per half of the screen, well above the banner's strip and clear of
+// the floor right under the player, hinged on the screen's edge so that it swings in like a door.
+void BuildHoldHints() {
+    Transform* canvas = MakeCanvas("HintCanvas", 1)->transform();
+    for (bool right : {false, true}) {
+        const float side = right ? 1.0f : 0.0f;
+        auto* rect = Rect(right ? "HintRight" : "HintLeft", canvas, {side, 0.0f}, {124.0f, 50.0f},
+                          {right ? -8.0f : 8.0f, kBannerHeight + 110.0f}, false);
+        rect->pivot = {side, 0.5f};
+        auto* back = rect->gameObject()->AddComponent<Image>();
+        back->color = {1.0f, 1.0f, 1.0f, 0.62f};
+        back->raycastTarget = false;
+        Label("HintTitle", rect->transform(), right ? "HOLD RIGHT  \u25B6" : "\u25C0  HOLD LEFT", 14, kInk,
+              kCentre, {0.0f, 8.0f}, {120.0f, 20.0f});
+        Label("HintLine", rect->transform(), right ? "to turn right" : "to turn left", 11, kSoftInk, kCentre,
+              {0.0f, -11.0f}, {120.0f, 16.0f});
+        rect->gameObject()->AddComponent<AnimPanelInfoAtPlayerStart>()->isRight = right;
+        rect->gameObject()->SetActive(true);
+    }
+}
+
+CanvasGroup* BuildStartMenu(Transform* canvas, Quorvel::Mivu::UIController& controller) {
+    CanvasGroup* group = MenuGroup("StartMenu", canvas);
+    Transform* root = group->transform();
+
+    auto* titleSlot = Rect("TitleSlot", root, kTop, {300.0f, 80.0f}, {0.0f, -150.0f});
+    auto* title = Rect("Title", titleSlot->transform(), kCentre, {300.0f, 80.0f}, {0.0f, 0.0f});
+    title->gameObject()->AddComponent<CanvasGroup>();
+    Label("TitleText", title->transform(), "KESTRUNE", 42, kInk, kCentre, {0.0f, 10.0f}, {300.0f, 50.0f});
+    Label("TitleLine", title->transform(), "ride the tube to the beat", 13, kSoftInk, kCentre, {0.0f, -24.0f},
+          {300.0f, 18.0f});
+
+    Text* best = ScoreCard("BestCard", root, -72.0f, -236.0f);
+    Attach<BestScoreText>(best);
+    Text* last = ScoreCard("LastCard", root, 72.0f, -236.0f);
+    Attach<LastScoreText>(last);
+
+    Panel("HowToPlay", root, kTop, {280.0f, 118.0f}, {0.0f, -336.0f}, kCard);
+    Transform* how = root->Find("HowToPlay");
+    Label("HowTitle", how, "HOW TO PLAY", 14, kAccent, kCentre, {0.0f, 40.0f}, {260.0f, 18.0f});
+    Label("HowText", how,
+          "Hold the left or right half of the\nscreen to hop around the tube.\nStay on the cubes and catch the "
+          "points:\na full combo slows time down.",
+          12, kInk, kCentre, {0.0f, -10.0f}, {260.0f, 76.0f});
+
+    Label("TapToStart", root, "TAP TO START", 20, kAccent, kTop, {0.0f, -432.0f}, {300.0f, 28.0f});
+
+    controller.toAnimateFromTop = {title};
+    controller.toAnimateHorizontaly = {best->transform()->parent()->gameObject()->GetComponent<RectTransform>(),
+                                       last->transform()->parent()->gameObject()->GetComponent<RectTransform>()};
+    controller.textBest = best;
+    controller.textLast = last;
+    return group;
+}
+
+CanvasGroup* BuildGameOverMenu(Transform* canvas, Transform* alwaysOn) {
+    CanvasGroup* group = MenuGroup("GameOverMenu", canvas);
+    Transform* root = group->transform();
+
+    Label("GameOverTitle", root, "GAME OVER", 34, kInk, kTop, {0.0f, -120.0f}, {300.0f, 44.0f});
+    Panel("ScorePanel", root, kTop, {200.0f, 92.0f}, {0.0f, -196.0f}, kCard);
+    Transform* panel = root->Find("ScorePanel");
+    Label("ScoreCaption", panel, "SCORE", 12, kSoftInk, kCentre, {0.0f, 30.0f}, {200.0f, 16.0f});
+    // The count follows the run while the menu is hidden: its writer lives outside the menu.
+    Text* finalScore = Label("FinalScore", panel, "0", 50, kInk, kCentre, {0.0f, -8.0f}, {200.0f, 60.0f});
+    auto* writer = GameObject::Create("FinalScoreWriter", alwaysOn, false);
+    writer->AddComponent<ScoreText>()->text = finalScore;
+    writer->SetActive(true);
+
+    Attach<BestScoreText>(ScoreCard("GameOverBest", root, -72.0f, -272.0f));
+    Attach<LastScoreText>(ScoreCard("GameOverLast", root, 72.0f, -272.0f));
+
+    RunButton<Quorvel::Kestrune::ButtonRestart>("ButtonRestart", root, "RESTART", {200.0f, 50.0f},
+                                                {0.0f, -346.0f}, 20,
+                                                &Quorvel::Kestrune::ButtonRestart::OnClickedRestart);
+    RunButton<Quorvel::Kestrune::ButtonRate>("ButtonRate", root, "RATE", {96.0f, 40.0f}, {-52.0f, -412.0f}, 14,
+                                             &Quorvel::Kestrune::ButtonRate::OnClickedRateUs);
+    RunButton<Quorvel::Kestrune::ButtonMoreGames>("ButtonMoreGames", root, "MORE GAMES", {96.0f, 40.0f},
+                                                  {52.0f, -412.0f}, 12,
+                                                  &Quorvel::Kestrune::ButtonMoreGames::OnClickedMoreGames);
+    return group;
+}
+}  // namespace
+
+void BuildTunnelMenus() {
+    BuildHud();
+    BuildHoldHints();
+
+    Canvas* canvas = MakeCanvas("MenuCanvas", 2);
+    // The controller and the menu manager read their lists when they wake, so both are added to
+    // inactive objects that are switched on once the menus exist.
+    auto* controllerObject = GameObject::Create("UIController", canvas->transform(), false);
+    auto* controller = controllerObject->AddComponent<Quorvel::Mivu::UIController>();
+    CanvasGroup* start = BuildStartMenu(canvas->transform(), *controller);
+    CanvasGroup* gameOver = BuildGameOverMenu(canvas->transform(), canvas->transform());
+
+    auto* managerObject = GameObject::Create("MenuManager", canvas->transform(), false);
+    auto* manager = managerObject->AddComponent<MenuManager>();
+    manager->canvasGroupStart = {start};
+    manager->canvasGroupGameOver = {gameOver};
+    managerObject->SetActive(true);
+    controllerObject->SetActive(true);
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#pragma once
+#include "core/EventPayloads.h"
+#include "engine/Component.h"
+
+/// An information panel that swings into view about the vertical axis when the run starts and
+/// swings out again when it is lost.
+class AnimPanelInfoAtPlayerStart : public engine::Component {
+public:
+    /// Swings from the right (hidden at +90°) instead of the left (hidden at −90°).
+    bool isRight = false;
+
+    /// The hidden turn about the vertical axis, in degrees.
+    float hiddenAngle() const { return isRight ? 90.0f : -90.0f; }
+
+    void OnPlayerStartEvent();
+    void OnAnimFailEvent(AnimFail g);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};

@@ -1,0 +1,37 @@
+#include "ui/BestScoreText.h"
+
+#include <string>
+
+#include "core/EventManager.h"
+#include "core/Utils.h"
+
+void BestScoreText::Init() {
+    ActivateText(true);
+    Write("Best: " + std::to_string(Utils::bestScore()));
+}
+
+void BestScoreText::Awake() {
+    ResolveText();
+    Init();
+}
+
+void BestScoreText::OnEnable() {
+    EventManager::OnAnimFailEvent.Subscribe(this, &BestScoreText::OnAnimFailEvent);
+    Init();
+}
+
+void BestScoreText::Start() {
+    Init();
+}
+
+void BestScoreText::OnDisable() {
+    EventManager::OnAnimFailEvent.Unsubscribe(this, &BestScoreText::OnAnimFailEvent);
+}
+
+void BestScoreText::OnAnimFailEvent(AnimFail g) {
+    if (g != AnimFail::end) return;
+    EventManager::OnAnimFailEvent.Unsubscribe(this, &BestScoreText::OnAnimFailEvent);
+    ActivateText(true);
+    // By now the session has stored the best score including the run just lost.
+    Write("Best: " + std::to_string(Utils::bestScore()));
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "core/EventPayloads.h"
+#include "core/MonoBehaviorHelper.h"
+#include "engine/Object.h"
+
+namespace engine {
+class CanvasGroup;
+}
+
+/// Shows and hides the start menu and the game-over menu in step with the run: the start menu
+/// flips in when the intro ends and out at the first tap; the game-over menu flips in when the
+/// failure sequence ends. Each handler acts once per activation.
+class MenuManager : public MonoBehaviorHelper {
+public:
+    /// The groups forming the start menu.
+    std::vector<engine::Handle<engine::CanvasGroup>> canvasGroupStart;
+    /// The groups forming the game-over menu.
+    std::vector<engine::Handle<engine::CanvasGroup>> canvasGroupGameOver;
+
+    void OnAnimIntroEvent(AnimIntro g);
+    void OnPlayerStartEvent();
+    void OnAnimFailEvent(AnimFail g);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};

@@ -1,0 +1,14 @@
+#include "ui/SceneHelpers.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+void DesactivateIf::Update() {
+    if (activate) gameObject()->SetActive(false);
+}
+
+void DontRotate::Update() {
+    transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/ui/UiEvent.h"
+#include "settings/PlayerSettings.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+
+/// The player's settings panel: music and effects volume (steps of 10%), full screen and
+/// "Reduce flashing", and a Close button. It opens on a canvas of its own above whatever the
+/// scene shows and blocks touches to it; every change is stored in the preferences and applied
+/// at once.
+///
+/// Any scene opens it with SettingsPanel::Open(); it lives until Close (or the scene ends).
+class SettingsPanel : public engine::Component {
+public:
+    /// Volume change of one − or + press.
+    static constexpr float kVolumeStep = 0.1f;
+    /// Drawing order of the panel's canvas (above the scene's own canvases).
+    static constexpr int kSortingOrder = 100;
+
+    /// Opens the panel, or returns the one already open.
+    static SettingsPanel* Open();
+    /// The open panel, or nullptr.
+    static SettingsPanel* Current();
+    /// Removes the panel and runs onClosed.
+    void Close();
+
+    /// Runs once when the panel closes.
+    engine::UiEvent onClosed;
+    /// The settings as the panel shows them.
+    const settings::PlayerSettings& shown() const { return _settings; }
+
+    /// The panel's controls (for keyboard helpers and tests).
+    engine::Button* musicDown = nullptr;
+    engine::Button* musicUp = nullptr;
+    engine::Button* effectsDown = nullptr;
+    engine::Button* effectsUp = nullptr;
+    engine::Button* fullScreenSwitch = nullptr;
+    engine::Button* reduceFlashingSwitch = nullptr;
+    engine::Button* closeButton = nullptr;
+
+private:
+    struct Volume {
+        engine::Text* value = nullptr;
+        engine::Image* fill = nullptr;
+    };
+    struct Switch {
+        engine::Image* track = nullptr;
+        engine::Image* knob = nullptr;
+    };
+    void Build(engine::Transform* card);
+    Volume VolumeRow(engine::Transform* card, const char* label, float y, float settings::PlayerSettings::*field,
+                     engine::Button*& down, engine::Button*& up);
+    Switch SwitchRow(engine::Transform* card, const char* label, float y, bool settings::PlayerSettings::*field,
+                     engine::Button*& button);
+    void Change(const std::function<void(settings::PlayerSettings&)>& edit);
+    void Refresh();
+
+    settings::PlayerSettings _settings;
+    Volume _music;
+    Volume _effects;
+    Switch _fullScreen;
+    Switch _reduceFlashing;
+    bool _closed = false;
+};

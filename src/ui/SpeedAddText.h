@@ -1,0 +1,22 @@
+#pragma once
+#include "core/EventPayloads.h"
+#include "ui/UIHelper.h"
+
+/// A pop-up that flashes each point-induced speed change ("-2.6"): fades in, swells and comes
+/// forward, settles back, then fades out. A new change restarts it.
+class SpeedAddText : public UIHelper {
+public:
+    /// Stops the pop-up: normal size, at depth 0, invisible.
+    void Reset();
+    void OnSetAddSpeed(const AddSpeed& addSpeed);
+    void OnPlayerStartEvent();
+    void AnimFailEvent(AnimFail g);
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void SetAlpha(float alpha);
+};

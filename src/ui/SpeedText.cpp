@@ -1,0 +1,55 @@
+#include "ui/SpeedText.h"
+
+#include <memory>
+
+#include "core/EventManager.h"
+#include "engine/tween/Tweens.h"
+
+namespace {
+constexpr float kGlideSeconds = 0.3f;
+}
+
+void SpeedText::Awake() {
+    ResolveText();
+}
+
+void SpeedText::Start() {
+    GlideTo(0.0f);
+}
+
+void SpeedText::OnEnable() {
+    EventManager::OnPlayerStartEvent.Subscribe(this, &SpeedText::OnPlayerStartEvent);
+    EventManager::OnSetSpeed.Subscribe(this, &SpeedText::OnSetSpeed);
+}
+
+void SpeedText::OnDisable() {
+    EventManager::OnPlayerStartEvent.Unsubscribe(this, &SpeedText::OnPlayerStartEvent);
+    EventManager::OnSetSpeed.Unsubscribe(this, &SpeedText::OnSetSpeed);
+}
+
+void SpeedText::GlideTo(float to) {
+    // Each glide keeps its own value, starting from the value the display was heading for.
+    auto value = std::make_shared<float>(newSpeed);
+    engine::Tweens::To(
+        this, [value] { return *value; },
+        [this, value](float v) {
+            *value = v;
+            SetSpeedText(v);
+        },
+        to, kGlideSeconds);
+    newSpeed = to;
+}
+
+void SpeedText::OnSetSpeed(float speed) {
+    GlideTo(speed);
+}
+
+void SpeedText::SetSpeedText(float speed) {
+    Write(FormatF1(speed));
+}
+
+void SpeedText::OnPlayerStartEvent() {
+    EventManager::OnPlayerStartEvent.Unsubscribe(this, &SpeedText::OnPlayerStartEvent);
+    OnSetSpeed(0.0f);
+    ActivateText(true);
+}

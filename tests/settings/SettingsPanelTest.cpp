@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "TestWorld.h"
+#include "engine/Prefs.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "settings/PlayerSettings.h"
+#include "ui/FlashNotice.h"
+#include "ui/SettingsPanel.h"
+
+using engine::AudioGroup;
+using engine::AudioMixer;
+using engine::Prefs;
+using settings::PlayerSettings;
+
+namespace {
+// The panels driven through real taps on the headless screen.
+class SettingsPanelTest : public TestWorld {
+protected:
+    // Presses and lifts a finger on the middle of a button, as a player's tap.
+    void Tap(const engine::Component* target) {
+        auto corners = target->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        glm::vec2 touch{centre.x, static_cast<float>(engine::Screen::height()) - centre.y};
+        engine::Input::FingerDown(0, touch);
+        Step();
+        engine::Input::FingerUp(0);
+        Step(2);
+    }
+    // Every object under root (root included), depth first.
+    static std::vector<const engine::GameObject*> Under(const engine::GameObject* root) {
+        std::vector<const engine::GameObject*> out;
+        std::vector<const engine::Transform*> todo{root->transform()};
+        while (!todo.empty()) {
+            const engine::Transform* t = todo.back();
+            todo.pop_back();
+            out.push_back(t->gameObject());
+            for (const engine::Transform* child : t->children()) todo.push_back(child);
+        }
+        return out;
+    }
+    // The texts under an object, joined by newlines.
+    static std::string Texts(const engine::GameObject* root) {
+        std::string all;
+        for (const engine::GameObject* go : Under(root))
+            if (auto* text = go->GetComponent<engine::Text>()) all += text->text + "\n";
+        return all;
+    }
+    // The button object called `name` under root.
+    static engine::Button* ButtonNamed(const engine::GameObject* root, const std::string& name) {
+        for (const engine::GameObject* go : Under(root))
+            if (auto* b = go->GetComponent<engine::Button>(); b && go->name() == name) return b;
+        return nullptr;
+    }
+};
+}  // namespace
+
+TEST_F(SettingsPanelTest, TapsChangeStoreAndApplyEachSetting) {
+    TempDir dir;
+    Prefs::Load(dir / "prefs.json");
+    SettingsPanel* panel = SettingsPanel::Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(SettingsPanel::Open(), panel) << "a second Open shows the same panel";
+    Step();
+    const std::string shown = Texts(panel->gameObject());
+    for (const char* label : {"Settings", "Music volume", "Effects volume", "Full screen", "Reduce flashing", "Close", "100%"})
+        EXPECT_NE(shown.find(label), std::string::npos) << label;
+
+    for (int i = 0; i < 3; ++i) Tap(panel->musicDown);
+    Tap(panel->effectsDown);
+    Tap(panel->reduceFlashingSwitch);
+    Tap(panel->fullScreenSwitch);
+    const PlayerSettings want{0.7f, 0.9f, true, true};
+    EXPECT_NEAR(panel->shown().musicVolume, want.musicVolume, 1e-6f);
+    EXPECT_NE(Texts(panel->gameObject()).find("70%"), std::string::npos);
+    // Applied at once...
+    EXPECT_NEAR(AudioMixer::Get().groupVolume(AudioGroup::Music), 0.7f, 1e-6f);
+    EXPECT_NEAR(AudioMixer::Get().groupVolume(AudioGroup::Effects), 0.9f, 1e-6f);
+    EXPECT_TRUE(engine::Screen::fullScreen());
+    EXPECT_TRUE(PlayerSettings::ReduceFlashing());
+    // ...and written to the file, so a new launch finds them.
+    Prefs::Reset();
+    Prefs::Load(dir / "prefs.json");
+    PlayerSettings stored = PlayerSettings::Load();
+    EXPECT_NEAR(stored.musicVolume, want.musicVolume, 1e-6f);
+    EXPECT_NEAR(stored.effectsVolume, want.effectsVolume, 1e-6f);
+    EXPECT_EQ(stored.fullScreen, want.fullScreen);
+    EXPECT_EQ(stored.reduceFlashing, want.reduceFlashing);
+
+    bool closed = false;
+    panel->onClosed.AddListener([&] { closed = true; });
+    Tap(panel->closeButton);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(SettingsPanel::Current(), nullptr);
+}
+
+TEST_F(SettingsPanelTest, VolumeStepsStopAtTheEnds) {
+    SettingsPanel* panel = SettingsPanel::Open();
+    Step();
+    Tap(panel->musicUp);
+    EXPECT_FLOAT_EQ(panel->shown().musicVolume, 1.0f);
+    EXPECT_FALSE(panel->musicUp->interactable);
+    for (int i = 0; i < 12; ++i) Tap(panel->musicDown);
+    EXPECT_FLOAT_EQ(panel->shown().musicVolume, 0.0f);
+    EXPECT_FLOAT_EQ(AudioMixer::Get().groupVolume(AudioGroup::Music), 0.0f);
+    EXPECT_FALSE(panel->musicDown->interactable);
+    EXPECT_TRUE(panel->musicUp->interactable);
+}
+
+TEST_F(SettingsPanelTest, FlashNoteShowsOnFirstLaunchOnlyAndPointsToTheSetting) {
+    TempDir dir;
+    Prefs::Load(dir / "prefs.json");
+    engine::GameObject* note = FlashNotice::ShowOnce();
+    ASSERT_NE(note, nullptr);
+    Step();
+    EXPECT_NE(Texts(note).find("\"Reduce flashing\" in Settings"), std::string::npos);
+    EXPECT_EQ(FlashNotice::ShowOnce(), nullptr) << "shown once per data folder";
+    // Its Settings button swaps the note for the panel.
+    Tap(ButtonNamed(note, "Settings"));
+    EXPECT_EQ(FlashNotice::Current(), nullptr);
+    EXPECT_NE(SettingsPanel::Current(), nullptr);
+
+    // The next launch remembers it from the file.
+    engine::World::Get().Clear();
+    Prefs::Reset();
+    Prefs::Load(dir / "prefs.json");
+    EXPECT_EQ(FlashNotice::ShowOnce(), nullptr);
+    EXPECT_EQ(FlashNotice::Current(), nullptr);
+}
+
+TEST_F(SettingsPanelTest, FlashNoteOkClosesIt) {
+    engine::GameObject* note = FlashNotice::ShowOnce();
+    ASSERT_NE(note, nullptr);
+    Step();
+    Tap(ButtonNamed(note, "OK"));
+    EXPECT_EQ(FlashNotice::Current(), nullptr);
+    EXPECT_EQ(SettingsPanel::Current(), nullptr);
+}
