@@ -11,6 +11,7 @@
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiFocus.h"
 
 using namespace engine;
@@ -18,6 +19,13 @@ using engine::sdl::SdlInput;
 using namespace sdltest;
 
 namespace {
+// A clickable element that is not an engine Button (like the run's press-animated buttons).
+class Clickable : public Component, public PointerHandler {
+public:
+    std::vector<std::string>* heard = nullptr;
+    void OnPointerClick() override { heard->push_back(gameObject()->name()); }
+};
+
 class SdlGamepadTest : public UiFixture {
 protected:
     void Pad(Uint32 type, SDL_GameControllerButton button, SDL_JoystickID pad = 1) {
@@ -116,6 +124,9 @@ TEST_F(SdlGamepadTest, FocusStaysOnTheTopCanvasAndATapsNothingWithoutButtons) {
     EXPECT_EQ(UiFocus::focused(), nullptr);
 
     MakeButton("Below", nullptr, {0, 0});
+    // Any pointer handler counts; a graphic without one (a cover) does not.
+    Picture("Cover", nullptr, {540, 100}, {0, -400});
+    Picture("Other", nullptr, {100, 60}, {0, -200})->gameObject()->AddComponent<Clickable>()->heard = &clicks;
     auto* over = Create("Over")->AddComponent<Canvas>();
     over->referenceResolution = {540.0f, 960.0f};
     over->sortingOrder = 5;
@@ -125,7 +136,10 @@ TEST_F(SdlGamepadTest, FocusStaysOnTheTopCanvasAndATapsNothingWithoutButtons) {
     // The dialog closes: focus falls back to the first button of what is on top now.
     over->gameObject()->SetActive(false);
     PressA();
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Dialog", "Below"}));
+    Dpad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    PressA();
+    EXPECT_FALSE(UiFocus::Move(1));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Dialog", "Below", "Other"}));
 }
 
 // A real pad through SDL's game controller interface: a virtual one, plugged in while the

@@ -8,35 +8,49 @@
 #include "engine/Transform.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiGraphics.h"
 
 namespace engine {
 namespace {
 // A weak handle: a button destroyed with its scene (or a cleared world) is simply no longer focused.
-Handle<Button>& Focus() {
-    static Handle<Button> focus;
+Handle<GameObject>& Focus() {
+    static Handle<GameObject> focus;
     return focus;
 }
 
-// The nearest live, enabled button from the graphic's object upwards.
-Button* ButtonOf(Graphic& graphic) {
+bool HandlesPointer(GameObject* go) {
+    for (const auto& c : go->components())
+        if (dynamic_cast<PointerHandler*>(c.get()) && c->alive() && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+// The object the event system would send a click on this graphic to, or nullptr.
+GameObject* TargetOf(Graphic& graphic) {
     for (Transform* t = graphic.transform(); t; t = t->parent())
-        for (Button* b : t->gameObject()->GetComponents<Button>())
-            if (b->alive() && b->isActiveAndEnabled()) return b;
+        if (HandlesPointer(t->gameObject())) return t->gameObject();
     return nullptr;
 }
 
-std::vector<Button*> Candidates() {
-    std::vector<std::pair<const Canvas*, Button*>> all;
+bool Interactable(GameObject* go) {
+    if (!CanvasGroup::InteractableAt(*go->transform())) return false;
+    for (Button* b : go->GetComponents<Button>())
+        if (b->isActiveAndEnabled() && !b->interactable) return false;
+    return true;
+}
+
+std::vector<GameObject*> Candidates() {
+    std::vector<std::pair<const Canvas*, GameObject*>> all;
     for (const UiItem& item : CollectUiGraphics()) {
         if (!item.blocksRaycasts || item.groupAlpha <= 0.0f || !item.graphic->raycastTarget) continue;
-        Button* b = ButtonOf(*item.graphic);
-        if (!b || !b->IsInteractable()) continue;
+        GameObject* b = TargetOf(*item.graphic);
+        if (!b || !Interactable(b)) continue;
         if (std::none_of(all.begin(), all.end(), [b](const auto& e) { return e.second == b; }))
             all.emplace_back(item.node.canvas, b);
     }
-    std::vector<Button*> out;
+    std::vector<GameObject*> out;
     if (all.empty()) return out;
     // Items come in drawing order, so the last one is on the top-most canvas.
     const Canvas* top = all.back().first;
@@ -46,7 +60,7 @@ std::vector<Button*> Candidates() {
 }
 
 // The focused button's index among the candidates, picking the first when it is not there.
-int Current(const std::vector<Button*>& candidates) {
+int Current(const std::vector<GameObject*>& candidates) {
     if (candidates.empty()) {
         Focus().reset();
         return -1;
@@ -60,7 +74,7 @@ int Current(const std::vector<Button*>& candidates) {
 }
 }  // namespace
 
-Button* UiFocus::focused() {
+GameObject* UiFocus::focused() {
     auto candidates = Candidates();
     int i = Current(candidates);
     return i < 0 ? nullptr : candidates[static_cast<std::size_t>(i)];
@@ -76,7 +90,7 @@ bool UiFocus::Move(int steps) {
 }
 
 std::optional<glm::vec2> UiFocus::FocusedPoint() {
-    Button* b = focused();
+    GameObject* b = focused();
     if (!b) return std::nullopt;
     UiQuad q = UiNodes::Resolve(*b->transform()).Corners();
     glm::vec2 centre = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
