@@ -53,11 +53,15 @@ void SetCurrentOptions(const Options& options) { Current() = options; }
 std::string Usage() {
     return "usage: kestrune [options]\n"
            "       kestrune analyze FILE  print the beats found in an audio file as JSON lines\n"
+           "       kestrune library scan [--data-dir D] [--music-dir M] [--permission granted|denied]\n"
+           "                              refresh the song library as at start-up and print its records\n"
            "  --headless          run without window or sound card (fixed 1/60 s frames)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds (S x 60 frames when headless)\n"
            "  --trace FILE        write the run's trace as JSON lines to FILE\n"
            "  --data-dir D        keep preferences and the library in D\n"
+           "  --music-dir M       the music folder the library reads when allowed (default: XDG music, ~/Music)\n"
+           "  --permission P      answer the question to read the music folder: granted or denied\n"
            "  --seed N            seed of the game's random generator\n"
            "  --scene NAME        start in the scene NAME (Tunnel, the default; TunnelTest, Demo, RenderCheck,\n"
            "                      SettingsPreview, FlashNotePreview)\n"
@@ -82,48 +86,64 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
     }
     using Handler = std::function<bool(const std::string&)>;
-    // Options that take a value.
-    const std::map<std::string, Handler> withValue{
-        {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
-        {"--seconds", [&](const std::string& v) { return ParseNumber(v, o.seconds) && o.seconds > 0.0; }},
-        {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
+    // Options that take a value; the library command takes only the first three.
+    std::map<std::string, Handler> withValue{
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
-        {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
-        {"--script", [&](const std::string& v) { o.scriptPath = v; return !v.empty(); }},
-        {"--autoplay-until", [&](const std::string& v) {
-             o.autoplay = true;
-             return ParseNumber(v, o.autoplayUntil) && o.autoplayUntil >= 0.0;
-         }},
-        {"--autoplay-lose-after", [&](const std::string& v) {
-             o.autoplay = true;
-             return ParseNumber(v, o.autoplayLoseAfter) && o.autoplayLoseAfter >= 0.0;
-         }},
-        {"--screenshot", [&](const std::string& v) {
-             ScreenshotRequest s;
-             if (!ParseScreenshot(v, s)) return false;
-             o.screenshots.push_back(std::move(s));
-             return true;
-         }},
-        {"--window", [&](const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
-        {"--seed", [&](const std::string& v) {
-             std::uint32_t s = 0;
-             if (!ParseNumber(v, s)) return false;
-             o.seed = s;
+        {"--music-dir", [&](const std::string& v) { o.musicDir = v; return !v.empty(); }},
+        {"--permission", [&](const std::string& v) {
+             if (v != "granted" && v != "denied") return false;
+             o.permission = v == "granted";
              return true;
          }},
     };
-    for (size_t i = 0; i < args.size(); ++i) {
+    // Options without a value.
+    std::map<std::string, bool*> flags;
+    size_t first = 0;
+    if (!args.empty() && args[0] == "library") {
+        if (args.size() < 2 || args[1] != "scan") {
+            r.error = "library needs the command scan";
+            return r;
+        }
+        o.libraryScan = true;
+        o.headless = true;
+        first = 2;
+    } else {
+        withValue.insert({
+            {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
+            {"--seconds", [&](const std::string& v) { return ParseNumber(v, o.seconds) && o.seconds > 0.0; }},
+            {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
+            {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
+            {"--script", [&](const std::string& v) { o.scriptPath = v; return !v.empty(); }},
+            {"--autoplay-until", [&](const std::string& v) {
+                 o.autoplay = true;
+                 return ParseNumber(v, o.autoplayUntil) && o.autoplayUntil >= 0.0;
+             }},
+            {"--autoplay-lose-after", [&](const std::string& v) {
+                 o.autoplay = true;
+                 return ParseNumber(v, o.autoplayLoseAfter) && o.autoplayLoseAfter >= 0.0;
+             }},
+            {"--screenshot", [&](const std::string& v) {
+                 ScreenshotRequest s;
+                 if (!ParseScreenshot(v, s)) return false;
+                 o.screenshots.push_back(std::move(s));
+                 return true;
+             }},
+            {"--window", [&](const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
+            {"--seed", [&](const std::string& v) {
+                 std::uint32_t s = 0;
+                 if (!ParseNumber(v, s)) return false;
+                 o.seed = s;
+                 return true;
+             }},
+        });
+        flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--spectrum", &o.spectrum},
+                 {"--restart-on-loss", &o.restartOnLoss},
+                 {"--help", &o.help},         {"-h", &o.help}};
+    }
+    for (size_t i = first; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--restart-on-loss") {
-            o.restartOnLoss = true;
-        } else if (a == "--spectrum") {
-            o.spectrum = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
+        if (auto flag = flags.find(a); flag != flags.end()) {
+            *flag->second = true;
         } else if (auto it = withValue.find(a); it != withValue.end()) {
             if (i + 1 >= args.size()) {
                 r.error = "option " + a + " needs a value";

@@ -41,6 +41,14 @@ struct Options {
     bool spectrum = false;
     /// The file of `kestrune analyze FILE`; empty for a run.
     std::string analyzePath;
+    /// The shared music folder that the library scans when reading is allowed ("" for the
+    /// desktop's music folder).
+    std::string musicDir;
+    /// The answer to the storage permission for this run (--permission granted|denied); nothing
+    /// for the remembered answer or the question (headless runs: refused).
+    std::optional<bool> permission;
+    /// `kestrune library scan`: the library's start-up refresh, headless, printed as JSON lines.
+    bool libraryScan = false;
 };
 
 /// Result of parsing: the options, or the reason they are malformed.

@@ -12,6 +12,8 @@
 #include "app/Analyze.h"
 #include "app/Autoplay.h"
 #include "app/DemoScene.h"
+#include "app/LibraryScan.h"
+#include "app/LibraryServices.h"
 #include "app/Options.h"
 #include "app/RenderCheckScene.h"
 #include "app/SettingsPreviewScene.h"
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, stdout, stderr);
+    if (opt.libraryScan) return app::RunLibraryScan(opt, argc > 0 ? argv[0] : "", stdout, stderr);
     app::SetCurrentOptions(opt);
     std::optional<TouchScript> script;
     if (!opt.scriptPath.empty()) {
@@ -97,6 +100,10 @@ int main(int argc, char** argv) {
     Settings::LoadStandard(dataDir);
     // The player's volumes and full-screen choice; the window takes the latter at its first poll.
     settings::PlayerSettings::LoadAndApply();
+    // The library reads the music folder only with the storage permission; the run plays the
+    // song selected in it.
+    app::SetUpLibraryServices(opt);
+    app::InstallSelectedSongProvider();
 
     // The run's random generator: reproducible with --seed, else different every launch.
     auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(

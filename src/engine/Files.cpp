@@ -21,7 +21,8 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error) {
+namespace {
+bool WriteThroughTemporary(const std::string& path, const std::string& content, std::string* error, bool flush) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + std::strerror(errno);
         return false;
@@ -42,7 +43,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((flush && ::fsync(fd) != 0) || ::close(fd) != 0) {
         int saved = errno;
         ::unlink(tmp.c_str());
         errno = saved;
@@ -55,6 +56,15 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
         return fail("cannot replace '" + path + "'");
     }
     return true;
+}
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error) {
+    return WriteThroughTemporary(path, content, error, true);
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& content, std::string* error) {
+    return WriteThroughTemporary(path, content, error, false);
 }
 
 }  // namespace engine

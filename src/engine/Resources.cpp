@@ -53,4 +53,9 @@ std::optional<std::string> Resources::Load(const std::string& name) {
     return bytes;
 }
 
+std::map<std::string, Resources::ObjectSlot>& Resources::Objects() {
+    static std::map<std::string, ObjectSlot> objects;
+    return objects;
+}
+
 }  // namespace engine

@@ -37,6 +37,8 @@ long long Runner::Run(Platform& platform, const Limits& limits) {
     world.NotifyQuit();
     world.Clear();
     TaskPool::WaitIdle();
+    // Ended workers release what libraries kept per thread for them.
+    TaskPool::Shutdown();
     Prefs::Save();
     Trace::Record("app", "quit");
     return frames;

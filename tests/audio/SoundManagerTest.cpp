@@ -168,7 +168,10 @@ TEST_F(SoundManagerTest, WithTheRealDecoderAFileWithoutAudioKeepsTheBuiltInMusic
     for (const std::string& path : {junk, dir / "missing.flac"}) {
         Select(path);
         auto* sm = Build();
-        ASSERT_TRUE(WaitFor([&] { return Logged(engine::LogLevel::Error, path); })) << path;
+        // The decoder's own line comes from its worker, before the load has landed; the sound
+        // manager's comes on the main thread once it has.
+        ASSERT_TRUE(WaitFor([&] { return Logged(engine::LogLevel::Error, "'" + path + "' could not be decoded"); }))
+            << path;
         Step(2);
         EXPECT_TRUE(music->isPlaying()) << path;
         EXPECT_EQ(music->clip(), game) << path;

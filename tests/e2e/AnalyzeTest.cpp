@@ -26,17 +26,11 @@ struct Output {
 
 // Runs `kestrune analyze` on a file and keeps what it prints on its standard output.
 Output Analyze(const std::string& path) {
-    const char* bin = std::getenv("KESTRUNE_BIN");
-    std::string cmd = std::string(bin ? bin : "./kestrune") + " analyze '" + path + "' 2>/dev/null";
+    Captured run = CaptureKestrune("analyze '" + path + "'");
     Output out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.text.append(buffer, n);
-    int status = pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(out.text);
-    for (std::string line; std::getline(in, line);) out.lines.push_back(nlohmann::json::parse(line));
+    out.status = run.status;
+    out.text = run.out;
+    out.lines = run.Lines();
     return out;
 }
 

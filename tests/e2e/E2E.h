@@ -6,6 +6,17 @@
 
 /// Runs the real binary (its path comes from KESTRUNE_BIN) with arguments; returns the exit status.
 int RunKestrune(const std::string& args);
+/// What a run of the binary printed on its standard output, and its exit status.
+struct Captured {
+    int status = -1;
+    std::string out;
+    /// The output's lines parsed as JSON (a line that is not JSON fails the parse).
+    std::vector<nlohmann::json> Lines() const;
+};
+/// Runs the real binary with arguments, keeping its standard output (its errors are dropped).
+Captured CaptureKestrune(const std::string& args);
+/// Runs a shell command, keeping its standard output.
+Captured CaptureCommand(const std::string& command);
 /// Reads a trace file: one JSON object per line.
 std::vector<nlohmann::json> ReadTrace(const std::string& path);
 /// The records of one kind and name, in order.

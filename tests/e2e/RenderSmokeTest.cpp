@@ -22,14 +22,8 @@ struct Outcome {
 };
 
 Outcome Shell(const std::string& command) {
-    Outcome o;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return o;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) o.output.append(buffer, n);
-    int status = pclose(pipe);
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+    Captured run = CaptureCommand(command + " 2>&1");
+    return {run.status, run.out};
 }
 
 std::string Binary() {

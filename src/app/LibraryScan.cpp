@@ -1,0 +1,95 @@
+#include "app/LibraryScan.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/LibraryServices.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/Tasks.h"
+#include "engine/World.h"
+#include "engine/platform/desktop/DataFolder.h"
+#include "library/Blackboard.h"
+#include "library/BlackboardManager.h"
+
+namespace app {
+namespace {
+nlohmann::ordered_json RecordLine(const Metadata& m) {
+    return {{"SongName", m.SongName.value_or("")},
+            {"SongPath", m.SongPath.value_or("")},
+            {"Album", m.Album.value_or("")},
+            {"CoverPath", m.CoverPath.value_or("")}};
+}
+
+// Paths and tags may hold bytes that are not UTF-8: they print as replacement characters.
+std::string Dump(const nlohmann::ordered_json& line) {
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+}  // namespace
+
+int RunLibraryScan(const Options& options, const std::string& executablePath, std::FILE* out, std::FILE* err) {
+    using namespace engine;
+    std::string dataDir = desktop::ResolveDataFolder(options.dataDir);
+    std::string why;
+    if (!desktop::PrepareDataFolder(dataDir, why)) {
+        std::fprintf(err, "kestrune: library scan: %s\n", why.c_str());
+        return 1;
+    }
+    Application::SetPlatform(RuntimePlatform::Headless);
+    Application::SetPersistentDataPath(dataDir);
+    Resources::SetRoot(Resources::Locate(executablePath));
+    Prefs::Load((std::filesystem::path(dataDir) / "prefs.json").string());
+    Options headless = options;
+    headless.headless = true;
+    SetUpLibraryServices(headless);
+
+    // Songs that could not be read are the refresh's "Exception: " error lines.
+    int failed = 0;
+    int sink = Log::AddSink([&failed](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error && text.rfind("Exception: ", 0) == 0) ++failed;
+    });
+    std::shared_ptr<Blackboard> blackboard = Blackboard::GetInstance();
+    bool loaded = false;
+    blackboard->Loaded.Add([&loaded] { loaded = true; });
+
+    auto start = std::chrono::steady_clock::now();
+    CreateLibraryManagers();
+    World& world = World::Get();
+    bool started = false;
+    while (!loaded) {
+        world.Frame(1.0 / 60.0);
+        if (blackboard->refreshing()) started = true;
+        else if (started) break;
+        if (!BlackboardManager::Instance()) break;
+        // Worker tasks do the file work; the frames only pick up their results.
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    size_t records = 0;
+    if (blackboard->Metadatas) {
+        for (const Metadata& m : *blackboard->Metadatas) std::fprintf(out, "%s\n", Dump(RecordLine(m)).c_str());
+        records = blackboard->Metadatas->size();
+    }
+    nlohmann::ordered_json summary{
+        {"records", records}, {"failed", failed}, {"seconds", std::round(seconds * 100.0) / 100.0}};
+    std::fprintf(out, "%s\n", Dump(summary).c_str());
+    std::fflush(out);
+
+    // The library file is written in the background: let it land before the program ends.
+    world.NotifyQuit();
+    world.Clear();
+    TaskPool::WaitIdle();
+    TaskPool::Shutdown();
+    Log::RemoveSink(sink);
+    return 0;
+}
+
+}  // namespace app

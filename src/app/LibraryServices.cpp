@@ -1,0 +1,42 @@
+#include "app/LibraryServices.h"
+
+#include <memory>
+
+#include "audio/SelectedSong.h"
+#include "engine/GameObject.h"
+#include "engine/Permissions.h"
+#include "engine/platform/desktop/DesktopPermissions.h"
+#include "engine/platform/headless/HeadlessPermissions.h"
+#include "library/Blackboard.h"
+#include "library/BlackboardManager.h"
+#include "library/PermissionManager.h"
+#include "library/SceneManager.h"
+#include "library/SongsScanner.h"
+
+namespace app {
+
+void SetUpLibraryServices(const Options& options) {
+    SongsScanner::SetRootPath(options.musicDir);
+    if (options.headless) {
+        engine::Permissions::SetService(std::make_shared<engine::headless::HeadlessPermissions>(options.permission));
+    } else {
+        engine::Permissions::SetService(
+            std::make_shared<engine::desktop::DesktopPermissions>(SongsScanner::RootPath(), options.permission));
+    }
+}
+
+void CreateLibraryManagers() {
+    engine::GameObject::Create("SceneManager")->AddComponent<SceneManager>();
+    engine::GameObject::Create("BlackboardManager")->AddComponent<BlackboardManager>();
+    engine::GameObject::Create("PermissionManager")->AddComponent<PermissionManager>();
+}
+
+void InstallSelectedSongProvider() {
+    SelectedSong::SetProvider([]() -> std::optional<std::string> {
+        std::shared_ptr<Blackboard> blackboard = Blackboard::GetInstance();
+        if (!blackboard->IsMusicSelected()) return std::nullopt;
+        return blackboard->SelectedSongMeta().SongPath;
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#include "engine/Permissions.h"
+
+namespace engine {
+namespace {
+std::shared_ptr<PermissionService>& Current() {
+    static std::shared_ptr<PermissionService> service;
+    return service;
+}
+}  // namespace
+
+void Permissions::SetService(std::shared_ptr<PermissionService> service) { Current() = std::move(service); }
+
+bool Permissions::IsGranted(const std::string& permission) {
+    return Current() ? Current()->IsGranted(permission) : false;
+}
+
+void Permissions::Request(const std::string& permission) {
+    if (Current()) Current()->Request(permission);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// The platform's runtime-permission service: a query and a blocking request for a named
+/// permission. Desktop and headless backends implement it; phones will ask the system.
+class PermissionService {
+public:
+    virtual ~PermissionService() = default;
+    /// Whether the permission is granted now. Never asks the user.
+    virtual bool IsGranted(const std::string& permission) = 0;
+    /// Asks for the permission if needed and returns once the user has answered (it blocks the
+    /// calling thread). The answer is read afterwards with IsGranted.
+    virtual void Request(const std::string& permission) = 0;
+};
+
+/// The service the game asks; without one installed nothing is granted and requests return at once.
+class Permissions {
+public:
+    /// The permission to read the device's shared storage (the music files).
+    static constexpr const char* ReadExternalStorage = "android.permission.READ_EXTERNAL_STORAGE";
+
+    /// Installs the service (an empty pointer removes it).
+    static void SetService(std::shared_ptr<PermissionService> service);
+    static bool IsGranted(const std::string& permission);
+    static void Request(const std::string& permission);
+};
+
+}  // namespace engine

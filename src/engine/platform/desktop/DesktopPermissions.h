@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Permissions.h"
+
+namespace engine::desktop {
+
+/// The desktop's storage permission: a one-time yes/no question naming the music folder, the
+/// answer remembered in the preferences ("STORAGE_READ_PERMISSION": "granted" or "denied"), and
+/// a command-line answer that overrides both for the run. Other permissions are never granted.
+class DesktopPermissions : public PermissionService {
+public:
+    /// Shows the question for the folder; true to allow, false to refuse, nothing when the
+    /// question could not be shown.
+    using Question = std::function<std::optional<bool>(const std::string& folder)>;
+
+    /// The preference key that holds the remembered answer.
+    static constexpr const char* PrefKey = "STORAGE_READ_PERMISSION";
+
+    /// folder: the music folder that reading is asked for; given: the command line's answer.
+    DesktopPermissions(std::string folder, std::optional<bool> given, Question ask = AskWithMessageBox);
+
+    bool IsGranted(const std::string& permission) override;
+    /// Asks only when neither the command line nor the preferences hold an answer; the answer
+    /// is saved at once. A question that cannot be shown leaves the permission refused and
+    /// unremembered, so the next start asks again.
+    void Request(const std::string& permission) override;
+
+    /// The SDL message box: "Allow" or "Don't allow"; closing it refuses.
+    static std::optional<bool> AskWithMessageBox(const std::string& folder);
+
+private:
+    std::optional<bool> Answer() const;
+    std::string folder_;
+    std::optional<bool> given_;
+    Question ask_;
+};
+
+}  // namespace engine::desktop

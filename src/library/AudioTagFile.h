@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// The error of a file that the tag reader cannot read as audio.
+class TagReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// An audio file opened with the tag reader (TagLib), the format found from the name and the
+/// content. Only the album text and the embedded pictures are read from it.
+class AudioTagFile {
+public:
+    /// Opens and parses the file; throws TagReadError when it cannot be read, is of no known
+    /// format, or holds no audio (no sample rate: a text file named .mp3 fails here).
+    static std::unique_ptr<AudioTagFile> Open(const std::string& path);
+    ~AudioTagFile();
+    AudioTagFile(const AudioTagFile&) = delete;
+    AudioTagFile& operator=(const AudioTagFile&) = delete;
+
+    /// The album text in UTF-8, or nothing when the tag has none.
+    std::optional<std::string> Album() const;
+    /// The raw bytes of every embedded picture, in the tag's order (ID3v2 APIC frames, FLAC
+    /// picture blocks, MP4 "covr" items, Ogg METADATA_BLOCK_PICTURE fields).
+    std::vector<std::string> Pictures() const;
+
+private:
+    struct Impl;
+    explicit AudioTagFile(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};

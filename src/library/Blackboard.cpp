@@ -1,0 +1,151 @@
+#include "library/Blackboard.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "library/Factory.h"
+#include "library/MetadataDAL.h"
+#include "library/SongsScanner.h"
+
+namespace {
+std::string Message(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+bool FileExists(const std::optional<std::string>& path) {
+    std::error_code ec;
+    return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+// Clears the refresh flag however the routine ends (finished, failed or stopped).
+struct RefreshFlag {
+    bool& flag;
+    ~RefreshFlag() { flag = false; }
+};
+}  // namespace
+
+Blackboard::Blackboard() : engine::Object(ResourceName) {}
+
+Blackboard::~Blackboard() { Clear(); }
+
+std::shared_ptr<Blackboard> Blackboard::GetInstance() { return engine::Resources::LoadObject<Blackboard>(ResourceName); }
+
+Metadata Blackboard::SelectedSongMeta() const { return _selectedSongMeta.value_or(Metadata{}); }
+
+bool Blackboard::IsMusicSelected() const { return _selectedSongMeta.has_value(); }
+
+bool Blackboard::SelectSong(const std::string& songPath) {
+    if (Metadatas) {
+        for (const Metadata& m : *Metadatas) {
+            if (m.SongPath && *m.SongPath == songPath) {
+                _selectedSongMeta = m;
+                SelectedNewSong.Raise(SelectedSongMeta());
+                return true;
+            }
+        }
+    }
+    engine::Log::Error("SelectSong: no song of the library has the path '" + songPath + "'");
+    return false;
+}
+
+void Blackboard::Clear() {
+    _selectedSongMeta.reset();
+    Metadatas.reset();
+}
+
+void Blackboard::OnStart(engine::Component& owner) {
+    _owner = engine::Handle<engine::Component>(&owner);
+    _refreshing = true;
+    owner.StartCoroutine(Refresh(shared_from_this()));
+}
+
+engine::Routine Blackboard::Refresh(std::shared_ptr<Blackboard> self) {
+    RefreshFlag flag{self->_refreshing};
+    self->_permissionManager = engine::Handle<PermissionManager>(engine::World::Get().FindObjectOfType<PermissionManager>());
+    if (self->LoadSavedMetadatas()) co_return;
+    co_await self->CreateMetadatas();
+}
+
+void Blackboard::RemoveCorrupted() {
+    if (!Metadatas || Metadatas->empty()) return;
+    std::vector<Metadata> valid;
+    for (const Metadata& m : *Metadatas)
+        if (!m.Corrupted()) valid.push_back(m);
+    std::vector<Metadata> present;
+    for (const Metadata& m : valid)
+        if (FileExists(m.SongPath)) present.push_back(m);
+    Metadatas = std::move(present);
+}
+
+bool Blackboard::LoadSavedMetadatas() {
+    // A library file that cannot be read counts as missing: the scan builds a new one.
+    try {
+        Metadatas = MetadataDAL::LoadMetadatas();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The saved library could not be read: ") + e.what());
+        Metadatas.reset();
+    }
+    RemoveCorrupted();
+    if (!Metadatas || Metadatas->empty()) return false;
+    Loaded.Raise();
+    return true;
+}
+
+engine::Task<bool> Blackboard::CreateMetadatas() {
+    auto done = std::make_shared<engine::TaskCompletion<bool>>();
+    if (engine::Component* owner = _owner.get()) {
+        owner->StartCoroutine(CreateMetadatasRoutine(shared_from_this(), done));
+    } else {
+        done->SetResult(false);
+    }
+    return done->task();
+}
+
+engine::Routine Blackboard::CreateMetadatasRoutine(std::shared_ptr<Blackboard> self,
+                                                   std::shared_ptr<engine::TaskCompletion<bool>> done) {
+    bool permissionGranted = false;
+    if (PermissionManager* permissions = self->_permissionManager.get()) {
+        permissionGranted = permissions->StorageReadPermissionGranted();
+    } else {
+        engine::Log::Warning("No PermissionManager is loaded: the library scans the data folder only");
+    }
+    std::vector<std::string> paths;
+    // A scan that fails as a whole leaves the library as it was; the start-up goes on.
+    try {
+        paths = co_await SongsScanner::ScanForAudioFilesAsync(permissionGranted);
+    } catch (...) {
+        engine::Log::Error("The scan for audio files failed: " + Message(std::current_exception()));
+    }
+
+    if (!paths.empty()) {
+        self->Metadatas = std::vector<Metadata>(paths.size());
+        for (size_t i = 0; i < paths.size(); ++i) {
+            std::optional<Metadata> record;
+            try {
+                record = co_await Factory::CreateMetadata(paths[i]);
+            } catch (...) {
+                engine::Log::Error("Exception: " + Message(std::current_exception()));
+            }
+            if (!record) continue;
+            // Someone cleared the library meanwhile: its slots are gone.
+            if (!self->Metadatas || i >= self->Metadatas->size()) break;
+            (*self->Metadatas)[i] = std::move(*record);
+        }
+    }
+    self->RemoveCorrupted();
+    bool created = self->Metadatas && !self->Metadatas->empty();
+    if (created) {
+        MetadataDAL::SaveMetadatas(*self->Metadatas);
+        self->Loaded.Raise();
+    }
+    done->SetResult(created);
+}

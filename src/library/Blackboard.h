@@ -1,0 +1,76 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Component.h"
+#include "engine/TaskCompletion.h"
+#include "engine/Tasks.h"
+#include "library/CallbackList.h"
+#include "library/Metadata.h"
+#include "library/PermissionManager.h"
+
+/// The music library of the whole application run: the song records, the selected song and two
+/// notifications. One shared object, the resource "Blackboard": every holder sees the same
+/// state. Main thread only.
+class Blackboard : public engine::Object, public std::enable_shared_from_this<Blackboard> {
+public:
+    /// The name of the resource.
+    static constexpr const char* ResourceName = "Blackboard";
+
+    Blackboard();
+    /// Clears the library and the selection.
+    ~Blackboard() override;
+
+    /// The shared Blackboard, loaded from the resources by the name "Blackboard": the same live
+    /// object for as long as anyone holds it.
+    static std::shared_ptr<Blackboard> GetInstance();
+
+    /// The selected record, or the empty record when nothing is selected.
+    Metadata SelectedSongMeta() const;
+    /// Whether a song is selected.
+    bool IsMusicSelected() const;
+
+    /// Starts the start-up refresh as a routine of `owner` (the persistent manager) and returns
+    /// at its first wait: the saved library is used when it holds a valid record, else the
+    /// device is scanned and one record is built per audio file. Completion is signalled only
+    /// by `Loaded`, raised when records exist.
+    void OnStart(engine::Component& owner);
+    /// True from OnStart until that refresh has ended (with or without records).
+    bool refreshing() const { return _refreshing; }
+
+    /// Selects the first record whose SongPath is exactly songPath and raises SelectedNewSong
+    /// with it; true then. A path that no record has is an error: logged, the selection stays,
+    /// nothing is raised, false.
+    bool SelectSong(const std::string& songPath);
+
+    /// Forgets the selection and the records (Metadatas absent).
+    void Clear();
+
+    /// The library in scan order; absent or empty until a refresh has produced records.
+    std::optional<std::vector<Metadata>> Metadatas;
+    /// Raised after each selection, with the selected record.
+    CallbackList<const Metadata&> SelectedNewSong{"SelectedNewSong"};
+    /// Raised when the library's records are available.
+    CallbackList<> Loaded{"Loaded"};
+
+private:
+    engine::Routine Refresh(std::shared_ptr<Blackboard> self);
+    /// Loads the saved library and keeps its valid records; true (and Loaded raised) when any.
+    bool LoadSavedMetadatas();
+    /// Scans, builds one record per file in turn, keeps the valid ones, saves them and raises
+    /// Loaded; the task's result tells whether records exist.
+    engine::Task<bool> CreateMetadatas();
+    engine::Routine CreateMetadatasRoutine(std::shared_ptr<Blackboard> self,
+                                           std::shared_ptr<engine::TaskCompletion<bool>> done);
+    /// Drops corrupted records, then records whose file is gone; order kept.
+    void RemoveCorrupted();
+
+    engine::Handle<PermissionManager> _permissionManager;
+    std::optional<Metadata> _selectedSongMeta;
+    engine::Handle<engine::Component> _owner;
+    bool _refreshing = false;
+};

@@ -1,0 +1,68 @@
+#include "library/Factory.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "engine/TaskCompletion.h"
+#include "library/AudioTagFile.h"
+#include "library/ThumbnailsDAL.h"
+
+namespace {
+// What the opening step hands to the main thread.
+struct Opened {
+    std::shared_ptr<AudioTagFile> file;
+    std::string name;
+};
+
+// The record being made: it completes once both worker steps have come back, so that no step of
+// one song is still running when the next song starts.
+struct Pending {
+    engine::TaskCompletion<Metadata> done;
+    Metadata record;
+    std::exception_ptr openError, coverError;
+    int remaining = 2;
+
+    // Called on the main thread after each step; the reader's error comes first.
+    void StepDone() {
+        if (--remaining > 0) return;
+        if (openError || coverError) {
+            done.SetError(openError ? openError : coverError);
+        } else {
+            done.SetResult(std::move(record));
+        }
+    }
+};
+}  // namespace
+
+engine::Task<Metadata> Factory::CreateMetadata(const std::string& songPath) {
+    auto pending = std::make_shared<Pending>();
+    // Opening the file and taking its name are one worker step, and the thumbnail (which hashes
+    // the whole file) runs beside it: each wait costs a frame, and the two overlap.
+    auto open = engine::RunTask([songPath] {
+        return Opened{std::shared_ptr<AudioTagFile>(AudioTagFile::Open(songPath)),
+                      std::filesystem::path(songPath).filename().string()};
+    });
+    auto cover = ThumbnailsDAL::GetThumbnailPath(songPath);
+    open.Then([songPath, pending](const engine::Task<Opened>& opened) {
+        try {
+            const Opened& o = opened.Result();
+            pending->record.SongName = o.name;
+            pending->record.SongPath = songPath;
+            // The tag was parsed on the worker; the album is read from it here.
+            pending->record.Album = o.file->Album();
+        } catch (...) {
+            pending->openError = std::current_exception();
+        }
+        pending->StepDone();
+    });
+    cover.Then([pending](const engine::Task<std::optional<std::string>>& thumbnail) {
+        try {
+            pending->record.CoverPath = thumbnail.Result();
+        } catch (...) {
+            pending->coverError = std::current_exception();
+        }
+        pending->StepDone();
+    });
+    return pending->done.task();
+}

@@ -1,0 +1,206 @@
+#include "library/MetadataDAL.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+// The record's four members in the file's order.
+constexpr const char* kKeys[] = {"SongName", "SongPath", "Album", "CoverPath"};
+
+std::optional<std::string> Metadata::*FieldOf(int i) {
+    static constexpr std::optional<std::string> Metadata::*fields[] = {
+        &Metadata::SongName, &Metadata::SongPath, &Metadata::Album, &Metadata::CoverPath};
+    return fields[i];
+}
+
+// True when the record's texts can be written as JSON (which holds UTF-8 only).
+bool Writable(const Json& song) {
+    try {
+        (void)song.dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+// Reads the library file's text straight into records, without building a document first: the
+// saved library is read on the main thread at start-up. Keys other than the record's are skipped
+// whatever their values; a record's texts may be strings or null (absent), nothing else.
+class LibraryReader {
+public:
+    explicit LibraryReader(std::vector<Metadata>& out) : out_(out) {}
+    std::string error;
+
+    bool null() { return Scalar(true); }
+    bool boolean(bool) { return Scalar(false); }
+    bool number_integer(Json::number_integer_t) { return Scalar(false); }
+    bool number_unsigned(Json::number_unsigned_t) { return Scalar(false); }
+    bool number_float(Json::number_float_t, const std::string&) { return Scalar(false); }
+    bool binary(Json::binary_t&) { return Scalar(false); }
+    bool string(std::string& value) {
+        if (!stack_.empty() && stack_.back() == Frame::Record && field_ >= 0) {
+            // A copy, not a move: the parser keeps its buffer (and its capacity) for the next text.
+            out_.back().*FieldOf(field_) = value;
+            return true;
+        }
+        return Scalar(false);
+    }
+    bool start_object(std::size_t) { return Open(true); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& name) {
+        if (stack_.back() == Frame::Top) {
+            collectionKey_ = name == "Collection";
+        } else if (stack_.back() == Frame::Record) {
+            field_ = -1;
+            for (int i = 0; i < 4; ++i)
+                if (name == kKeys[i]) field_ = i;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) { return Fail(e.what()); }
+
+private:
+    enum class Frame { Top, Collection, Record, Skipped };
+
+    bool Fail(const std::string& why) {
+        error = why;
+        return false;
+    }
+    // A value that is not an object or array, in the place where it stands.
+    bool Scalar(bool isNull) {
+        if (stack_.empty()) return Fail("the top level is not an object");
+        switch (stack_.back()) {
+            case Frame::Top:
+                if (!collectionKey_) return true;
+                if (!isNull) return Fail("\"Collection\" is not an array");
+                out_.clear();
+                return true;
+            case Frame::Collection: return Fail("a song entry is not an object");
+            case Frame::Record:
+                if (field_ >= 0 && !isNull) return Fail(std::string("\"") + kKeys[field_] + "\" is not a text");
+                return true;
+            case Frame::Skipped: return true;
+        }
+        return true;
+    }
+    bool Open(bool object) {
+        if (stack_.empty()) {
+            if (!object) return Fail("the top level is not an object");
+            stack_.push_back(Frame::Top);
+            return true;
+        }
+        Frame next = Frame::Skipped;
+        switch (stack_.back()) {
+            case Frame::Top:
+                if (collectionKey_) {
+                    if (object) return Fail("\"Collection\" is not an array");
+                    out_.clear();
+                    next = Frame::Collection;
+                }
+                break;
+            case Frame::Collection:
+                if (!object) return Fail("a song entry is not an object");
+                out_.emplace_back();
+                field_ = -1;
+                next = Frame::Record;
+                break;
+            case Frame::Record:
+                if (field_ >= 0) return Fail(std::string("\"") + kKeys[field_] + "\" is not a text");
+                break;
+            case Frame::Skipped: break;
+        }
+        stack_.push_back(next);
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    std::vector<Metadata>& out_;
+    std::vector<Frame> stack_;
+    bool collectionKey_ = false;
+    int field_ = -1;
+};
+}  // namespace
+
+std::string MetadataDAL::FullPath() {
+    return (fs::path(engine::Application::persistentDataPath()) / _fileName).string();
+}
+
+bool MetadataDAL::SaveExists() {
+    std::error_code ec;
+    return fs::exists(FullPath(), ec);
+}
+
+std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
+    MetadataCollection collection{metadatas};
+    Json songs = Json::array();
+    for (const Metadata& m : collection.Collection) {
+        Json song = Json::object();
+        for (int i = 0; i < 4; ++i) song[kKeys[i]] = (m.*FieldOf(i)).value_or("");
+        if (!Writable(song)) {
+            // A JSON text is UTF-8: a name in another encoding cannot be stored faithfully.
+            engine::Log::Warning("MetadataDAL: leaving out of the library file a song whose texts are not UTF-8: " +
+                                 Json(m.SongPath.value_or("")).dump(-1, ' ', true, Json::error_handler_t::replace));
+            continue;
+        }
+        songs.push_back(std::move(song));
+    }
+    Json root = Json::object();
+    root["Collection"] = std::move(songs);
+    return root.dump();
+}
+
+std::vector<Metadata> MetadataDAL::FromJson(const std::string& text) {
+    MetadataCollection collection;
+    LibraryReader reader(collection.Collection);
+    if (!Json::sax_parse(text, &reader)) throw std::runtime_error(reader.error);
+    return collection.Collection;
+}
+
+std::optional<std::vector<Metadata>> MetadataDAL::LoadMetadatas() {
+    if (!SaveExists()) return std::nullopt;
+    const std::string path = FullPath();
+    std::string text;
+    if (!engine::ReadFile(path, text)) {
+        engine::Log::Warning("MetadataDAL: cannot read the library file '" + path + "'; treating it as missing");
+        return std::nullopt;
+    }
+    try {
+        return FromJson(text);
+    } catch (const std::exception& e) {
+        engine::Log::Warning("MetadataDAL: the library file '" + path + "' cannot be parsed (" + e.what() +
+                             "); treating it as missing");
+        return std::nullopt;
+    }
+}
+
+engine::Task<void> MetadataDAL::SaveMetadatas(const std::vector<Metadata>& metadatas) {
+    engine::Log::Info("MetadataDAK: Saving metadata");
+    // The text is made here, so later changes to the caller's array do not reach the file.
+    std::string text = ToJson(metadatas);
+    std::string path = FullPath();
+    auto task = engine::RunTask([path, text = std::move(text)] {
+        std::string why;
+        if (!engine::WriteFileAtomically(path, text, &why)) throw std::runtime_error(why);
+    });
+    task.Then([path](const engine::Task<void>& done) {
+        try {
+            done.Result();
+        } catch (const std::exception& e) {
+            engine::Log::Error("MetadataDAL: cannot write the library file '" + path + "': " + e.what());
+        }
+    });
+    return task;
+}

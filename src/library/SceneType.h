@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+
+/// The application's two scenes.
+enum class SceneType : std::int32_t {
+    /// "MusicLibrary": the song selection screen, the first scene.
+    MusicLibrary = 0,
+    /// "Tunnel": the run.
+    Gameplay = 1,
+};

@@ -1,0 +1,168 @@
+#include "library/SongsScanner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/platform/desktop/DataFolder.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct RootOverride {
+    std::mutex mutex;
+    std::string path;
+};
+RootOverride& Override() {
+    static RootOverride root;
+    return root;
+}
+
+// Closes a listed folder on every path.
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// Lists every file below root, depth first, a folder's files before its subfolders. Symbolic
+// links are followed, but a folder (by device and inode) is entered only once, so link loops end.
+class Walk {
+public:
+    explicit Walk(std::vector<std::string>& out) : out_(out) {}
+
+    void Run(const std::string& root) {
+        std::vector<std::string> pending{root};
+        while (!pending.empty()) {
+            std::string folder = std::move(pending.back());
+            pending.pop_back();
+            size_t firstChild = pending.size();
+            List(folder, pending);
+            // Subfolders in listing order: the stack pops the last first.
+            std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstChild), pending.end());
+        }
+    }
+
+private:
+    void List(const std::string& folder, std::vector<std::string>& subfolders) {
+        std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+        if (!dir) {
+            Skip(folder, "cannot be listed", errno);
+            return;
+        }
+        struct stat self {};
+        if (::fstat(::dirfd(dir.get()), &self) != 0 || !visited_.insert({self.st_dev, self.st_ino}).second) return;
+        std::string prefix = folder;
+        if (prefix.empty() || prefix.back() != '/') prefix += '/';
+        for (;;) {
+            errno = 0;
+            dirent* entry = ::readdir(dir.get());
+            if (!entry) {
+                if (errno != 0) Skip(folder, "could not be listed to the end", errno);
+                return;
+            }
+            std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            std::string path = prefix;
+            path += name;
+            unsigned char type = entry->d_type;
+            if (type == DT_LNK || type == DT_UNKNOWN) {
+                // Where a link leads decides; a dangling link is no file.
+                struct stat target {};
+                if (::stat(path.c_str(), &target) != 0) continue;
+                type = S_ISDIR(target.st_mode) ? DT_DIR : DT_REG;
+            }
+            if (type == DT_DIR) {
+                subfolders.push_back(std::move(path));
+            } else if (SongsScanner::HasAudioExtension(path)) {
+                out_.push_back(std::move(path));
+            }
+        }
+    }
+
+    static void Skip(const std::string& folder, const char* why, int error) {
+        engine::Log::Warning("SongsScanner: skipping the folder '" + folder + "', which " + why + ": " +
+                             std::strerror(error));
+    }
+
+    std::vector<std::string>& out_;
+    std::set<std::pair<dev_t, ino_t>> visited_;
+};
+
+// The root scanned with or without the storage permission.
+std::string ScanRoot(bool permissionGranted) {
+    return permissionGranted ? SongsScanner::RootPath() : engine::Application::persistentDataPath();
+}
+
+std::vector<std::string> Scan(const std::string& root) {
+    std::vector<std::string> paths;
+    Walk(paths).Run(root);
+    return paths;
+}
+}  // namespace
+
+bool SongsScanner::HasAudioExtension(const std::string& path) {
+    static constexpr std::string_view kExtensions[] = {".wav", ".mp3", ".m4a", ".flac", ".ogg"};
+    // Only the last five characters can match; lower-case just those.
+    char tail[5];
+    size_t n = std::min(path.size(), sizeof tail);
+    for (size_t i = 0; i < n; ++i) {
+        char c = path[path.size() - n + i];
+        tail[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    std::string_view lower(tail, n);
+    for (std::string_view ext : kExtensions)
+        if (lower.ends_with(ext)) return true;
+    return false;
+}
+
+std::string SongsScanner::RootPath() {
+    {
+        auto& o = Override();
+        std::lock_guard<std::mutex> lock(o.mutex);
+        if (!o.path.empty()) return o.path;
+    }
+    if (engine::Application::platform() == engine::RuntimePlatform::Android) return _rootPath;
+    return engine::desktop::ResolveMusicFolder("");
+}
+
+void SongsScanner::SetRootPath(const std::string& path) {
+    auto& o = Override();
+    std::lock_guard<std::mutex> lock(o.mutex);
+    o.path = path;
+}
+
+std::string SongsScanner::DefaultSongPath() {
+    return (fs::path(engine::Application::persistentDataPath()) / (std::string(DefaultSongName) + ".mp3")).string();
+}
+
+std::vector<std::string> SongsScanner::ScanForAudioFiles(bool permissionGranted) {
+    return Scan(ScanRoot(permissionGranted));
+}
+
+engine::Task<std::vector<std::string>> SongsScanner::ScanForAudioFilesAsync(bool permissionGranted) {
+    // The root is fixed here, before the worker starts.
+    return engine::RunTask([root = ScanRoot(permissionGranted)] { return Scan(root); });
+}
+
+engine::Task<void> SongsScanner::ExtractDefaultSongCoroutine() {
+    std::optional<std::string> bytes = engine::Resources::Load(std::string("audio/") + DefaultSongName + ".mp3");
+    std::string destination = DefaultSongPath();
+    return engine::RunTask([bytes = std::move(bytes), destination] {
+        if (!bytes) throw std::runtime_error(std::string("the default song's resource \"") + DefaultSongName + "\" is missing");
+        std::string why;
+        if (!engine::WriteFileAtomically(destination, *bytes, &why))
+            throw std::runtime_error("cannot copy the default song: " + why);
+    });
+}

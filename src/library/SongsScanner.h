@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Tasks.h"
+
+/// Finds the audio files that the library offers and copies the built-in default song out to
+/// the persistent data folder, so that there is always one song to play.
+class SongsScanner {
+public:
+    /// Every file under the root (the shared music storage when permitted, else the persistent
+    /// data folder), at any depth, hidden ones included, whose lower-cased path ends with an
+    /// accepted extension; in enumeration order. Folders that cannot be listed are skipped with
+    /// a warning; a folder reached again through symbolic links is not entered twice.
+    static std::vector<std::string> ScanForAudioFiles(bool permissionGranted);
+    /// The same scan on a worker thread.
+    static engine::Task<std::vector<std::string>> ScanForAudioFilesAsync(bool permissionGranted);
+    /// Writes the default song's bytes to DefaultSongPath() on a worker (replacing any old
+    /// copy); the task fails when the resource is missing or the write fails.
+    static engine::Task<void> ExtractDefaultSongCoroutine();
+
+    /// Whether the lower-cased path ends with ".wav", ".mp3", ".m4a", ".flac" or ".ogg".
+    static bool HasAudioExtension(const std::string& path);
+    /// The shared music storage scanned with the permission: the override when set, else
+    /// "/storage/emulated/0" on Android, else the desktop music folder.
+    static std::string RootPath();
+    /// Overrides the shared music storage (the command line's --music-dir); "" restores the
+    /// platform's default.
+    static void SetRootPath(const std::string& path);
+    /// Where the default song's copy lies: the persistent data folder joined with
+    /// "Kelpwater - Duskline.mp3".
+    static std::string DefaultSongPath();
+
+    /// The name of the default song's resource.
+    static constexpr const char* DefaultSongName = "Kelpwater - Duskline";
+
+private:
+    /// The shared storage root on Android.
+    static constexpr const char* _rootPath = "/storage/emulated/0";
+};

@@ -1,0 +1,108 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "TestWorld.h"
+#include "engine/Permissions.h"
+#include "engine/Prefs.h"
+#include "engine/platform/desktop/DesktopPermissions.h"
+#include "engine/platform/headless/HeadlessPermissions.h"
+
+using namespace engine;
+using desktop::DesktopPermissions;
+
+namespace {
+const std::string kStorage = Permissions::ReadExternalStorage;
+}  // namespace
+
+class DesktopPermissionsTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        Prefs::Load(dir / "prefs.json");
+    }
+    void TearDown() override {
+        Permissions::SetService(nullptr);
+        TestWorld::TearDown();
+    }
+    /// A question that records the folder it names and gives the prepared answer.
+    DesktopPermissions::Question Answering(std::optional<bool> answer) {
+        return [this, answer](const std::string& folder) {
+            asked.push_back(folder);
+            return answer;
+        };
+    }
+    TempDir dir;
+    std::vector<std::string> asked;
+};
+
+TEST_F(DesktopPermissionsTest, TheQuestionIsAskedOnceAndTheAnswerRemembered) {
+    for (bool answer : {true, false}) {
+        SCOPED_TRACE(answer);
+        asked.clear();
+        Prefs::DeleteAll();
+        DesktopPermissions first("/home/u/Music", std::nullopt, Answering(answer));
+        EXPECT_FALSE(first.IsGranted(kStorage));
+        first.Request(kStorage);
+        first.Request(kStorage);
+        EXPECT_EQ(asked, std::vector<std::string>{"/home/u/Music"});
+        EXPECT_EQ(first.IsGranted(kStorage), answer);
+
+        // The next start reads the saved answer and does not ask.
+        Prefs::Reset();
+        Prefs::Load(dir / "prefs.json");
+        DesktopPermissions next("/home/u/Music", std::nullopt, Answering(!answer));
+        next.Request(kStorage);
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_EQ(next.IsGranted(kStorage), answer);
+    }
+}
+
+TEST_F(DesktopPermissionsTest, TheCommandLineAnswerOverridesAndIsNotRemembered) {
+    Prefs::SetString(DesktopPermissions::PrefKey, "denied");
+    DesktopPermissions granted("/m", true, Answering(false));
+    granted.Request(kStorage);
+    EXPECT_TRUE(granted.IsGranted(kStorage));
+    Prefs::SetString(DesktopPermissions::PrefKey, "granted");
+    DesktopPermissions denied("/m", false, Answering(true));
+    denied.Request(kStorage);
+    EXPECT_FALSE(denied.IsGranted(kStorage));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Prefs::GetString(DesktopPermissions::PrefKey), "granted");
+}
+
+TEST_F(DesktopPermissionsTest, AQuestionThatCannotBeShownRefusesAndAsksAgainNextTime) {
+    DesktopPermissions service("/m", std::nullopt, Answering(std::nullopt));
+    service.Request(kStorage);
+    EXPECT_FALSE(service.IsGranted(kStorage));
+    EXPECT_FALSE(Prefs::HasKey(DesktopPermissions::PrefKey));
+    service.Request(kStorage);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(Logged(LogLevel::Warning, "could not be shown"));
+}
+
+TEST_F(DesktopPermissionsTest, OtherPermissionsAndAStrangeRememberedValueStayRefused) {
+    DesktopPermissions service("/m", true, Answering(true));
+    EXPECT_FALSE(service.IsGranted("android.permission.CAMERA"));
+    service.Request("android.permission.CAMERA");
+    EXPECT_TRUE(asked.empty());
+    Prefs::SetString(DesktopPermissions::PrefKey, "maybe");
+    DesktopPermissions unsure("/m", std::nullopt, Answering(true));
+    EXPECT_FALSE(unsure.IsGranted(kStorage));
+}
+
+TEST_F(DesktopPermissionsTest, HeadlessRunsNeverAskAndRefuseUnlessGiven) {
+    Prefs::SetString(DesktopPermissions::PrefKey, "granted");
+    headless::HeadlessPermissions plain(std::nullopt);
+    plain.Request(kStorage);
+    EXPECT_FALSE(plain.IsGranted(kStorage));
+    headless::HeadlessPermissions given(true);
+    EXPECT_TRUE(given.IsGranted(kStorage));
+    // Without any service nothing is granted and a request returns at once.
+    Permissions::SetService(nullptr);
+    Permissions::Request(kStorage);
+    EXPECT_FALSE(Permissions::IsGranted(kStorage));
+    Permissions::SetService(std::make_shared<headless::HeadlessPermissions>(true));
+    EXPECT_TRUE(Permissions::IsGranted(kStorage));
+}

@@ -1,0 +1,142 @@
+#include <filesystem>
+
+#include "AudioFixtures.h"
+#include "LibraryFixture.h"
+#include "library/Factory.h"
+#include "library/ThumbnailsDAL.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Picture bytes as a tag stores them; NULs included, they need not be a valid image.
+const std::string kFirst("\xFF\xD8\xFF\xE0\0\x10JFIF first cover", 22);
+const std::string kSecond("\x89PNG\r\n\x1A\n\0\0\0\rIHDR second", 23);
+
+class Songs : public LibraryTest {
+protected:
+    std::string Song(const std::string& name, Clip kind, const ClipTags& tags = {}) {
+        std::string path = music / name;
+        fs::create_directories(fs::path(path).parent_path());
+        MakeSong(path, kind, tags);
+        return path;
+    }
+    std::string ThumbnailOf(const std::string& song) {
+        return (fs::path(ThumbnailsDAL::FullFolderPath()) / (ThumbnailsDAL::CalculateMD5(song) + ".jpeg")).string();
+    }
+    size_t ThumbnailCount() {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(ThumbnailsDAL::FullFolderPath())) ++n;
+        return n;
+    }
+};
+
+struct Kind {
+    Clip clip;
+    const char* name;
+};
+}  // namespace
+
+TEST_F(Songs, EveryFormatGivesItsNameAlbumAndFirstPictureAsTheThumbnail) {
+    const Kind kinds[] = {{Clip::Mp3, "id3.mp3"},        {Clip::Wav, "riff.wav"},        {Clip::M4a, "mp4.m4a"},
+                          {Clip::Flac, "blocks.flac"},   {Clip::OggVorbis, "vorbis.ogg"}, {Clip::OggOpus, "opus.ogg"}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        std::string path = Song(k.name, k.clip, {"Ålbum of " + std::string(k.name), {kFirst, kSecond}});
+        Metadata m = Await(Factory::CreateMetadata(path));
+        EXPECT_EQ(m.SongName, std::optional<std::string>(k.name));
+        EXPECT_EQ(m.SongPath, std::optional<std::string>(path));
+        EXPECT_EQ(m.Album, std::optional<std::string>("Ålbum of " + std::string(k.name)));
+        ASSERT_TRUE(m.CoverPath);
+        EXPECT_EQ(*m.CoverPath, ThumbnailOf(path));
+        EXPECT_EQ(ReadText(*m.CoverPath), kFirst);
+        EXPECT_FALSE(m.Corrupted());
+    }
+}
+
+TEST_F(Songs, ThumbnailNameIsTheLowerCaseHexMd5OfTheWholeFile) {
+    WriteText(music / "abc.mp3", "abc");
+    EXPECT_EQ(ThumbnailsDAL::CalculateMD5(music / "abc.mp3"), "900150983cd24fb0d6963f7d28e17f72");
+    WriteText(music / "empty.mp3", "");
+    EXPECT_EQ(ThumbnailsDAL::CalculateMD5(music / "empty.mp3"), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_THROW(ThumbnailsDAL::CalculateMD5(music / "missing.mp3"), std::runtime_error);
+    EXPECT_EQ(ThumbnailsDAL::FullFolderPath(), data / "Thumbnails");
+    EXPECT_TRUE(fs::is_directory(data / "Thumbnails"));
+}
+
+TEST_F(Songs, WithoutPicturesOrAlbumTheTextsAreAbsentAndNoThumbnailIsWritten) {
+    for (const Kind& k : {Kind{Clip::Mp3, "plain.mp3"}, Kind{Clip::Flac, "plain.flac"}, Kind{Clip::M4a, "plain.m4a"},
+                          Kind{Clip::OggVorbis, "plain.ogg"}, Kind{Clip::Wav, "plain.wav"}}) {
+        SCOPED_TRACE(k.name);
+        Metadata m = Await(Factory::CreateMetadata(Song(k.name, k.clip)));
+        EXPECT_FALSE(m.Album.has_value());
+        EXPECT_FALSE(m.CoverPath.has_value());
+        EXPECT_FALSE(m.Corrupted());
+    }
+    EXPECT_EQ(ThumbnailCount(), 0u);
+}
+
+TEST_F(Songs, TheNameKeepsExtensionAndCase) {
+    std::string path = Song("Some Folder/My Song.FLAC", Clip::Flac);
+    EXPECT_EQ(Await(Factory::CreateMetadata(path)).SongName, std::optional<std::string>("My Song.FLAC"));
+}
+
+TEST_F(Songs, IdenticalCopiesShareOneThumbnail) {
+    std::string first = Song("one/copy.mp3", Clip::Mp3, {"A", {kFirst}});
+    fs::create_directories(music.path() / "two");
+    fs::copy_file(first, music / "two/copy.mp3");
+    Metadata a = Await(Factory::CreateMetadata(first));
+    Metadata b = Await(Factory::CreateMetadata(music / "two/copy.mp3"));
+    ASSERT_TRUE(a.CoverPath && b.CoverPath);
+    EXPECT_EQ(*a.CoverPath, *b.CoverPath);
+    EXPECT_NE(*a.SongPath, *b.SongPath);
+    EXPECT_EQ(ThumbnailCount(), 1u);
+}
+
+TEST_F(Songs, AnExistingThumbnailIsReusedAsItIsEvenWhenDamaged) {
+    std::string path = Song("cover.m4a", Clip::M4a, {std::nullopt, {kFirst}});
+    std::string thumbnail = ThumbnailOf(path);
+    WriteText(thumbnail, "damaged");
+    Metadata m = Await(Factory::CreateMetadata(path));
+    EXPECT_EQ(m.CoverPath, std::optional<std::string>(thumbnail));
+    EXPECT_EQ(ReadText(thumbnail), "damaged");
+}
+
+TEST_F(Songs, AChangedFileGetsANewThumbnail) {
+    std::string path = Song("changing.flac", Clip::Flac, {"A", {kFirst}});
+    Metadata before = Await(Factory::CreateMetadata(path));
+    WriteClipTags(path, Clip::Flac, {"B", {}});
+    Metadata after = Await(Factory::CreateMetadata(path));
+    ASSERT_TRUE(before.CoverPath && after.CoverPath);
+    EXPECT_NE(*before.CoverPath, *after.CoverPath);
+    EXPECT_EQ(ReadText(*after.CoverPath), kFirst);
+    EXPECT_EQ(ThumbnailCount(), 2u);
+}
+
+TEST_F(Songs, AFileThatIsNotAudioFailsWithTheReadersError) {
+    for (const char* name : {"text.mp3", "text.flac", "text.m4a", "text.ogg", "text.wav"}) {
+        SCOPED_TRACE(name);
+        WriteText(music / name, "This is a plain text file, not a song.\n");
+        std::string error = AwaitError(Factory::CreateMetadata(music / name));
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_TRUE(error.find("no audio") != std::string::npos || error.find("not an audio file") != std::string::npos)
+            << error;
+    }
+    EXPECT_EQ(ThumbnailCount(), 0u);
+}
+
+TEST_F(Songs, AMissingOrCutShortFileFails) {
+    EXPECT_NE(AwaitError(Factory::CreateMetadata(music / "missing.mp3")).find("cannot open"), std::string::npos);
+    std::string path = Song("cut.flac", Clip::Flac);
+    fs::resize_file(path, 20);
+    EXPECT_NE(AwaitError(Factory::CreateMetadata(path)), "");
+}
+
+TEST_F(Songs, AThumbnailThatCannotBeWrittenFailsTheSong) {
+    std::string path = Song("cover.mp3", Clip::Mp3, {"A", {kFirst}});
+    // A folder stands where the thumbnail file should go... no: the thumbnail folder itself is
+    // a file, so nothing can be written in it.
+    fs::remove_all(data.path() / "Thumbnails");
+    WriteText(data / "Thumbnails", "not a folder");
+    std::string error = AwaitError(Factory::CreateMetadata(path));
+    EXPECT_NE(error.find("cannot write the thumbnail"), std::string::npos) << error;
+}
