@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "libraryui/LibraryNavigation.h"
 #include "ui/AnimPanelInfoAtPlayerStart.h"
 #include "ui/BestScoreText.h"
 #include "ui/ButtonTransitionAnimation.h"
@@ -233,6 +234,9 @@ CanvasGroup* BuildGameOverMenu(Transform* canvas, Transform* alwaysOn) {
     RunButton<Quorvel::Kestrune::ButtonMoreGames>("ButtonMoreGames", root, "MORE GAMES", {96.0f, 40.0f},
                                                   {52.0f, -412.0f}, 12,
                                                   &Quorvel::Kestrune::ButtonMoreGames::OnClickedMoreGames);
+    // Back to the song list, clear of the banner's strip.
+    RunButton<ButtonSongs>("ButtonSongs", root, "SONGS", {200.0f, 44.0f}, {0.0f, -470.0f}, 18,
+                           &ButtonSongs::OnClickedSongs);
     return group;
 }
 }  // namespace

@@ -35,6 +35,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
+#include "libraryui/LibraryNavigation.h"
 #include "ui/CameraLogic.h"
 #include "world/RingBuilder.h"
 
@@ -185,6 +186,9 @@ void RegisterTunnelScene() {
     Scenes::Register("Tunnel", [] {
         auto* input = GameObject::Create("InputTouch");
         input->AddComponent<InputTouch>();
+        // Escape (the phone's back button) goes back to the song list, as does the game-over
+        // menu's Songs button.
+        GameObject::Create("BackKey")->AddComponent<RunBackKey>();
         TunnelLook look = TunnelLook::Make();
         Transform* rig = BuildPlayerRig(&look);
         look.BuildSky(rig);

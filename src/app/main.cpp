@@ -14,6 +14,7 @@
 #include "app/DemoScene.h"
 #include "app/LibraryScan.h"
 #include "app/LibraryServices.h"
+#include "app/MusicLibraryScene.h"
 #include "app/Options.h"
 #include "app/RenderCheckScene.h"
 #include "app/SettingsPreviewScene.h"
@@ -26,6 +27,7 @@
 #include "engine/Settings.h"
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
+#include "engine/Tasks.h"
 #include "engine/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchScript.h"
@@ -121,6 +123,9 @@ int main(int argc, char** argv) {
     // run sees it land on the same frame.
     AudioLoader::SetDecoder(std::make_shared<ffmpeg::FfmpegDecoder>());
     AudioLoader::SetWaitForLoads(opt.headless);
+    // Likewise every worker task (the library's scan, tags and thumbnails, covers): work started
+    // in a frame lands in the next one.
+    TaskPool::SetWaitEachFrame(opt.headless);
 
     // The window opens before the first scene is built, so the scene sees the real screen size.
     std::unique_ptr<sdl::SdlPlatform> window;
@@ -153,12 +158,14 @@ int main(int argc, char** argv) {
         Log::Warning("--screenshot needs a window: no screenshot is taken in a headless run");
     }
 
+    // "MusicLibrary" has build index 0: the application starts there.
+    app::RegisterMusicLibraryScene();
     app::RegisterDemoScene();
     app::RegisterRenderCheckScene();
     app::RegisterTunnelScene();
     app::RegisterSettingsPreviewScenes();
-    // The run is the first scene until the song library screen arrives.
-    std::string first = opt.scene.empty() ? "Tunnel" : opt.scene;
+    // The song list comes first; --scene starts elsewhere (the run directly, for instance).
+    std::string first = opt.scene.empty() ? "MusicLibrary" : opt.scene;
     if (!Scenes::LoadImmediately(first)) {
         std::fprintf(stderr, "kestrune: unknown scene '%s'\n", first.c_str());
         Trace::Record("app", "quit");

@@ -96,6 +96,13 @@ void TaskPool::RunContinuations() {
     }
 }
 
+namespace {
+std::atomic<bool> g_waitEachFrame{false};
+}  // namespace
+
+void TaskPool::SetWaitEachFrame(bool wait) { g_waitEachFrame = wait; }
+bool TaskPool::waitEachFrame() { return g_waitEachFrame; }
+
 void TaskPool::WaitIdle() {
     auto& p = P();
     {

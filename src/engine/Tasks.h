@@ -43,6 +43,11 @@ public:
     static int workerCount();
     /// Stops the workers (at exit); later jobs start them again.
     static void Shutdown();
+    /// With true, every frame starts by waiting until all queued jobs have run (then runs their
+    /// continuations), so work started in one frame lands in the next whatever the machine's
+    /// speed: headless runs are reproducible frame by frame.
+    static void SetWaitEachFrame(bool wait);
+    static bool waitEachFrame();
 };
 
 /// The result of work on a worker thread: awaitable in a routine, or continued with Then.

@@ -29,7 +29,8 @@ World& World::Get() {
 
 void World::Frame(double realDelta) {
     // 1. Platform poll happens in the runner; continuations of finished tasks run here.
-    TaskPool::RunContinuations();
+    if (TaskPool::waitEachFrame()) TaskPool::WaitIdle();
+    else TaskPool::RunContinuations();
     RunSystems(FramePhase::Poll);
     // 2. Clocks.
     Time::Advance(realDelta);
@@ -368,6 +369,18 @@ Component* World::FindFirstOfType(std::type_index type, const std::function<bool
     Component* found = FindFirst(match);
     lookups_[type] = {sceneGeneration_, found};
     return found;
+}
+
+const std::vector<Component*>& World::FindAllOfType(std::type_index type,
+                                                   const std::function<bool(Component*)>& match) const {
+    LookupAll& entry = allLookups_[type];
+    if (entry.generation == sceneGeneration_ && entry.generation != 0) return entry.found;
+    entry.generation = sceneGeneration_;
+    entry.found.clear();
+    ForEachActive([&](Component* c) {
+        if (match(c)) entry.found.push_back(c);
+    });
+    return entry.found;
 }
 
 Component* World::FindFirst(const std::function<bool(Component*)>& match) const {

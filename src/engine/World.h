@@ -52,15 +52,19 @@ public:
     Component* FindFirstOfType(std::type_index type, const std::function<bool(Component*)>& match) const;
     /// Notes that the set of active objects or their components changed (drops remembered lookups).
     void MarkSceneChanged() { ++sceneGeneration_; }
-    /// Every active component of type T, in object creation order.
+    /// Every active component of type T, in object creation order. Remembered per type until
+    /// objects or components next change, so per-frame lookups over a large scene stay cheap.
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
+        const auto& found = FindAllOfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
         std::vector<T*> out;
-        ForEachActive([&](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        });
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
+    /// Every live component of an active object that matches, remembered per type as above.
+    const std::vector<Component*>& FindAllOfType(std::type_index type,
+                                                 const std::function<bool(Component*)>& match) const;
     Component* FindFirst(const std::function<bool(Component*)>& match) const;
     /// Calls fn on every live component of every active object, in object order.
     template <class Fn>
@@ -121,6 +125,11 @@ private:
         Component* found;
     };
     mutable std::unordered_map<std::type_index, Lookup> lookups_;
+    struct LookupAll {
+        std::uint64_t generation;
+        std::vector<Component*> found;
+    };
+    mutable std::unordered_map<std::type_index, LookupAll> allLookups_;
     std::vector<Component*> updateList_;
     size_t updateHoles_ = 0;
     std::vector<Handle<Component>> startQueue_;

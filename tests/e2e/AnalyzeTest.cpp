@@ -39,27 +39,6 @@ std::string DefaultSong() {
     return engine::Resources::Locate(bin ? bin : "") + "/audio/Kelpwater - Duskline.mp3";
 }
 
-// A mono 16-bit WAV file of the given samples.
-void WriteWav(const std::string& path, const std::vector<float>& samples, std::uint32_t rate) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    f.write("RIFF", 4);
-    u32(36 + bytes);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(bytes);
-    for (float s : samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767.0f))));
-}
-
 }  // namespace
 
 TEST(AnalyzeE2E, TheDefaultSongHasBassMidAndHighBeatsAndTheSummaryCountsThem) {
@@ -95,17 +74,8 @@ TEST(AnalyzeE2E, NinetyPercentOfTheKicksOfA120BpmTrackHaveABassBeatWithin50Ms) {
     std::uniform_real_distribution<float> noise(-0.01f, 0.01f);
     for (auto& s : samples) s = noise(random);
     std::vector<double> kicks;
-    for (double k = 0.5; k + 0.5 <= seconds; k += 0.5) {
-        kicks.push_back(k);
-        auto start = static_cast<std::size_t>(k * rate);
-        // Each kick rises over 8 ms as a drum does: a sudden start would spread into the mid bands,
-        // and a pass with bass and mid onsets together is no beat.
-        for (std::size_t i = 0; i < rate / 5; ++i) {
-            double t = static_cast<double>(i) / rate;
-            double envelope = std::min(1.0, t / 0.008) * 0.8 * std::exp(-t / 0.05);
-            samples[start + i] += static_cast<float>(envelope * std::sin(2.0 * M_PI * 60.0 * t));
-        }
-    }
+    for (double k = 0.5; k + 0.5 <= seconds; k += 0.5) kicks.push_back(k);
+    AddKicks(samples, rate, kicks);
     WriteWav(dir / "kicks.wav", samples, rate);
 
     Output out = Analyze(dir / "kicks.wav");

@@ -1,7 +1,10 @@
 #include "E2E.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -51,4 +54,37 @@ std::vector<nlohmann::json> Records(const std::vector<nlohmann::json>& trace, co
     for (auto& r : trace)
         if (r["kind"] == kind && r["name"] == name) out.push_back(r);
     return out;
+}
+
+void WriteWav(const std::string& path, const std::vector<float>& samples, std::uint32_t rate) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    for (float s : samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767.0f))));
+}
+
+void AddKicks(std::vector<float>& samples, std::uint32_t rate, const std::vector<double>& times) {
+    for (double k : times) {
+        auto start = static_cast<std::size_t>(k * rate);
+        // A sudden start would spread into the mid bands, and a pass with bass and mid onsets
+        // together is no beat.
+        for (std::size_t i = 0; i < rate / 5 && start + i < samples.size(); ++i) {
+            double t = static_cast<double>(i) / rate;
+            double envelope = std::min(1.0, t / 0.008) * 0.8 * std::exp(-t / 0.05);
+            samples[start + i] += static_cast<float>(envelope * std::sin(2.0 * M_PI * 60.0 * t));
+        }
+    }
 }

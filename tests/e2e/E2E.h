@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,9 @@ std::vector<nlohmann::json> ReadTrace(const std::string& path);
 /// The records of one kind and name, in order.
 std::vector<nlohmann::json> Records(const std::vector<nlohmann::json>& trace, const std::string& kind,
                                     const std::string& name);
+
+/// Writes a mono 16-bit WAV file of the given samples (-1..1).
+void WriteWav(const std::string& path, const std::vector<float>& samples, std::uint32_t rate);
+/// Adds a 60 Hz kick at each time given (seconds), rising over 8 ms as a drum does, so that the
+/// beat detector hears a bass beat there and nothing in the mid bands.
+void AddKicks(std::vector<float>& samples, std::uint32_t rate, const std::vector<double>& times);

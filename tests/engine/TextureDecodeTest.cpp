@@ -93,3 +93,23 @@ TEST_F(TextureDecodeTest, PixelCountsMustMatchTheSize) {
     EXPECT_TRUE(t.SetPixels(std::vector<std::uint8_t>(24, 7)));
     EXPECT_GT(t.version(), version);
 }
+
+TEST_F(TextureDecodeTest, ReinitializeTakesANewSizeOnlyWithMatchingPixels) {
+    Texture t(3, 2, Pixels());
+    auto version = t.version();
+    EXPECT_FALSE(t.Reinitialize(4, 4, std::vector<std::uint8_t>(10, 1)));
+    EXPECT_FALSE(t.Reinitialize(0, 4, {}));
+    EXPECT_EQ(t.width(), 3);
+    EXPECT_EQ(t.version(), version);
+    EXPECT_TRUE(t.Reinitialize(1, 2, std::vector<std::uint8_t>(8, 9)));
+    EXPECT_EQ(t.width(), 1);
+    EXPECT_EQ(t.height(), 2);
+    EXPECT_EQ(t.pixels(), std::vector<std::uint8_t>(8, 9));
+    EXPECT_GT(t.version(), version);
+    // A failed load through the texture logs nothing and keeps it.
+    std::string why;
+    EXPECT_FALSE(t.LoadImage("no picture", &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(t.width(), 1);
+    EXPECT_FALSE(Logged(LogLevel::Error, "not decoded"));
+}

@@ -137,3 +137,27 @@ TEST_F(UiFixture, CameraCanvasDrawsCarryTheirPlaneAndAreTakenOutForTheScene) {
     EXPECT_EQ(draws[0].vertices.size(), 6u);
     EXPECT_FLOAT_EQ(draws[0].planeDistance, 0.0f);
 }
+
+TEST_F(UiFixture, ATooLongLineEndsInAnEllipsisWhileTheTextStaysWhole) {
+    auto* rt = Element("label", nullptr, {100, 30});
+    auto* label = rt->gameObject()->AddComponent<Text>();
+    // The layout estimate: 11 units per character at size 20, so eight characters and the mark fit.
+    label->fontSize = 20;
+    label->text = "abcdefghijklmnop";
+    auto drawn = [] {
+        for (const UiDraw& d : UiMeshes::Collect())
+            if (d.isText) return d.text;
+        return std::string();
+    };
+    EXPECT_EQ(drawn(), "abcdefghijklmnop");
+    label->ellipsis = true;
+    EXPECT_EQ(drawn(), "abcdefgh\u2026");
+    EXPECT_EQ(label->text, "abcdefghijklmnop");
+    // A cut never splits a character, and drops the spaces before the mark.
+    label->text = "abc d\u00e9f\u00e9\u00e9\u00e9\u00e9\u00e9";
+    EXPECT_EQ(drawn(), "abc d\u00e9f\u00e9\u2026");
+    label->text = "abcdefg  hijkl";
+    EXPECT_EQ(drawn(), "abcdefg\u2026");
+    label->text = "short";
+    EXPECT_EQ(drawn(), "short");
+}

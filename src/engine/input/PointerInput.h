@@ -4,8 +4,9 @@
 
 namespace engine {
 
-/// Navigation keys that scroll views respond to.
-enum class NavKey { Up, Down, PageUp, PageDown, Home, End };
+/// Navigation keys: the ones scroll views respond to, and Back (Escape on the desktop, the
+/// phone's back button) that screens use to go back or quit.
+enum class NavKey { Up, Down, PageUp, PageDown, Home, End, Back };
 
 /// The mouse's hover position, its wheel and the navigation keys, beside the touch model.
 ///

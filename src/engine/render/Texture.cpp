@@ -41,4 +41,23 @@ bool Texture::SetPixels(std::vector<std::uint8_t> rgba) {
     return true;
 }
 
+bool Texture::Reinitialize(int width, int height, std::vector<std::uint8_t> rgba) {
+    if (width < 1 || height < 1 || rgba.size() != ByteCount(width, height)) return false;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+    return true;
+}
+
+bool Texture::LoadImage(std::string_view bytes, std::string* error) {
+    std::string why;
+    auto image = DecodeImage(bytes, why);
+    if (!image) {
+        if (error) *error = why;
+        return false;
+    }
+    return Reinitialize(image->width, image->height, std::move(image->rgba));
+}
+
 }  // namespace engine

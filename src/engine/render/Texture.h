@@ -29,6 +29,12 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     /// Replaces the pixels; refused with an error line when the byte count does not match the size.
     bool SetPixels(std::vector<std::uint8_t> rgba);
+    /// Takes new pixels together with a new size; false (texture untouched) when the size is not
+    /// positive or the byte count does not match it.
+    bool Reinitialize(int width, int height, std::vector<std::uint8_t> rgba);
+    /// Decodes PNG or JPEG bytes into this texture, which takes the image's size; false (texture
+    /// untouched, nothing logged) when they are not a readable image. The reason goes to `error`.
+    bool LoadImage(std::string_view bytes, std::string* error = nullptr);
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/GameObject.h"
@@ -7,8 +8,10 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerInput.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRaycaster.h"
 
@@ -18,7 +21,21 @@ struct RoutingState {
     Handle<GameObject> hovered;
     Handle<GameObject> pressed;
     int pressedFinger = -1;
+    // Where the press began, and whether it has since turned into a drag of a scroll view.
+    glm::vec2 pressedAt{0.0f};
+    bool dragged = false;
 };
+
+// A press inside a scroll view that travels this far (a fraction of the screen's shorter side)
+// scrolls the view instead of clicking.
+constexpr float kDragThreshold = 0.02f;
+
+bool InScrollView(GameObject* go) {
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (auto* scroll = t->gameObject()->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
+            return true;
+    return false;
+}
 
 RoutingState& S() {
     static RoutingState state;
@@ -93,19 +110,26 @@ void EventSystem::Process() {
                 SetHovered(under);
                 s.pressed = under;
                 s.pressedFinger = finger->fingerId;
+                s.pressedAt = finger->position;
+                s.dragged = false;
                 Send(under, [](PointerHandler& h) { h.OnPointerDown(); });
                 return;
             case TouchPhase::Moved:
-            case TouchPhase::Stationary:
+            case TouchPhase::Stationary: {
+                float limit = kDragThreshold * static_cast<float>(std::min(Screen::width(), Screen::height()));
+                if (s.pressed && !s.dragged && glm::length(finger->position - s.pressedAt) > limit &&
+                    InScrollView(s.pressed.get()))
+                    s.dragged = true;
                 SetHovered(under);
                 return;
+            }
             case TouchPhase::Ended:
             case TouchPhase::Cancelled: {
                 GameObject* pressed = s.pressed.get();
                 s.pressed.reset();
                 s.pressedFinger = -1;
                 Send(pressed, [](PointerHandler& h) { h.OnPointerUp(); });
-                if (finger->phase == TouchPhase::Ended && pressed && pressed == under)
+                if (finger->phase == TouchPhase::Ended && pressed && pressed == under && !s.dragged)
                     Send(pressed, [](PointerHandler& h) { h.OnPointerClick(); });
                 break;
             }

@@ -28,10 +28,24 @@ public:
     /// Placement of the text block in the rectangle, and of each line within the block.
     TextAnchor alignment = TextAnchor::UpperLeft;
 
+    /// Draws a line too wide for the rectangle cut short with "…" (the text itself stays whole).
+    bool ellipsis = false;
+
     Text() { raycastTarget = false; }
+    /// What is drawn in a rectangle of the given width (canvas units): the text, or with
+    /// `ellipsis` the longest start of it that fits together with "…".
+    const std::string& Shown(float width) const;
     /// Size of the text in canvas units as the font measures it.
     glm::vec2 preferredSize() const;
     glm::vec2 naturalSize() const override { return preferredSize(); }
+
+private:
+    // The last cut, kept while the text, size, width and font stay the same.
+    mutable std::string cutFrom_;
+    mutable std::string cut_;
+    mutable float cutWidth_ = -1.0f;
+    mutable int cutSize_ = -1;
+    mutable const void* cutFont_ = nullptr;
 };
 
 }  // namespace engine

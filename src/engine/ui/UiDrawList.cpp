@@ -94,16 +94,24 @@ float PlaneOf(const UiNode& node) {
 
 std::vector<UiDraw> Collect() {
     std::vector<UiDraw> draws;
-    auto shapes = [&draws](const Texture* texture, float plane) -> std::vector<UiVertex>& {
+    const UiItem* current = nullptr;
+    auto sameClip = [](const UiDraw& d, const UiItem& item) {
+        if (d.clipped != item.clipped) return false;
+        return !d.clipped || (d.clip.min == item.clip.min && d.clip.size == item.clip.size);
+    };
+    auto shapes = [&draws, &current, &sameClip](const Texture* texture, float plane) -> std::vector<UiVertex>& {
         if (draws.empty() || draws.back().isText || draws.back().texture != texture ||
-            draws.back().planeDistance != plane) {
+            draws.back().planeDistance != plane || !sameClip(draws.back(), *current)) {
             draws.emplace_back();
             draws.back().texture = texture;
             draws.back().planeDistance = plane;
+            draws.back().clipped = current->clipped;
+            draws.back().clip = current->clip;
         }
         return draws.back().vertices;
     };
     for (const UiItem& item : CollectUiGraphics()) {
+        current = &item;
         glm::vec4 color = item.graphic->color;
         color.a *= item.groupAlpha;
         if (color.a <= 0.0f) continue;
@@ -116,12 +124,14 @@ std::vector<UiDraw> Collect() {
             UiDraw d;
             d.isText = true;
             d.planeDistance = plane;
-            d.text = text->text;
+            d.text = text->Shown(item.node.rect.size.x);
             d.scale = item.node.canvas ? item.node.canvas->scaleFactor() : 1.0f;
             d.pixelSize = static_cast<float>(text->fontSize) * d.scale;
             d.alignment = text->alignment;
             d.color = color;
             d.node = item.node;
+            d.clipped = item.clipped;
+            d.clip = item.clip;
             draws.push_back(std::move(d));
         }
     }

@@ -38,6 +38,11 @@ struct UiDraw {
     /// The text's rectangle and placement; `scale` is screen pixels per canvas unit.
     UiNode node;
     float scale = 1.0f;
+
+    /// Set when a RectMask2D clips the draw: only pixels inside `clip` (screen pixels, origin
+    /// bottom-left) are drawn.
+    bool clipped = false;
+    UiRect clip;
 };
 
 /// Turning graphics into triangles, without any graphics API.

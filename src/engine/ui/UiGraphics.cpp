@@ -8,20 +8,41 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
-void Walk(Transform& t, const UiNode& node, float alpha, bool blocks, std::vector<UiItem>& out) {
-    for (auto* group : t.gameObject()->GetComponents<CanvasGroup>()) {
+struct Clip {
+    bool on = false;
+    UiRect rect;
+};
+
+void Walk(Transform& t, const UiNode& node, float alpha, bool blocks, Clip clip, std::vector<UiItem>& out) {
+    GameObject* go = t.gameObject();
+    for (auto* group : go->GetComponents<CanvasGroup>()) {
         if (!group->isActiveAndEnabled()) continue;
         alpha *= group->alpha;
         blocks = blocks && group->blocksRaycasts;
     }
-    for (auto* graphic : t.gameObject()->GetComponents<Graphic>())
-        if (graphic->isVisible()) out.push_back({graphic, node, alpha, blocks});
+    bool outside = clip.on && !Overlaps(QuadBounds(node.Corners()), clip.rect);
+    if (!outside)
+        for (auto* graphic : go->GetComponents<Graphic>())
+            if (graphic->isVisible()) out.push_back({graphic, node, alpha, blocks, clip.on, clip.rect});
+    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
+        UiRect own = QuadBounds(node.Corners());
+        clip.rect = clip.on ? Intersect(clip.rect, own) : own;
+        clip.on = true;
+    }
     for (Transform* child : t.children()) {
-        if (!child->gameObject()->activeSelf()) continue;
-        Walk(*child, UiNodes::ForChild(node, *child), alpha, blocks, out);
+        GameObject* childObject = child->gameObject();
+        if (!childObject->activeSelf()) continue;
+        UiNode childNode = UiNodes::ForChild(node, *child);
+        // Entries of a masked list that lie wholly outside it are skipped with their content.
+        if (clip.on && childObject->GetComponent<RectTransform>() &&
+            !Overlaps(QuadBounds(childNode.Corners()), clip.rect))
+            continue;
+        Walk(*child, childNode, alpha, blocks, clip, out);
     }
 }
 }  // namespace
@@ -33,7 +54,7 @@ std::vector<UiItem> CollectUiGraphics() {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiItem> out;
-    for (Canvas* c : roots) Walk(*c->transform(), UiNodes::ForCanvas(*c), 1.0f, true, out);
+    for (Canvas* c : roots) Walk(*c->transform(), UiNodes::ForCanvas(*c), 1.0f, true, Clip{}, out);
     return out;
 }
 

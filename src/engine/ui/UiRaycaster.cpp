@@ -12,7 +12,8 @@ std::vector<Graphic*> RaycastAll(const glm::vec2& screenPoint) {
     auto items = CollectUiGraphics();
     std::vector<Graphic*> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->graphic->raycastTarget && it->blocksRaycasts && QuadContains(it->node.Corners(), p))
+        if (it->graphic->raycastTarget && it->blocksRaycasts && (!it->clipped || RectContains(it->clip, p)) &&
+            QuadContains(it->node.Corners(), p))
             hits.push_back(it->graphic);
     return hits;
 }

@@ -1,6 +1,32 @@
 #include "engine/ui/UiRect.h"
 
+#include <algorithm>
+
 namespace engine {
+
+UiRect QuadBounds(const UiQuad& quad) {
+    glm::vec2 lo = quad[0];
+    glm::vec2 hi = quad[0];
+    for (const glm::vec2& p : quad) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo, hi - lo};
+}
+
+UiRect Intersect(const UiRect& a, const UiRect& b) {
+    glm::vec2 lo = glm::max(a.min, b.min);
+    glm::vec2 hi = glm::min(a.max(), b.max());
+    return {lo, glm::max(hi - lo, glm::vec2(0.0f))};
+}
+
+bool Overlaps(const UiRect& a, const UiRect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+bool RectContains(const UiRect& r, const glm::vec2& point) {
+    return point.x >= r.min.x && point.y >= r.min.y && point.x <= r.max().x && point.y <= r.max().y;
+}
 
 bool QuadContains(const UiQuad& quad, const glm::vec2& point) {
     // Inside a convex quad the point lies on the same side of all four edges.

@@ -32,12 +32,16 @@ std::vector<RectTransform*> Stacked(const Transform& parent) {
 
 glm::vec2 PreferredSizeOf(const RectTransform& element) {
     const GameObject& go = *element.gameObject();
+    const auto* le = Live<LayoutElement>(go);
+    // A layout element that sets both sizes decides alone (long lists skip the placement walk).
+    if (le && le->preferredWidth >= 0.0f && le->preferredHeight >= 0.0f)
+        return {le->preferredWidth, le->preferredHeight};
     glm::vec2 size = element.rect().size;
     if (const auto* group = Live<VerticalLayoutGroup>(go))
         size = {group->preferredWidth(), group->preferredHeight()};
     else if (const auto* text = Live<Text>(go))
         size = text->preferredSize();
-    if (const auto* le = Live<LayoutElement>(go)) {
+    if (le) {
         if (le->preferredWidth >= 0.0f) size.x = le->preferredWidth;
         if (le->preferredHeight >= 0.0f) size.y = le->preferredHeight;
     }

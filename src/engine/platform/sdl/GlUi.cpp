@@ -188,6 +188,14 @@ int GlUi::Draw(const std::vector<UiDraw>& draws, int width, int height, GlResour
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     int calls = 0;
     for (const UiDraw& draw : draws) {
+        if (draw.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glm::ivec2 lo(glm::floor(draw.clip.min));
+            glm::ivec2 hi(glm::ceil(draw.clip.max()));
+            glScissor(lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glUniform1f(depth_, projection && draw.planeDistance > 0.0f ? PlaneDepth(*projection, draw.planeDistance) : 0.0f);
         if (!draw.isText) {
             Submit(draw.vertices, draw.texture ? resources.TextureFor(*draw.texture) : white_);
@@ -203,6 +211,7 @@ int GlUi::Draw(const std::vector<UiDraw>& draws, int width, int height, GlResour
         ++calls;
     }
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);

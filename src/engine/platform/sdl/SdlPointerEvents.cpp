@@ -26,6 +26,10 @@ void HandleKey(SDL_Scancode code) {
         case SDL_SCANCODE_END:
             PointerInput::KeyDown(NavKey::End);
             break;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            PointerInput::KeyDown(NavKey::Back);
+            break;
         default:
             break;
     }

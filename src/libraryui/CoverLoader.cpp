@@ -1,0 +1,73 @@
+#include "libraryui/CoverLoader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Files.h"
+#include "engine/Tasks.h"
+#include "engine/render/Texture.h"
+
+namespace {
+std::atomic<int>& Pending() {
+    static std::atomic<int> count{0};
+    return count;
+}
+}  // namespace
+
+engine::DecodedImage FitWithin(engine::DecodedImage image, int maxSide) {
+    int longer = std::max(image.width, image.height);
+    if (longer <= maxSide || maxSide < 1) return image;
+    int w = std::max(1, image.width * maxSide / longer);
+    int h = std::max(1, image.height * maxSide / longer);
+    engine::DecodedImage out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // Each target pixel averages the source pixels that fall into it.
+    for (int y = 0; y < h; ++y) {
+        int y0 = y * image.height / h;
+        int y1 = std::max(y0 + 1, (y + 1) * image.height / h);
+        for (int x = 0; x < w; ++x) {
+            int x0 = x * image.width / w;
+            int x1 = std::max(x0 + 1, (x + 1) * image.width / w);
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const std::uint8_t* p = &image.rgba[(static_cast<size_t>(sy) * image.width + sx) * 4];
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+                }
+            unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            std::uint8_t* q = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 4; ++c) q[c] = static_cast<std::uint8_t>(sum[c] / n);
+        }
+    }
+    return out;
+}
+
+std::optional<engine::DecodedImage> CoverLoader::Decode(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::string bytes;
+    if (!engine::ReadFile(path, bytes)) return std::nullopt;
+    std::string why;
+    auto image = engine::DecodeImage(bytes, why);
+    if (!image) return std::nullopt;
+    return FitWithin(std::move(*image), MaxSide);
+}
+
+void CoverLoader::LoadInto(std::shared_ptr<engine::Texture> texture, const std::string& path) {
+    if (!texture) return;
+    ++Pending();
+    engine::RunTask([path] { return Decode(path); }).Then([texture](const auto& task) {
+        --Pending();
+        if (task.failed()) return;
+        auto&& image = task.Result();
+        if (image) texture->Reinitialize(image->width, image->height, std::move(image->rgba));
+    });
+}
+
+int CoverLoader::pending() {
+    return Pending().load();
+}

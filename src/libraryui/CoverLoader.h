@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/ImageCodec.h"
+
+namespace engine {
+class Texture;
+}
+
+/// Fills cover textures from their image files without stalling the screen: the file is read
+/// and decoded on a worker thread, and the pixels are handed to the texture on the main thread
+/// at the start of a later frame. A file that is missing or no image leaves the texture as it is,
+/// without a log line.
+class CoverLoader {
+public:
+    /// Longest side, in pixels, that a cover keeps in memory: larger pictures are scaled down
+    /// (entries show covers far smaller), so thousands of covers stay within a few tens of MB.
+    static constexpr int MaxSide = 128;
+
+    /// Starts loading the file at path into the texture.
+    static void LoadInto(std::shared_ptr<engine::Texture> texture, const std::string& path);
+    /// Reads and decodes a cover file, scaled to fit MaxSide; nothing when it is missing or no
+    /// image. Safe on any thread.
+    static std::optional<engine::DecodedImage> Decode(const std::string& path);
+    /// Covers started and not yet handed to their textures.
+    static int pending();
+};
+
+/// Box-filters an image down so that its longer side is at most maxSide (unchanged if it fits).
+engine::DecodedImage FitWithin(engine::DecodedImage image, int maxSide);

@@ -1,0 +1,264 @@
+#include "libraryui/LibraryScreenLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "libraryui/LibraryScreenParts.h"
+#include "libraryui/LoadingPanelUI.h"
+#include "libraryui/PlayBtnUI.h"
+#include "libraryui/SelectMusicUIManager.h"
+#include "libraryui/SongListLayout.h"
+#include "libraryui/SongUI.h"
+
+namespace LibraryScreenLayout {
+namespace {
+using namespace engine;
+
+// The screen's colours: a dark blue-grey ground, lighter cards, one teal accent.
+constexpr glm::vec4 kBackground{0.067f, 0.075f, 0.118f, 1.0f};
+constexpr glm::vec4 kHeader{0.094f, 0.106f, 0.165f, 1.0f};
+constexpr glm::vec4 kEntry{0.125f, 0.141f, 0.220f, 1.0f};
+constexpr glm::vec4 kEntrySelected{0.118f, 0.420f, 0.400f, 1.0f};
+constexpr glm::vec4 kAccent{0.153f, 0.741f, 0.600f, 1.0f};
+constexpr glm::vec4 kText{0.95f, 0.96f, 0.98f, 1.0f};
+constexpr glm::vec4 kTextDim{0.62f, 0.67f, 0.78f, 1.0f};
+constexpr glm::vec4 kButton{0.165f, 0.184f, 0.282f, 1.0f};
+
+constexpr float kHeaderHeight = 200.0f;
+constexpr float kPlayBarHeight = 230.0f;
+constexpr float kCoverSize = 132.0f;
+
+struct Edges {
+    glm::vec2 anchorMin;
+    glm::vec2 anchorMax;
+    glm::vec2 pivot;
+    glm::vec2 sizeDelta;
+    glm::vec2 position{0.0f};
+};
+
+RectTransform* Element(const std::string& name, Transform* parent, const Edges& e, bool active = true) {
+    auto* go = GameObject::Create(name, parent, active);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = e.anchorMin;
+    rt->anchorMax = e.anchorMax;
+    rt->pivot = e.pivot;
+    rt->sizeDelta = e.sizeDelta;
+    rt->SetAnchoredPosition(e.position);
+    return rt;
+}
+
+Image* Panel(const std::string& name, Transform* parent, const Edges& e, const glm::vec4& color) {
+    auto* image = Element(name, parent, e)->gameObject()->AddComponent<Image>();
+    image->color = color;
+    return image;
+}
+
+Text* Label(const std::string& name, Transform* parent, const Edges& e, const std::string& text, int size,
+            const glm::vec4& color, TextAnchor alignment) {
+    auto* label = Element(name, parent, e)->gameObject()->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = alignment;
+    return label;
+}
+
+Edges Stretch() {
+    return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}};
+}
+
+// A button: its coloured plate, a centred label and the tint that dims it while switched off.
+GameObject* ButtonWith(const std::string& name, Transform* parent, const Edges& e, const std::string& text,
+                       int size, const glm::vec4& plate, const glm::vec4& ink) {
+    Image* image = Panel(name, parent, e, plate);
+    GameObject* go = image->gameObject();
+    go->AddComponent<Button>();
+    Text* label = Label("Label", go->transform(), Stretch(), text, size, ink, TextAnchor::MiddleCenter);
+    auto* tint = go->AddComponent<InteractableTint>();
+    tint->image = image;
+    tint->label = label;
+    return go;
+}
+
+void BuildHeader(Transform* root, LibraryScreen& out) {
+    Image* header = Panel("Header", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, kHeaderHeight}}, kHeader);
+    Transform* h = header->transform();
+    Label("Title", h, {{0, 0}, {1, 1}, {0, 0.5f}, {-360, -40}, {56, 22}}, "Songs", 72, kText,
+          TextAnchor::MiddleLeft);
+    out.status = Label("Status", h, {{0, 0}, {1, 0}, {0, 0}, {-360, 56}, {58, 18}}, "", 34, kTextDim,
+                       TextAnchor::MiddleLeft);
+    // A thin accent line under the header.
+    Panel("Rule", h, {{0, 0}, {1, 0}, {0.5f, 1}, {0, 4}}, glm::vec4(kAccent.x, kAccent.y, kAccent.z, 0.5f));
+    out.rescan = ButtonWith("Rescan", h, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 96}, {-44, 0}}, "Rescan", 38,
+                            kButton, kText);
+    auto* rescan = out.rescan->AddComponent<LibraryRescanUI>();
+    rescan->status = out.status;
+}
+
+void BuildList(Transform* root, LibraryScreen& out) {
+    float bottom = BannerHeight + kPlayBarHeight;
+    auto* view = Element("SongList", root, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -(kHeaderHeight + bottom)},
+                                            {0, (bottom - kHeaderHeight) * 0.5f}});
+    // The list's ground catches drags that start between entries.
+    view->gameObject()->AddComponent<Image>()->color = kBackground;
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto* content = Element("Content", view->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}});
+    auto* layout = content->gameObject()->AddComponent<SongListLayout>();
+    layout->padding = {32, 32, 24, 24};
+    layout->spacing = EntrySpacing;
+    layout->rowHeight = EntryHeight;
+    out.scroll = view->gameObject()->AddComponent<ScrollRect>();
+    out.scroll->content = content;
+    out.scroll->scrollSensitivity = EntryHeight;
+    out.scroll->keyStep = EntryHeight + EntrySpacing;
+    out.list = content->transform();
+}
+
+void BuildPlayBar(Transform* root, LibraryScreen& out) {
+    Image* bar = Panel("PlayBar", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, kPlayBarHeight}, {0, BannerHeight}}, kHeader);
+    GameObject* play = ButtonWith("PlayButton", bar->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 140}},
+                                  "Play", 64, kAccent, glm::vec4(0.03f, 0.09f, 0.08f, 1.0f));
+    out.play = play->AddComponent<PlayBtnUI>();
+}
+
+// A square texture whose pixel at distance r from the centre (1 at the edge's middle) is
+// shade(r), a colour with its opacity.
+template <class Shade>
+std::shared_ptr<Texture> RadialTexture(int n, const std::string& name, Shade shade) {
+    std::vector<std::uint8_t> px(static_cast<size_t>(n * n * 4), 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(n) - 0.5f;
+            float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(n) - 0.5f;
+            glm::vec4 c = glm::clamp(shade(std::sqrt(dx * dx + dy * dy) * 2.0f), 0.0f, 1.0f);
+            std::uint8_t* p = &px[static_cast<size_t>(y * n + x) * 4];
+            for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(c[k] * 255.0f);
+        }
+    return std::make_shared<Texture>(n, n, std::move(px), name);
+}
+
+// A white ring, tinted by the image that shows it: 0.72 to 0.96 of the radius, softly edged.
+std::shared_ptr<Texture> RingTexture() {
+    constexpr int n = 64;
+    return RadialTexture(n, "Ring", [](float r) {
+        float a = std::min(r - 0.72f, 0.96f - r) / (2.0f / n) + 0.5f;
+        return glm::vec4(1.0f, 1.0f, 1.0f, a);
+    });
+}
+
+// A record: a dark disc with faint grooves and a coloured label, softly edged.
+std::shared_ptr<Texture> RecordTexture() {
+    return RadialTexture(96, "PlaceholderCover", [](float r) {
+        if (r >= 0.97f) return glm::vec4(0.0f);
+        if (r < 0.07f) return kBackground;
+        if (r < 0.36f) return glm::vec4(glm::vec3(kAccent) * 0.85f, 1.0f);
+        float groove = (r > 0.42f && std::fmod(r * 40.0f, 1.0f) < 0.35f) ? 0.05f : 0.0f;
+        float a = r >= 0.93f ? (0.97f - r) / 0.04f : 1.0f;
+        return glm::vec4(0.10f + groove, 0.11f + groove, 0.16f + groove, a);
+    });
+}
+
+void BuildLoadingPanel(Transform* root, LibraryScreen& out) {
+    // Built inactive: the screen opens it when there is something to wait for.
+    auto* panelRect = Element("LoadingPanel", root, Stretch(), false);
+    GameObject* panel = panelRect->gameObject();
+    // Covers the whole screen and catches every touch while it is open.
+    panel->AddComponent<Image>()->color = glm::vec4(kBackground.x, kBackground.y, kBackground.z, 0.96f);
+    auto* spinnerImage = Element("Spinner", panel->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 150}, {0, 110}})
+                             ->gameObject()
+                             ->AddComponent<Image>();
+    spinnerImage->color = kAccent;
+    spinnerImage->type = ImageType::Filled;
+    spinnerImage->fillMethod = FillMethod::Radial360;
+    spinnerImage->SetFillAmount(0.3f);
+    spinnerImage->texture = RingTexture();
+    spinnerImage->gameObject()->AddComponent<LoadingSpinner>();
+    out.loadingText = Label("Progress", panel->transform(), {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 80}, {0, -60}},
+                            "Loading…", 48, kText, TextAnchor::MiddleCenter);
+    out.loadingText->gameObject()->AddComponent<LoadingProgressUI>();
+    out.loadingPanel = panel->AddComponent<LoadingPanelUI>();
+}
+}  // namespace
+
+std::shared_ptr<Texture> PlaceholderCover() {
+    // One texture serves every entry without a cover.
+    static std::shared_ptr<Texture> shared = RecordTexture();
+    return shared;
+}
+
+GameObject* BuildEntryTemplate() {
+    auto* entry = GameObject::Create("SongEntry", nullptr, false);
+    entry->SetBuilder([](GameObject& copy) {
+        auto* rt = copy.AddComponent<RectTransform>();
+        rt->sizeDelta = {Width - 64.0f, EntryHeight};
+        auto* background = copy.AddComponent<Image>();
+        background->color = kEntry;
+        Transform* t = copy.transform();
+        auto* cover = Element("Cover", t, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kCoverSize, kCoverSize}, {18, 0}})
+                          ->gameObject()
+                          ->AddComponent<Image>();
+        cover->texture = PlaceholderCover();
+        cover->raycastTarget = false;
+        float textLeft = 18.0f + kCoverSize + 30.0f;
+        auto* song = copy.AddComponent<SongUI>();
+        song->_selectedColor = kEntrySelected;
+        song->_coverImg = cover;
+        // Long names and albums end in "…" at the end of the text column (the mask keeps any
+        // rest inside it).
+        auto* column = Element("Texts", t, {{0, 0}, {1, 1}, {0, 0.5f}, {-textLeft - 24.0f, 0}, {textLeft, 0}});
+        column->gameObject()->AddComponent<RectMask2D>();
+        Transform* c = column->transform();
+        song->_nameText = Label("Name", c, {{0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 60}, {0, 2}}, "", 44, kText,
+                                TextAnchor::LowerLeft);
+        song->_albumText = Label("Album", c, {{0, 0.5f}, {1, 0.5f}, {0, 1}, {0, 50}, {0, -8}}, "", 34, kTextDim,
+                                 TextAnchor::UpperLeft);
+        song->_nameText->ellipsis = true;
+        song->_albumText->ellipsis = true;
+        auto* placement = copy.AddComponent<NameWithoutAlbum>();
+        placement->name = song->_nameText;
+        placement->album = song->_albumText;
+    });
+    return entry;
+}
+
+LibraryScreen Build() {
+    LibraryScreen out;
+    out.canvas = GameObject::Create("LibraryCanvas");
+    auto* canvas = out.canvas->AddComponent<Canvas>();
+    canvas->referenceResolution = {Width, 1920.0f};
+    canvas->matchWidthOrHeight = 0.0f;
+
+    // The screen is built inactive so that its components wake with every reference in place.
+    auto* rootRect = Element("LibraryScreen", out.canvas->transform(), Stretch(), false);
+    GameObject* root = rootRect->gameObject();
+    root->AddComponent<Image>()->color = kBackground;
+    root->AddComponent<LibraryBackKey>();
+    BuildList(root->transform(), out);
+    BuildHeader(root->transform(), out);
+    BuildPlayBar(root->transform(), out);
+    BuildLoadingPanel(root->transform(), out);
+
+    out.entryTemplate = BuildEntryTemplate();
+    out.screen = root->AddComponent<SelectMusicUIManager>();
+    out.screen->SetTemplateObject(out.entryTemplate);
+    out.screen->_listPanel = out.list;
+    out.screen->_loadingPanel = out.loadingPanel;
+    root->SetActive(true);
+    return out;
+}
+
+}  // namespace LibraryScreenLayout

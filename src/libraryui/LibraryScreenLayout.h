@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+
+namespace engine {
+class GameObject;
+class ScrollRect;
+class Text;
+class Texture;
+class Transform;
+}  // namespace engine
+class LoadingPanelUI;
+class PlayBtnUI;
+class SelectMusicUIManager;
+
+/// The song selection screen as the "MusicLibrary" scene shows it, portrait, on a canvas of
+/// 1080 units across: a header with the title, the library's status and the Rescan control, the
+/// scrolling song list, the Play bar, a free strip at the bottom for a 320 × 50 banner (scaled
+/// like a 320-wide screen), and the loading panel over everything.
+struct LibraryScreen {
+    engine::GameObject* canvas = nullptr;
+    SelectMusicUIManager* screen = nullptr;
+    engine::ScrollRect* scroll = nullptr;
+    engine::Transform* list = nullptr;
+    PlayBtnUI* play = nullptr;
+    LoadingPanelUI* loadingPanel = nullptr;
+    engine::Text* loadingText = nullptr;
+    engine::Text* status = nullptr;
+    engine::GameObject* rescan = nullptr;
+    engine::GameObject* entryTemplate = nullptr;
+};
+
+namespace LibraryScreenLayout {
+/// Canvas units across the screen.
+constexpr float Width = 1080.0f;
+/// Height of the strip kept free for the banner: 50 of 320 units across.
+constexpr float BannerHeight = 50.0f * Width / 320.0f;
+/// Height of one entry and the space between entries.
+constexpr float EntryHeight = 168.0f;
+constexpr float EntrySpacing = 12.0f;
+
+/// Builds the screen in the current scene.
+LibraryScreen Build();
+/// The inactive entry template the list copies: background, cover (with the placeholder),
+/// name and album.
+engine::GameObject* BuildEntryTemplate();
+/// The picture an entry shows for a song without a cover: a stylised record.
+std::shared_ptr<engine::Texture> PlaceholderCover();
+}  // namespace LibraryScreenLayout

@@ -1,0 +1,166 @@
+#include "libraryui/LibraryScreenParts.h"
+
+#include <exception>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Tasks.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/input/PointerInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "library/Blackboard.h"
+#include "library/Factory.h"
+#include "library/MetadataDAL.h"
+#include "library/PermissionManager.h"
+#include "library/SongsScanner.h"
+#include "libraryui/SelectMusicUIManager.h"
+
+namespace {
+SelectMusicUIManager* ScreenAbove(const engine::Component& c) {
+    for (engine::Transform* t = c.transform(); t; t = t->parent())
+        if (auto* screen = t->gameObject()->GetComponent<SelectMusicUIManager>()) return screen;
+    return nullptr;
+}
+
+bool Filled(const Metadata& m) {
+    return m.SongPath && !m.SongPath->empty();
+}
+
+std::string Songs(size_t n, const char* what) {
+    return std::to_string(n) + (n == 1 ? std::string(" ") + what : std::string(" ") + what + "s");
+}
+}  // namespace
+
+void InteractableTint::Start() {
+    if (image) imageAlpha_ = image->color.a;
+    if (label) labelAlpha_ = label->color.a;
+}
+
+void InteractableTint::LateUpdate() {
+    const auto* button = GetComponent<engine::Button>();
+    float k = !button || button->IsInteractable() ? 1.0f : dimmed;
+    if (image) image->color.a = imageAlpha_ * k;
+    if (label) label->color.a = labelAlpha_ * k;
+}
+
+void NameWithoutAlbum::Start() {
+    if (!name || !album || !album->text.empty()) return;
+    auto* rt = name->GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    rt->pivot.y = 0.5f;
+    rt->SetAnchoredPosition({rt->anchoredPosition().x, 0.0f});
+    name->alignment = engine::TextAnchor::MiddleLeft;
+}
+
+void LoadingSpinner::Update() {
+    glm::vec3 euler = transform()->localEulerAngles();
+    euler.z -= 360.0f * turnsPerSecond * engine::Time::unscaledDeltaTime();
+    transform()->SetLocalEulerAngles(euler);
+}
+
+void LibraryBackKey::Update() {
+    if (engine::PointerInput::KeyPressed(engine::NavKey::Back)) engine::Application::Quit();
+}
+
+std::string LoadingProgressUI::Describe(int filled, int n, bool listing) {
+    if (listing) return "Loading…";
+    if (n <= 0) return "Scanning…";
+    return "Reading tags " + std::to_string(filled) + " / " + std::to_string(n);
+}
+
+void LoadingProgressUI::Update() {
+    auto* text = GetComponent<engine::Text>();
+    if (!text) return;
+    const SelectMusicUIManager* screen = ScreenAbove(*this);
+    std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
+    int filled = 0;
+    int n = 0;
+    if (board && board->Metadatas) {
+        // While the refresh reads tags the library is a row of slots filled from the front.
+        const auto& slots = *board->Metadatas;
+        n = static_cast<int>(slots.size());
+        for (int i = n - 1; i >= 0; --i)
+            if (Filled(slots[static_cast<size_t>(i)])) {
+                filled = i + 1;
+                break;
+            }
+    }
+    std::string now = Describe(filled, n, screen && !screen->songs().empty());
+    if (now != text->text) engine::Trace::Record("library", "progress", nlohmann::json::array({now}));
+    text->text = std::move(now);
+}
+
+void LibraryRescanUI::Awake() {
+    if (auto* button = GetComponent<engine::Button>())
+        button->onClick.AddListener([this] {
+            if (!running_) StartCoroutine("Rescan", Rescan());
+        });
+}
+
+void LibraryRescanUI::Update() {
+    const SelectMusicUIManager* screen = ScreenAbove(*this);
+    bool listing = screen && !screen->songs().empty();
+    // Only a loaded library is rescanned, so the first refresh keeps its slots to itself.
+    if (auto* button = GetComponent<engine::Button>()) button->interactable = listing && !running_;
+    if (!status) return;
+    if (running_) status->text = progress_;
+    else if (listing) status->text = Songs(screen->songs().size(), "song");
+    else status->text = "";
+}
+
+engine::Routine LibraryRescanUI::Rescan() {
+    running_ = true;
+    progress_ = "Scanning…";
+    engine::Trace::Record("library", "rescan", nlohmann::json::array());
+    auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
+    bool granted = permissions && permissions->StorageReadPermissionGranted();
+    std::vector<std::string> paths;
+    try {
+        // Awaited as a named task: no temporaries live across the suspension.
+        engine::Task<std::vector<std::string>> scan = SongsScanner::ScanForAudioFilesAsync(granted);
+        paths = co_await scan;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Rescan: ") + e.what());
+        running_ = false;
+        co_return;
+    }
+    std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
+    std::unordered_set<std::string> known;
+    if (board->Metadatas)
+        for (const Metadata& m : *board->Metadatas)
+            if (m.SongPath) known.insert(*m.SongPath);
+    std::vector<std::string> fresh;
+    for (const std::string& p : paths)
+        if (known.insert(p).second) fresh.push_back(p);
+    std::vector<Metadata> added;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        progress_ = "Reading tags " + std::to_string(i + 1) + " / " + std::to_string(fresh.size());
+        try {
+            engine::Task<Metadata> record = Factory::CreateMetadata(fresh[i]);
+            Metadata m = co_await record;
+            if (!m.Corrupted()) added.push_back(std::move(m));
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Exception: ") + e.what());
+        }
+    }
+    running_ = false;
+    engine::Trace::Record("library", "rescanned", nlohmann::json::array({static_cast<int>(added.size())}));
+    if (added.empty()) co_return;
+    // New songs go after the known ones; the library is saved and shown as after a refresh.
+    std::vector<Metadata> all = board->Metadatas.value_or(std::vector<Metadata>{});
+    all.insert(all.end(), added.begin(), added.end());
+    board->Metadatas = all;
+    MetadataDAL::SaveMetadatas(all);
+    board->Loaded.Raise();
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+/// Dims a button's plate and label while the button is switched off.
+class InteractableTint : public engine::Component {
+public:
+    engine::Image* image = nullptr;
+    engine::Text* label = nullptr;
+    /// Opacity of the plate and label while the button is off.
+    float dimmed = 0.35f;
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    float imageAlpha_ = 1.0f;
+    float labelAlpha_ = 1.0f;
+};
+
+/// An entry without an album shows its name on the entry's middle line instead of above the
+/// empty album line (placed once, when the entry starts: entries are filled before that).
+class NameWithoutAlbum : public engine::Component {
+public:
+    engine::Text* name = nullptr;
+    engine::Text* album = nullptr;
+    void Start() override;
+};
+
+/// Turns its object steadily (real time), for the loading panel's ring.
+class LoadingSpinner : public engine::Component {
+public:
+    /// Turns per second, clockwise on screen.
+    float turnsPerSecond = 0.9f;
+    void Update() override;
+};
+
+/// The back key on the library screen quits the application.
+class LibraryBackKey : public engine::Component {
+public:
+    void Update() override;
+};
+
+/// The loading panel's text: while the library's first refresh runs, "Scanning…" and then
+/// "Reading tags i / n" as its records fill in; once the screen lists songs, "Loading…" (the run
+/// scene is being loaded).
+class LoadingProgressUI : public engine::Component {
+public:
+    /// The text for a library of n slots of which the first `filled` hold records (n = 0: the
+    /// scan has not returned yet); listing: the screen shows entries.
+    static std::string Describe(int filled, int n, bool listing);
+    void Update() override;
+};
+
+/// The Rescan control: scans the device again and adds the songs not yet in the library, and
+/// keeps the header's status line ("3 songs", "Scanning…", "Reading tags i / n").
+class LibraryRescanUI : public engine::Component {
+public:
+    engine::Text* status = nullptr;
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Routine Rescan();
+    bool running_ = false;
+    std::string progress_;
+};

@@ -1,0 +1,32 @@
+#include "libraryui/SongListLayout.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+void SongListLayout::Apply() {
+    auto* own = GetComponent<engine::RectTransform>();
+    if (!own) return;
+    const auto& children = transform()->children();
+    size_t shown = 0;
+    for (const engine::Transform* child : children)
+        if (child->gameObject()->activeSelf()) ++shown;
+    float width = own->rect().size.x;
+    if (shown == laidOut_ && width == width_) return;
+    laidOut_ = shown;
+    width_ = width;
+    glm::vec2 size(width - padding.x - padding.y, rowHeight);
+    float y = padding.z;
+    for (engine::Transform* child : children) {
+        if (!child->gameObject()->activeSelf()) continue;
+        auto* rt = child->gameObject()->GetComponent<engine::RectTransform>();
+        if (!rt) continue;
+        rt->anchorMin = rt->anchorMax = glm::vec2(0.0f, 1.0f);
+        rt->sizeDelta = size;
+        rt->SetAnchoredPosition({padding.x + rt->pivot.x * size.x, -(y + (1.0f - rt->pivot.y) * size.y)});
+        y += rowHeight + spacing;
+    }
+    float height = shown ? y - spacing + padding.w : padding.z + padding.w;
+    // The list is anchored across its view's width: only its height is its own.
+    own->sizeDelta.y = height - (own->rect().size.y - own->sizeDelta.y);
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+
+/// Stacks the song entries from the top, each the list's inner width and one row high, and
+/// sizes the list to hold them. It places them again only when the entries shown or the list's
+/// width change, so a list of thousands costs next to nothing per frame while it scrolls.
+class SongListLayout : public engine::Component {
+public:
+    /// Space inside the edges: left, right, top, bottom.
+    glm::vec4 padding{0.0f};
+    float spacing = 0.0f;
+    float rowHeight = 100.0f;
+
+    /// Places the entries now if anything changed.
+    void Apply();
+    void LateUpdate() override { Apply(); }
+
+private:
+    size_t laidOut_ = static_cast<size_t>(-1);
+    float width_ = -1.0f;
+};

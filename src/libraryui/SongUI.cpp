@@ -1,0 +1,57 @@
+#include "libraryui/SongUI.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "libraryui/SelectMusicUIManager.h"
+
+engine::Handle<SongUI> SongUI::_clickSongUI;
+
+namespace {
+bool Missing(const std::optional<std::string>& text) {
+    return !text || text->empty();
+}
+}  // namespace
+
+std::string SongUI::Name() const {
+    return _nameText ? _nameText->text : std::string();
+}
+
+std::string SongUI::Album() const {
+    return _albumText ? _albumText->text : std::string();
+}
+
+void SongUI::Awake() {
+    _image = GetComponent<engine::Image>();
+    if (_image) _defaultColor = _image->color;
+    for (engine::Transform* t = transform()->parent(); t && !_selectMusicUIManager; t = t->parent())
+        _selectMusicUIManager = t->gameObject()->GetComponent<SelectMusicUIManager>();
+}
+
+void SongUI::Setup(const std::optional<std::string>& path, const std::optional<std::string>& songName,
+                   const std::optional<std::string>& album, std::shared_ptr<engine::Texture> cover) {
+    if (Missing(path)) engine::Log::Error("Missing argument (path): Path of the song cannot be null or empty.");
+    if (Missing(songName))
+        engine::Log::Error("Missing argument (songName): Name of the song cannot be null or empty.");
+    _path = path.value_or(std::string());
+    if (_nameText) _nameText->text = songName.value_or(std::string());
+    if (_albumText) _albumText->text = album.value_or(std::string());
+    if (cover && _coverImg) _coverImg->texture = std::move(cover);
+}
+
+void SongUI::Click() {
+    if (SongUI* current = _clickSongUI.get()) current->Release();
+    if (_image) _image->color = _selectedColor;
+    _clickSongUI = this;
+}
+
+void SongUI::Release() {
+    if (_image) _image->color = _defaultColor;
+    if (_clickSongUI.get() == this) _clickSongUI.reset();
+}
+
+void SongUI::OnPointerClick() {
+    if (_selectMusicUIManager) _selectMusicUIManager->OnSongUIClicked(this);
+}

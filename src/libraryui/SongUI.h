@@ -1,0 +1,61 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace engine {
+class Image;
+class Text;
+class Texture;
+}  // namespace engine
+
+class SelectMusicUIManager;
+
+/// One entry of the song list: its cover, name and album, and the highlight of the selected song.
+///
+/// A tap asks the screen to select the song; the highlight comes back through the library's
+/// selection notification, never from the tap itself.
+class SongUI : public engine::Component, public engine::PointerHandler {
+public:
+    /// The entry's own background image (found on the entry when it wakes).
+    engine::Image* _image = nullptr;
+    /// Background colour of the entry when it woke.
+    glm::vec4 _defaultColor{1.0f};
+    /// Background colour of the highlighted entry (set up with the template).
+    glm::vec4 _selectedColor{1.0f};
+    /// Shows the cover texture (set up with the template, which gives its placeholder).
+    engine::Image* _coverImg = nullptr;
+    /// The song name and the album (set up with the template).
+    engine::Text* _nameText = nullptr;
+    engine::Text* _albumText = nullptr;
+    /// The screen that owns the entry (found among the entry's ancestors when it wakes).
+    SelectMusicUIManager* _selectMusicUIManager = nullptr;
+    /// The entry highlighted now, if it still exists.
+    static engine::Handle<SongUI> _clickSongUI;
+
+    /// The song path the entry stands for (set by Setup only).
+    const std::string& Path() const { return _path; }
+    /// What the name and album texts show now.
+    std::string Name() const;
+    std::string Album() const;
+
+    /// Fills the entry. A missing path or name is logged as an error and the entry is still
+    /// filled; an absent album shows an empty line; without a cover the template's image stays.
+    void Setup(const std::optional<std::string>& path, const std::optional<std::string>& songName,
+               const std::optional<std::string>& album, std::shared_ptr<engine::Texture> cover);
+    /// Highlights this entry, releasing the one highlighted before (this one included).
+    void Click();
+    /// Takes the highlight off this entry.
+    void Release();
+
+    void Awake() override;
+    void OnPointerClick() override;
+
+private:
+    std::string _path;
+};

@@ -1,0 +1,110 @@
+#include <filesystem>
+#include <set>
+
+#include "AudioFixtures.h"
+#include "LibraryScreenFixture.h"
+#include "TempDir.h"
+#include "engine/Application.h"
+#include "engine/Scenes.h"
+#include "engine/input/PointerInput.h"
+#include "engine/platform/headless/HeadlessPermissions.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "library/MetadataDAL.h"
+#include "library/PermissionManager.h"
+#include "library/SongsScanner.h"
+#include "libraryui/LibraryNavigation.h"
+
+using namespace engine;
+
+namespace {
+// The screen over a real music folder, with the storage permission granted.
+class RescanTest : public LibraryScreenFixture {
+protected:
+    void SetUp() override {
+        LibraryScreenFixture::SetUp();
+        Application::SetPersistentDataPath(data.path().string());
+        SongsScanner::SetRootPath(music.path().string());
+        Permissions::SetService(std::make_shared<headless::HeadlessPermissions>(true));
+        Create("PermissionManager")->AddComponent<PermissionManager>();
+    }
+    void TearDown() override {
+        SongsScanner::SetRootPath("");
+        Permissions::SetService(nullptr);
+        LibraryScreenFixture::TearDown();
+    }
+    TempDir data;
+    TempDir music;
+};
+}  // namespace
+
+TEST_F(RescanTest, RescanAddsTheNewSongsAfterTheKnownOnesAndSavesThem) {
+    MakeSong(music / "known.wav", Clip::Wav, {"Kept", {}});
+    board->Metadatas = std::vector<Metadata>{Record(music / "known.wav", "Kept")};
+    Open();
+    ASSERT_TRUE(board->SelectSong(music / "known.wav"));
+    EXPECT_EQ(screen.status->text, "1 song");
+    MakeSong(music / "new one.wav", Clip::Wav, {"Fresh", {}});
+    std::filesystem::create_directory(music.path() / "sub");
+    MakeSong(music / "sub/new two.wav", Clip::Wav);
+    WriteText(music / "broken.mp3", "not audio");
+
+    auto* rescan = screen.rescan->GetComponent<Button>();
+    ASSERT_TRUE(rescan->IsInteractable());
+    rescan->onClick.Invoke();
+    ASSERT_TRUE(WaitFor([&] { return Shown().size() == 3; })) << screen.status->text;
+    std::vector<std::string> shown = Shown();
+    EXPECT_EQ(shown[0], music / "known.wav");
+    EXPECT_EQ(std::set<std::string>(shown.begin() + 1, shown.end()),
+              (std::set<std::string>{music / "new one.wav", music / "sub/new two.wav"}));
+    EXPECT_EQ(board->Metadatas->size(), 3u);
+    EXPECT_EQ(board->SelectedSongMeta().SongPath, music / "known.wav");
+    EXPECT_TRUE(Logged(LogLevel::Error, "Exception: "));
+    Step(2);
+    EXPECT_EQ(screen.status->text, "3 songs");
+    // The library file lists the new songs too, for the next launch.
+    ASSERT_TRUE(WaitFor([] {
+        auto saved = MetadataDAL::LoadMetadatas();
+        return saved && saved->size() == 3;
+    }));
+
+    // A second rescan finds nothing new and changes nothing.
+    rescan->onClick.Invoke();
+    ASSERT_TRUE(WaitFor([&] { return !Traced("library", "rescanned").empty() && Traced("library", "rescanned").size() == 2; }));
+    EXPECT_EQ(Traced("library", "rescanned").back()["args"][0], 0);
+    EXPECT_EQ(Shown().size(), 3u);
+}
+
+TEST_F(LibraryScreenFixture, RescanWaitsForTheFirstRefresh) {
+    Open();
+    Step();
+    EXPECT_FALSE(screen.rescan->GetComponent<Button>()->interactable);
+    EXPECT_EQ(screen.status->text, "");
+}
+
+TEST_F(LibraryScreenFixture, BackOnTheListQuits) {
+    Open();
+    ASSERT_FALSE(Application::quitRequested());
+    PointerInput::KeyDown(NavKey::Back);
+    Step();
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(LibraryScreenFixture, BackInTheRunReturnsToTheListThroughTheSceneManager) {
+    scenes->gameObject()->DontDestroyOnLoad();
+    int lists = 0;
+    Scenes::Register(SceneManager::MusicLibraryScene, [&] { ++lists; });
+    std::vector<SceneType> announced;
+    scenes->LoadingScene.Add([&](SceneType t) { announced.push_back(t); });
+    Create("BackKey")->AddComponent<RunBackKey>();
+    PointerInput::KeyDown(NavKey::Back);
+    Step(2);
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(announced, std::vector<SceneType>{SceneType::MusicLibrary});
+    // Without a scene manager (the run started on its own) the list is loaded directly.
+    Destroy(scenes->gameObject());
+    Step();
+    LibraryNavigation::BackToLibrary();
+    Step();
+    EXPECT_EQ(lists, 2);
+}

@@ -1,0 +1,110 @@
+#include <glm/glm.hpp>
+
+#include "LibraryScreenFixture.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "libraryui/LoadingPanelUI.h"
+
+using namespace engine;
+
+namespace {
+bool PanelOpen(const LibraryScreen& s) {
+    return s.loadingPanel->gameObject()->activeInHierarchy();
+}
+
+// Taps the middle of an entry as a finger would.
+void TapOn(const SongUI& entry) {
+    UiQuad q = entry.GetComponent<RectTransform>()->GetWorldCorners();
+    glm::vec2 centre = (q[0] + q[2]) * 0.5f;
+    glm::vec2 touch(centre.x, static_cast<float>(Screen::height()) - centre.y);
+    Input::FingerDown(0, touch);
+    Input::FingerUp(0);
+}
+}  // namespace
+
+TEST_F(LibraryScreenFixture, FirstLaunchShowsThePanelUntilLoadedThenEveryEntryInOrder) {
+    Open();
+    EXPECT_TRUE(PanelOpen(screen));
+    EXPECT_TRUE(Shown().empty());
+    board->Metadatas = std::vector<Metadata>{Record("/m/c.mp3"), Record("/m/a.mp3"), Record("/m/b.mp3")};
+    board->Loaded.Raise();
+    EXPECT_FALSE(PanelOpen(screen));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"/m/c.mp3", "/m/a.mp3", "/m/b.mp3"}));
+    EXPECT_EQ(Entry(0)->Name(), "c.mp3");
+    EXPECT_EQ(Entry(0)->transform()->parent(), screen.list);
+    EXPECT_EQ(Entry(0)->transform()->localScale(), glm::vec3(1.0f));
+}
+
+TEST_F(LibraryScreenFixture, ALibraryInMemoryIsListedAtOnceAndEachPathShownOnce) {
+    board->Metadatas = std::vector<Metadata>{Record("/m/a.mp3", "One"), Record("/m/b.mp3"),
+                                             Record("/m/a.mp3", "Copy with another album")};
+    Open();
+    EXPECT_FALSE(PanelOpen(screen));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3"}));
+    EXPECT_EQ(Entry(0)->Album(), "One");
+    // A record without an album shows an empty line, as does an empty album.
+    EXPECT_EQ(Entry(1)->Album(), "");
+    EXPECT_EQ(Entry(1)->_albumText->text, "");
+}
+
+TEST_F(LibraryScreenFixture, LoadedWhileListingAddsOnlyThePathsNotShown) {
+    board->Metadatas = std::vector<Metadata>{Record("/m/a.mp3"), Record("/m/b.mp3")};
+    Open();
+    SongUI* first = Entry(0);
+    board->Metadatas = std::vector<Metadata>{Record("/m/b.mp3"), Record("/m/new.mp3"), Record("/m/a.mp3"),
+                                             Record("/m/new2.mp3")};
+    board->Loaded.Raise();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/new.mp3", "/m/new2.mp3"}));
+    EXPECT_EQ(Entry(0), first);
+    EXPECT_FALSE(PanelOpen(screen));
+}
+
+TEST_F(LibraryScreenFixture, SelectingAThenBHighlightsOnlyB) {
+    board->Metadatas = std::vector<Metadata>{Record("/m/a.mp3"), Record("/m/b.mp3"), Record("/m/c.mp3")};
+    Open();
+    SongUI* a = Entry(0);
+    SongUI* b = Entry(1);
+    const glm::vec4 normal = a->_image->color;
+    ASSERT_NE(normal, a->_selectedColor);
+    EXPECT_EQ(a->_defaultColor, normal);
+
+    ASSERT_TRUE(board->SelectSong("/m/a.mp3"));
+    EXPECT_EQ(a->_image->color, a->_selectedColor);
+    EXPECT_EQ(SongUI::_clickSongUI.get(), a);
+    ASSERT_TRUE(board->SelectSong("/m/b.mp3"));
+    EXPECT_EQ(b->_image->color, b->_selectedColor);
+    EXPECT_EQ(a->_image->color, normal);
+    EXPECT_EQ(Entry(2)->_image->color, normal);
+    EXPECT_EQ(SongUI::_clickSongUI.get(), b);
+    // Selecting the highlighted song again keeps it highlighted.
+    ASSERT_TRUE(board->SelectSong("/m/b.mp3"));
+    EXPECT_EQ(b->_image->color, b->_selectedColor);
+}
+
+TEST_F(LibraryScreenFixture, ATapSelectsTheSongAndTheSelectionHighlightsIt) {
+    board->Metadatas = std::vector<Metadata>{Record("/m/a.mp3"), Record("/m/b.mp3")};
+    Open();
+    Canvas::ForceUpdateCanvases();
+    SongUI* b = Entry(1);
+    TapOn(*b);
+    Step(3);
+    EXPECT_EQ(board->SelectedSongMeta().SongPath, "/m/b.mp3");
+    EXPECT_EQ(b->_image->color, b->_selectedColor);
+    EXPECT_NE(Entry(0)->_image->color, Entry(0)->_selectedColor);
+}
+
+TEST_F(LibraryScreenFixture, EntriesWithoutPathOrNameAreLoggedAndStillShown) {
+    Metadata nameless = Record("/m/x.mp3");
+    nameless.SongName = "";
+    Metadata pathless = Record("/m/y.mp3");
+    pathless.SongPath.reset();
+    board->Metadatas = std::vector<Metadata>{nameless, pathless};
+    Open();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"/m/x.mp3", ""}));
+    EXPECT_TRUE(Logged(LogLevel::Error, "Name of the song cannot be null or empty."));
+    EXPECT_TRUE(Logged(LogLevel::Error, "Path of the song cannot be null or empty."));
+}
