@@ -44,7 +44,8 @@ TEST(InstallE2E, TheInstalledProgramFindsItsAssetsWhereverItIs) {
     fs::create_directories(dir / "elsewhere");
     const std::string out = dir / "run.log";
     ASSERT_EQ(Shell("cd " + Quoted(dir / "elsewhere") + " && env -u KESTRUNE_ASSETS PATH=" + Quoted(moved + "/bin") +
-                    ":\"$PATH\" kestrune --headless --seconds 2 --data-dir " + Quoted(dir / "data") + " >" +
+                    ":\"$PATH\" kestrune --headless --seconds 2 --data-dir " + Quoted(dir / "data") +
+                    " --music-dir " + Quoted(dir / "elsewhere") + " >" +
                     Quoted(out) + " 2>&1"),
               0)
         << ReadText(out);

@@ -47,7 +47,7 @@ TEST(SoakE2E, ThirtyMinutesOfRestartedRunsHoldTheirMemory) {
         int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, STDERR_FILENO);
         ::dup2(fd, STDOUT_FILENO);
-        ::execl(bin, bin, "--headless", "--autoplay-lose-after", "20", "--restart-on-loss", "--seed", "3", "--seconds",
+        ::execl(bin, bin, "--headless", "--scene", "Tunnel", "--autoplay-lose-after", "20", "--restart-on-loss", "--seed", "3", "--seconds",
                 "1800", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
