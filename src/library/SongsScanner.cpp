@@ -81,12 +81,17 @@ private:
                 // Where a link leads decides; a dangling link is no file.
                 struct stat target {};
                 if (::stat(path.c_str(), &target) != 0) continue;
-                type = S_ISDIR(target.st_mode) ? DT_DIR : DT_REG;
+                type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
             }
             if (type == DT_DIR) {
                 subfolders.push_back(std::move(path));
             } else if (SongsScanner::HasAudioExtension(path)) {
-                out_.push_back(std::move(path));
+                // Only regular files are songs: reading a named pipe would wait for a writer.
+                if (type == DT_REG) {
+                    out_.push_back(std::move(path));
+                } else {
+                    engine::Log::Warning("SongsScanner: skipping '" + path + "', which is not a regular file");
+                }
             }
         }
     }

@@ -8,9 +8,10 @@
 /// the persistent data folder, so that there is always one song to play.
 class SongsScanner {
 public:
-    /// Every file under the root (the shared music storage when permitted, else the persistent
-    /// data folder), at any depth, hidden ones included, whose lower-cased path ends with an
-    /// accepted extension; in enumeration order. Folders that cannot be listed are skipped with
+    /// Every regular file under the root (the shared music storage when permitted, else the
+    /// persistent data folder), at any depth, hidden ones included, whose lower-cased path ends
+    /// with an accepted extension; in enumeration order. Pipes, sockets and devices under such
+    /// names are skipped with a warning. Folders that cannot be listed are skipped with
     /// a warning; a folder reached again through symbolic links is not entered twice.
     static std::vector<std::string> ScanForAudioFiles(bool permissionGranted);
     /// The same scan on a worker thread.

@@ -23,6 +23,7 @@
 #include "libraryui/SelectMusicUIManager.h"
 #include "libraryui/SongListLayout.h"
 #include "libraryui/SongUI.h"
+#include "ui/SettingsPanel.h"
 
 namespace LibraryScreenLayout {
 namespace {
@@ -97,9 +98,9 @@ GameObject* ButtonWith(const std::string& name, Transform* parent, const Edges& 
 void BuildHeader(Transform* root, LibraryScreen& out) {
     Image* header = Panel("Header", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, kHeaderHeight}}, kHeader);
     Transform* h = header->transform();
-    Label("Title", h, {{0, 0}, {1, 1}, {0, 0.5f}, {-360, -40}, {56, 22}}, "Songs", 72, kText,
+    Label("Title", h, {{0, 0}, {1, 1}, {0, 0.5f}, {-620, -40}, {56, 22}}, "Songs", 72, kText,
           TextAnchor::MiddleLeft);
-    out.status = Label("Status", h, {{0, 0}, {1, 0}, {0, 0}, {-360, 56}, {58, 18}}, "", 34, kTextDim,
+    out.status = Label("Status", h, {{0, 0}, {1, 0}, {0, 0}, {-620, 56}, {58, 18}}, "", 34, kTextDim,
                        TextAnchor::MiddleLeft);
     // A thin accent line under the header.
     Panel("Rule", h, {{0, 0}, {1, 0}, {0.5f, 1}, {0, 4}}, glm::vec4(kAccent.x, kAccent.y, kAccent.z, 0.5f));
@@ -107,6 +108,10 @@ void BuildHeader(Transform* root, LibraryScreen& out) {
                             kButton, kText);
     auto* rescan = out.rescan->AddComponent<LibraryRescanUI>();
     rescan->status = out.status;
+    // The player's settings, left of Rescan.
+    out.settings = ButtonWith("Settings", h, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 96}, {-318, 0}}, "Settings", 38,
+                              kButton, kText);
+    out.settings->GetComponent<Button>()->onClick.AddListener([] { SettingsPanel::Open(); });
 }
 
 void BuildList(Transform* root, LibraryScreen& out) {

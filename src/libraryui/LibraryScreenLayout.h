@@ -13,7 +13,7 @@ class PlayBtnUI;
 class SelectMusicUIManager;
 
 /// The song selection screen as the "MusicLibrary" scene shows it, portrait, on a canvas of
-/// 1080 units across: a header with the title, the library's status and the Rescan control, the
+/// 1080 units across: a header with the title, the library's status, the Settings and Rescan controls, the
 /// scrolling song list, the Play bar, a free strip at the bottom for a 320 × 50 banner (scaled
 /// like a 320-wide screen), and the loading panel over everything.
 struct LibraryScreen {
@@ -26,6 +26,7 @@ struct LibraryScreen {
     engine::Text* loadingText = nullptr;
     engine::Text* status = nullptr;
     engine::GameObject* rescan = nullptr;
+    engine::GameObject* settings = nullptr;
     engine::GameObject* entryTemplate = nullptr;
 };
 

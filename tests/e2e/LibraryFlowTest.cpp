@@ -154,4 +154,21 @@ TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
     // The library is not refreshed again.
     EXPECT_EQ(Find(trace, "library", "progress", back), trace.size());
     EXPECT_EQ(Records(trace, "log", "error").size(), 0u);
+
+    // The banner through it all: the ads SDK is set up once, in the list; every scene then
+    // shows its own banner, and leaving a scene takes its banner down.
+    std::vector<std::string> ads;
+    for (const auto& r : trace)
+        if (r["kind"] == "ads") ads.push_back(r["name"]);
+    const std::vector<std::string> banner{"CreateBannerView", "BuildAdRequest", "LoadAd"};
+    std::vector<std::string> expected{"SetRequestConfiguration", "Initialize"};
+    expected.insert(expected.end(), banner.begin(), banner.end());
+    expected.insert(expected.end(), {"InitializationComplete", "AdLoaded"});
+    for (int scene = 0; scene < 2; ++scene) {
+        expected.push_back("DestroyBannerView");
+        expected.insert(expected.end(), banner.begin(), banner.end());
+        expected.push_back("AdLoaded");
+    }
+    expected.push_back("DestroyBannerView");
+    EXPECT_EQ(ads, expected);
 }

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +103,26 @@ TEST_F(Scanner, FollowsFolderLinksButEntersEachFolderOnceSoLinkLoopsEnd) {
     EXPECT_EQ(std::count(found.begin(), found.end(), song), 1);
     EXPECT_EQ(std::count(found.begin(), found.end(), (music.path() / "linked.mp3").string()), 1);
     EXPECT_EQ(std::count_if(found.begin(), found.end(), [](const std::string& p) { return p.ends_with("/other.flac"); }), 1);
+}
+
+// A named pipe, a socket or a device is no song, even under a song's name: opening a pipe to read
+// it would wait for a writer for ever, and the refresh with it.
+TEST_F(Scanner, OnlyRegularFilesAreSongsNotPipesSocketsOrLinksToThem) {
+    std::string song = Put("song.mp3");
+    ASSERT_EQ(::mkfifo((music.path() / "pipe.mp3").c_str(), 0644), 0);
+    fs::create_symlink(music.path() / "pipe.mp3", music.path() / "to-pipe.flac");
+    int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string socketPath = (music.path() / "socket.ogg").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(SongsScanner::ScanForAudioFiles(true), std::vector<std::string>{song});
+    EXPECT_TRUE(Logged(LogLevel::Warning, "pipe.mp3"));
+    EXPECT_TRUE(Logged(LogLevel::Warning, "to-pipe.flac"));
+    ::close(sock);
 }
 
 TEST_F(Scanner, AFolderThatCannotBeListedIsSkippedWithAWarning) {

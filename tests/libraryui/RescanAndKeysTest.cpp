@@ -14,6 +14,8 @@
 #include "library/PermissionManager.h"
 #include "library/SongsScanner.h"
 #include "libraryui/LibraryNavigation.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/SettingsPanel.h"
 
 using namespace engine;
 
@@ -107,4 +109,22 @@ TEST_F(LibraryScreenFixture, BackInTheRunReturnsToTheListThroughTheSceneManager)
     LibraryNavigation::BackToLibrary();
     Step();
     EXPECT_EQ(lists, 2);
+}
+
+TEST_F(LibraryScreenFixture, TheSettingsButtonBesideRescanOpensThePlayersSettings) {
+    Open();
+    ASSERT_NE(screen.settings, nullptr);
+    // Side by side in the header, not overlapping.
+    auto corners = [](GameObject* go) { return go->GetComponent<RectTransform>()->GetWorldCorners(); };
+    auto settings = corners(screen.settings);
+    auto rescan = corners(screen.rescan);
+    EXPECT_LT(settings[2].x, rescan[0].x);
+    EXPECT_FLOAT_EQ(settings[0].y, rescan[0].y);
+    ASSERT_EQ(SettingsPanel::Current(), nullptr);
+    screen.settings->GetComponent<Button>()->onClick.Invoke();
+    Step();
+    ASSERT_NE(SettingsPanel::Current(), nullptr);
+    SettingsPanel::Current()->Close();
+    Step();
+    EXPECT_EQ(SettingsPanel::Current(), nullptr);
 }
