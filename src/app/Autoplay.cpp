@@ -36,7 +36,8 @@ int SectorOf(const glm::vec3& p) {
 }
 }  // namespace
 
-Autoplay::Autoplay(double stopSteeringAt) : stopSteeringAt_(stopSteeringAt) {
+Autoplay::Autoplay(double stopSteeringAt, double steerSecondsPerRun)
+    : stopSteeringAt_(stopSteeringAt), steerSecondsPerRun_(steerSecondsPerRun) {
     EventManager::OnPlayerJumpEvent.Subscribe(this, &Autoplay::OnPlayerJump);
 }
 
@@ -212,8 +213,12 @@ void Autoplay::Poll() {
         allRings_.clear();
         allPoints_.clear();
         nextRefresh_ = 0;
+        runStartedAt_ = -1.0;
+        // Only the per-run limit lets go for one run; the global one is for good.
+        if (stopped_ && !(stopSteeringAt_ >= 0.0 && now >= stopSteeringAt_)) stopped_ = false;
     }
-    if (stopped_ || (stopSteeringAt_ >= 0.0 && now >= stopSteeringAt_)) {
+    const bool runOver = steerSecondsPerRun_ >= 0.0 && runStartedAt_ >= 0.0 && now - runStartedAt_ >= steerSecondsPerRun_;
+    if (stopped_ || runOver || (stopSteeringAt_ >= 0.0 && now >= stopSteeringAt_)) {
         if (!stopped_) Hold(0);
         stopped_ = true;
         return;
@@ -232,6 +237,7 @@ void Autoplay::Poll() {
     if (!player->isStarted) {
         if (!runTapped_) {
             runTapped_ = true;
+            runStartedAt_ = now;
             engine::Input::FingerDown(kFinger, {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f});
             tapFrames_ = 1;
         }

@@ -15,8 +15,9 @@ namespace app {
 /// the intro, starts the run, then holds left or right to stay on cubes and to reach points.
 class Autoplay : public engine::InputSource {
 public:
-    /// Steers until the given real time (seconds since start); a negative value means for ever.
-    explicit Autoplay(double stopSteeringAt = -1.0);
+    /// Steers until the given real time (seconds since start), and in each run for at most
+    /// steerSecondsPerRun real seconds from the tap that starts it; negative values mean for ever.
+    explicit Autoplay(double stopSteeringAt = -1.0, double steerSecondsPerRun = -1.0);
     ~Autoplay() override;
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -44,6 +45,9 @@ private:
     float Velocity() const;
 
     double stopSteeringAt_;
+    double steerSecondsPerRun_;
+    // Real time of the tap that started the current run (negative before it).
+    double runStartedAt_ = -1.0;
     bool introTapped_ = false;
     int tapFrames_ = 0;
     bool runTapped_ = false;

@@ -68,6 +68,8 @@ std::string Usage() {
            "  --script FILE       play the touches of a touch script (see docs/engine-input.md)\n"
            "  --autoplay          let the bot play the run\n"
            "  --autoplay-until S  let the bot play, and stop steering after S seconds of real time\n"
+           "  --autoplay-lose-after S  let the bot play, and stop steering S seconds into each run\n"
+           "  --restart-on-loss   restart the run once a lost run's fall has ended\n"
            "  --screenshot T:FILE write a PNG of the window after T seconds of real time (repeatable)\n"
            "  --window WxH        window size (default: portrait, 85% of the display height)\n"
            "  --spectrum          show the music's live spectrum as a row of bars in the run\n"
@@ -116,6 +118,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                  o.autoplay = true;
                  return ParseNumber(v, o.autoplayUntil) && o.autoplayUntil >= 0.0;
              }},
+            {"--autoplay-lose-after", [&](const std::string& v) {
+                 o.autoplay = true;
+                 return ParseNumber(v, o.autoplayLoseAfter) && o.autoplayLoseAfter >= 0.0;
+             }},
             {"--screenshot", [&](const std::string& v) {
                  ScreenshotRequest s;
                  if (!ParseScreenshot(v, s)) return false;
@@ -131,6 +137,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              }},
         });
         flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--spectrum", &o.spectrum},
+                 {"--restart-on-loss", &o.restartOnLoss},
                  {"--help", &o.help},         {"-h", &o.help}};
     }
     for (size_t i = first; i < args.size(); ++i) {

@@ -26,6 +26,11 @@ struct Options {
     bool autoplay = false;
     /// Real seconds after which the bot stops steering (negative: never).
     double autoplayUntil = -1.0;
+    /// Real seconds of each run (from the tap that starts it) after which the bot stops steering
+    /// until the next run (negative: never).
+    double autoplayLoseAfter = -1.0;
+    /// Restart the run, as the restart button does, once a lost run's fall has ended.
+    bool restartOnLoss = false;
     std::optional<std::uint32_t> seed;
     /// Screenshots to write, in the order given.
     std::vector<ScreenshotRequest> screenshots;

@@ -2,6 +2,7 @@
 
 #include "app/BeatBackground.h"
 #include "app/Options.h"
+#include "app/RestartOnLoss.h"
 #include "app/TunnelLook.h"
 #include "app/TunnelMenus.h"
 #include "ads/AddAdsManager.h"
@@ -195,6 +196,7 @@ void RegisterTunnelScene() {
         BuildRun(look);
         BuildMusic(look);
         BuildTunnelMenus();
+        if (CurrentOptions().restartOnLoss) GameObject::Create("RestartOnLoss")->AddComponent<RestartOnLoss>();
         AddAdsManager();
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without

@@ -37,6 +37,7 @@
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/desktop/DataFolder.h"
 #include "engine/platform/desktop/DesktopAdsSdk.h"
+#include "engine/platform/desktop/ExecutablePath.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "engine/platform/desktop/UrlOpener.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -97,8 +98,9 @@ int main(int argc, char** argv) {
     } else {
         Application::SetUrlOpener(desktop::OpenWithDesktopHandler);
     }
-    Resources::SetRoot(Resources::Locate(argc > 0 ? argv[0] : ""));
+    Resources::SetRoot(Resources::Locate(desktop::ExecutablePath(argc > 0 ? argv[0] : "")));
     Trace::Record("app", "start", nlohmann::json::array({opt.headless ? "headless" : "desktop"}));
+    Log::Info("Assets from '" + Resources::root() + "'");
     Prefs::Load((std::filesystem::path(dataDir) / "prefs.json").string());
     Settings::LoadStandard(dataDir);
     // The player's volumes and full-screen choice; the window takes the latter at its first poll.
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
                      .count();
     Utils::SetSeed(opt.seed ? *opt.seed : static_cast<std::uint32_t>(ticks));
     if (script) Input::AddSource(std::make_shared<TouchScriptSource>(std::move(*script)));
-    if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil));
+    if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil, opt.autoplayLoseAfter));
 
     // No ads network is reachable from the desktop: its ads backend keeps the books and shows
     // the house banner, in headless runs too.

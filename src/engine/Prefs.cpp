@@ -1,6 +1,8 @@
 #include "engine/Prefs.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <map>
 
@@ -50,6 +52,9 @@ Store Parse(const std::string& text) {
                 out.ints[key] = static_cast<std::int32_t>(n);
             } else if (section == "float") {
                 if (!v.is_number()) throw std::runtime_error("float '" + key + "' is not a number");
+                // Beyond float range the value would become infinite, which the file cannot hold.
+                if (std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
+                    throw std::runtime_error("float '" + key + "' is out of range");
                 out.floats[key] = v.get<float>();
             } else if (section == "string") {
                 if (!v.is_string()) throw std::runtime_error("string '" + key + "' is not a text");
@@ -83,15 +88,24 @@ void Prefs::Load(const std::string& path) {
         Log::Error("Preferences file '" + path + "' cannot be read; starting with empty preferences");
         return;
     }
-    try {
-        Store parsed = Parse(text);
-        parsed.path = path;
-        S() = std::move(parsed);
-    } catch (const std::exception& e) {
+    std::string why;
+    if (!LoadText(text, why)) {
         std::string aside = AsideName(path);
         fs::rename(path, aside, ec);
-        Log::Error("Preferences file '" + path + "' is corrupt (" + e.what() + "); kept as '" + aside +
+        Log::Error("Preferences file '" + path + "' is corrupt (" + why + "); kept as '" + aside +
                    "', starting with empty preferences");
+    }
+}
+
+bool Prefs::LoadText(const std::string& text, std::string& error) {
+    try {
+        Store parsed = Parse(text);
+        parsed.path = S().path;
+        S() = std::move(parsed);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
     }
 }
 
@@ -115,6 +129,11 @@ float Prefs::GetFloat(const std::string& key, float fallback) {
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        // JSON has no infinity or NaN: storing one would make the whole file unreadable later.
+        Log::Error("Preference '" + key + "' not set: " + std::to_string(value) + " is not a finite number");
+        return;
+    }
     Erase(key);
     S().floats[key] = value;
     TraceWrite(key, value);

@@ -14,6 +14,9 @@ public:
     /// Reads the file at path (absent means empty). A corrupt file is logged as an error, moved
     /// aside under a new name and replaced by empty preferences. Later saves go to path.
     static void Load(const std::string& path);
+    /// Replaces the values in memory by those of a preferences text, keeping the file location;
+    /// false with the reason, and the values unchanged, when the text is malformed.
+    static bool LoadText(const std::string& text, std::string& error);
     /// Forgets every value and the file location (tests).
     static void Reset();
     /// Where Save writes ("" when the preferences live in memory only).
@@ -22,6 +25,8 @@ public:
     static std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0);
     static void SetInt(const std::string& key, std::int32_t value);
     static float GetFloat(const std::string& key, float fallback = 0.0f);
+    /// Sets a float; an infinite or NaN value is refused with an error line (the file could not
+    /// hold it) and the key keeps what it had.
     static void SetFloat(const std::string& key, float value);
     static std::string GetString(const std::string& key, const std::string& fallback = "");
     static void SetString(const std::string& key, const std::string& value);

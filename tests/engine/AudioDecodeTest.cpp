@@ -154,3 +154,21 @@ TEST_F(AudioDecode, TruncatedFileDecodesAsFarAsItGoes) {
     ASSERT_TRUE(rest);
     EXPECT_GT(rest->length(), 100.0);
 }
+
+// Found by fuzzing: a header claiming 200 hours made the decoder reserve a quarter of a terabyte
+// up front and die. The claim is now checked against the file's size.
+TEST_F(AudioDecode, AHeaderClaimingAHugeLengthDoesNotReserveIt) {
+    DecodeResult r = ffmpeg::FfmpegDecoder().Decode(KESTRUNE_TEST_DATA "/fuzz/clip-claims-huge-length.m4a", 44100);
+    if (r.clip) {
+        EXPECT_LT(r.clip->memoryBytes(), 16u << 20);
+    } else {
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+// Found by fuzzing: a WAV header claiming 520 MHz kept the resampler busy for minutes.
+TEST_F(AudioDecode, AnAbsurdSampleRateIsRefusedWithAReason) {
+    DecodeResult r = ffmpeg::FfmpegDecoder().Decode(KESTRUNE_TEST_DATA "/fuzz/wav-absurd-sample-rate.wav", 44100);
+    EXPECT_EQ(r.clip, nullptr);
+    EXPECT_EQ(r.error, "unsupported sample rate of 519766080 Hz");
+}

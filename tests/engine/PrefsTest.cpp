@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 
 #include "TempDir.h"
 #include "TestWorld.h"
@@ -73,6 +74,7 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndPreferencesStartEmpty) {
         "[1,2,3]",
         R"({"int":{"A":"one"}})",
         R"({"int":{"A":99999999999}})",
+        R"({"float":{"A":6.4e38}})",
         R"({"string":{"S":5}})",
         "",
     };
@@ -93,6 +95,24 @@ TEST_F(PrefsTest, CorruptFileIsKeptAsideAndPreferencesStartEmpty) {
         }
         EXPECT_EQ(aside, 1);
     }
+}
+
+TEST_F(PrefsTest, NonFiniteFloatsAreRefusedSoTheFileStaysReadable) {
+    Prefs::Load(file());
+    Prefs::SetFloat("VOLUME", 0.5f);
+    for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        logs.clear();
+        Prefs::SetFloat("VOLUME", bad);
+        Prefs::SetFloat("OTHER", bad);
+        EXPECT_TRUE(Logged(LogLevel::Error, "is not a finite number"));
+    }
+    ASSERT_TRUE(Prefs::Save());
+    logs.clear();
+    Prefs::Load(file());
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("VOLUME"), 0.5f);
+    EXPECT_FALSE(Prefs::HasKey("OTHER"));
+    EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(PrefsTest, AbsentFileMeansEmptyPreferencesWithoutAnError) {

@@ -3,66 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "SdlEvents.h"
 #include "TestWorld.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlInput.h"
 
 using namespace engine;
 using engine::sdl::SdlInput;
-
-namespace {
-SDL_Event Blank(Uint32 type) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = type;
-    return e;
-}
-
-SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-    SDL_Event e = Blank(type);
-    e.button.button = button;
-    e.button.which = which;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
-    SDL_Event e = Blank(SDL_MOUSEMOTION);
-    e.motion.which = which;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID touch = 1) {
-    SDL_Event e = Blank(type);
-    e.tfinger.touchId = touch;
-    e.tfinger.fingerId = finger;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event Key(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
-    SDL_Event e = Blank(type);
-    e.key.keysym.scancode = code;
-    e.key.repeat = repeat;
-    return e;
-}
-
-std::string Fingers() {
-    static const char* names[] = {"Began", "Moved", "Stationary", "Ended", "Cancelled"};
-    std::string out;
-    for (int i = 0; i < Input::touchCount(); ++i) {
-        Touch t = Input::GetTouch(i);
-        if (!out.empty()) out += " ";
-        out += std::to_string(t.fingerId) + ":" + names[static_cast<int>(t.phase)] + "@" +
-               std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y));
-    }
-    return out;
-}
-}  // namespace
+using namespace sdltest;
 
 class SdlInputTest : public TestWorld {
 protected:

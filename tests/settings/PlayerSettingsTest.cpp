@@ -68,7 +68,8 @@ TEST_F(PlayerSettingsTest, StoredVolumesOutsideTheRangeAreClampedAndLogged) {
         {0.0f, 0.0f, false},
         {7.0f, 1.0f, true},
         {-2.0f, 0.0f, true},
-        {std::numeric_limits<float>::infinity(), 1.0f, true},
+        // The largest float (the preferences refuse to hold an infinity at all).
+        {std::numeric_limits<float>::max(), 1.0f, true},
     };
     for (const Case& c : cases) {
         logs.clear();

@@ -1,6 +1,9 @@
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -14,6 +17,12 @@ extern "C" {
 
 namespace engine::ffmpeg {
 namespace {
+// 4 kbit/s: below every codec's usual rates, so a real song is always reserved in full.
+constexpr double kLowestBytesPerSecond = 500.0;
+// Sample rates of real recordings: from telephone-like 1 kHz up to 768 kHz studio masters.
+constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 768000;
+
 std::string ErrorText(int code) {
     char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, buffer, sizeof buffer);
@@ -51,6 +60,10 @@ public:
         if (!codec_) return "out of memory";
         avcodec_parameters_to_context(codec_.get(), raw->streams[stream_]->codecpar);
         if (int e = avcodec_open2(codec_.get(), codec, nullptr); e < 0) return ErrorText(e);
+        // A damaged header can claim any rate; converting from hundreds of megahertz would build
+        // a resampling filter that takes minutes and gigabytes.
+        if (codec_->sample_rate < kLowestRate || codec_->sample_rate > kHighestRate)
+            return "unsupported sample rate of " + std::to_string(codec_->sample_rate) + " Hz";
         if (codec_->ch_layout.nb_channels <= 0) av_channel_layout_default(&codec_->ch_layout, 2);
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         SwrContext* swr = nullptr;
@@ -61,8 +74,14 @@ public:
         if (int e2 = swr_init(swr); e2 < 0) return ErrorText(e2);
         rate_ = rate;
         // Reserve the whole song up front so the held buffer is its PCM size, not a doubling.
+        // A header may claim any length: it is trusted only as far as the file's size could hold
+        // sound at the lowest bit rate in use (4 kbit/s); beyond that the buffer just grows.
         if (raw->duration > 0) {
             double seconds = static_cast<double>(raw->duration) / AV_TIME_BASE;
+            std::error_code ec;
+            auto bytes = std::filesystem::file_size(path, ec);
+            double plausible = ec ? 0.0 : static_cast<double>(bytes) / kLowestBytesPerSecond;
+            seconds = std::min(seconds, plausible);
             samples_.reserve(static_cast<std::size_t>(seconds * rate * 2.0 * 1.01) + 4096);
         }
         return {};

@@ -5,13 +5,16 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/input/PointerInput.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/UiFocus.h"
 
 namespace engine::sdl {
 namespace {
 glm::vec2 ScreenPoint(float normalisedX, float normalisedY) {
     return {normalisedX * static_cast<float>(Screen::width()), normalisedY * static_cast<float>(Screen::height())};
 }
+constexpr std::int32_t kKeyboard = -1;
 }  // namespace
 
 bool SdlInput::Handle(const SDL_Event& event) {
@@ -27,6 +30,13 @@ bool SdlInput::Handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             return HandleKey(event);
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            return HandlePadButton(event);
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto gone = pads_.Handle(event)) ReleaseSource(*gone);
+            return true;
         default:
             return false;
     }
@@ -90,16 +100,65 @@ bool SdlInput::HandleKey(const SDL_Event& event) {
     bool left = e.keysym.scancode == SDL_SCANCODE_LEFT;
     if (!left && e.keysym.scancode != SDL_SCANCODE_RIGHT) return false;
     if (e.repeat != 0) return true;
-    bool& held = left ? leftDown_ : rightDown_;
-    int id = left ? LeftKeyFinger : RightKeyFinger;
-    if (e.type == SDL_KEYDOWN && !held) {
-        held = true;
-        Input::FingerDown(id, ScreenPoint(left ? 0.25f : 0.75f, 0.5f));
-    } else if (e.type == SDL_KEYUP && held) {
-        held = false;
-        Input::FingerUp(id);
-    }
+    if (e.type == SDL_KEYDOWN) Press(left ? 0 : 1, {kKeyboard, 0});
+    else Release(left ? 0 : 1, {kKeyboard, 0});
     return true;
+}
+
+bool SdlInput::HandlePadButton(const SDL_Event& event) {
+    const SDL_ControllerButtonEvent& e = event.cbutton;
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    const Holder holder{e.which, e.button};
+    switch (e.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            down ? Press(0, holder) : Release(0, holder);
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            down ? Press(1, holder) : Release(1, holder);
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            if (down) {
+                if (auto at = UiFocus::FocusedPoint()) {
+                    // A tap: the model shows the down and the up in frames of their own.
+                    Input::FingerDown(PadTapFinger, *at);
+                    Input::FingerUp(PadTapFinger);
+                }
+            }
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: {
+            if (!down) return true;
+            const bool up = e.button == SDL_CONTROLLER_BUTTON_DPAD_UP;
+            if (!UiFocus::Move(up ? -1 : 1)) PointerInput::KeyDown(up ? NavKey::Up : NavKey::Down);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void SdlInput::Press(int side, Holder holder) {
+    auto& list = held_[side];
+    if (std::find(list.begin(), list.end(), holder) != list.end()) return;
+    list.push_back(holder);
+    if (list.size() == 1)
+        Input::FingerDown(side == 0 ? LeftKeyFinger : RightKeyFinger, ScreenPoint(side == 0 ? 0.25f : 0.75f, 0.5f));
+}
+
+void SdlInput::Release(int side, Holder holder) {
+    auto& list = held_[side];
+    if (std::erase(list, holder) == 0) return;
+    if (list.empty()) Input::FingerUp(side == 0 ? LeftKeyFinger : RightKeyFinger);
+}
+
+void SdlInput::ReleaseSource(std::int32_t source) {
+    for (int side = 0; side < 2; ++side) {
+        auto& list = held_[side];
+        if (std::erase_if(list, [source](const Holder& h) { return h.source == source; }) > 0 && list.empty())
+            Input::FingerUp(side == 0 ? LeftKeyFinger : RightKeyFinger);
+    }
 }
 
 }  // namespace engine::sdl

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/platform/sdl/SdlGamepads.h"
+
 union SDL_Event;
 
 namespace engine::sdl {
@@ -15,6 +17,11 @@ namespace engine::sdl {
 /// - The Left and Right arrow keys are fingers LeftKeyFinger and RightKeyFinger that touch the
 ///   screen at a quarter and three quarters of its width, half its height, and lift on release;
 ///   key repeats are ignored.
+/// - Game pads: the d-pad's and the shoulder buttons' left and right hold the arrow keys' fingers
+///   (a side's finger is down while any key or button of that side is held, on any pad); A taps
+///   the focused button (UiFocus) with finger PadTapFinger; d-pad up and down move the focus, and
+///   push the Up and Down navigation keys when it cannot move further (to scroll a list). Pads
+///   plugged in at any time are opened; an unplugged pad lets go of what it held.
 class SdlInput {
 public:
     /// Model id of the left mouse button.
@@ -25,9 +32,13 @@ public:
     static constexpr int RightKeyFinger = 2;
     /// First model id given to touch-screen fingers.
     static constexpr int FirstTouchFinger = 3;
+    /// Model id of a pad's tap on the focused button (above the ids touch scripts may name).
+    static constexpr int PadTapFinger = 100;
 
     /// Feeds one event to the touch model; true when the event was one of the mapped inputs.
     bool Handle(const SDL_Event& event);
+    /// The game pads this input has open.
+    SdlGamepads& pads() { return pads_; }
 
 private:
     struct TouchFinger {
@@ -39,11 +50,23 @@ private:
     bool HandleTouch(const SDL_Event& event);
     bool HandleMouse(const SDL_Event& event);
     bool HandleKey(const SDL_Event& event);
+    bool HandlePadButton(const SDL_Event& event);
+
+    // What holds a side down: the keyboard (source -1) or a pad's button.
+    struct Holder {
+        std::int32_t source;
+        int button;
+        bool operator==(const Holder&) const = default;
+    };
+    void Press(int side, Holder holder);
+    void Release(int side, Holder holder);
+    void ReleaseSource(std::int32_t source);
 
     std::vector<TouchFinger> touches_;
     bool mouseDown_ = false;
-    bool leftDown_ = false;
-    bool rightDown_ = false;
+    // Holders of the left (0) and right (1) side.
+    std::vector<Holder> held_[2];
+    SdlGamepads pads_;
 };
 
 }  // namespace engine::sdl

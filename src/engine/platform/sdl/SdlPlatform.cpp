@@ -31,6 +31,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Config& config, std::stri
                 "): run with --headless, or start it on a desktop/X server with OpenGL 3.3";
         return nullptr;
     }
+    // Game pads are optional: without the subsystem the game plays with keys, mouse and touch.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        p->padsReady_ = true;
+    } else {
+        Log::Warning(std::string("Game pads are not available: ") + SDL_GetError());
+    }
     p->pace_ = config.pace;
     p->vsyncWorks_ = p->window_->vsync();
     p->UpdateScreenSize();
@@ -41,6 +47,10 @@ SdlPlatform::~SdlPlatform() {
     screenshots_.ReportMissed(Time::realtimeSinceStartup());
     // GL objects go before the context that owns them.
     renderer_.reset();
+    if (padsReady_) {
+        input_.pads().CloseAll();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     window_.reset();
 }
 

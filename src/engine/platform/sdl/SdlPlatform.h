@@ -19,7 +19,7 @@ namespace engine::sdl {
 /// - Closing the window asks the application to quit (Poll then reports false), so the runner's
 ///   quit and destroy sequence runs. F11 toggles full screen, and Screen::SetFullScreen
 ///   switches it at the next Poll; Screen::fullScreen() reports the window's state. The screen
-///   size follows the drawable area.
+///   size follows the drawable area. Game pads are opened as SDL reports them (see SdlInput).
 /// - Frames wait for the display's refresh when vsync works; otherwise (or when the target
 ///   frame rate is below the refresh rate) they are paced by the clock.
 class SdlPlatform : public Platform {
@@ -60,6 +60,7 @@ private:
     ScreenshotSchedule screenshots_;
     desktop::PacedPlatform clock_;
     bool pace_ = true;
+    bool padsReady_ = false;
     bool vsyncWorks_ = false;
     int watchedFrames_ = 0;
     int fastFrames_ = 0;

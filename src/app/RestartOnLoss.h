@@ -1,0 +1,14 @@
+#pragma once
+#include "core/EventPayloads.h"
+#include "engine/Component.h"
+
+/// With --restart-on-loss: once a lost run's fall has ended, restarts the run the way the
+/// restart button does (EventManager::DOReloadSceneEvent), so a headless soak plays run after run.
+class RestartOnLoss : public engine::Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnAnimFailEvent(AnimFail g);
+};

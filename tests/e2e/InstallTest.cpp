@@ -1,0 +1,55 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+int Shell(const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+}  // namespace
+
+// cmake --install into a prefix with a space in it, the prefix then moved elsewhere, and the
+// program started through PATH from an unrelated folder: it must still find its own assets.
+TEST(InstallE2E, TheInstalledProgramFindsItsAssetsWhereverItIs) {
+    const char* bin = std::getenv("KESTRUNE_BIN");
+    ASSERT_NE(bin, nullptr);
+    const std::string build = fs::path(bin).parent_path().string();
+    TempDir dir;
+    const std::string prefix = dir / "first prefix";
+    ASSERT_EQ(Shell("cmake --install " + Quoted(build) + " --prefix " + Quoted(prefix) + " >" +
+                    Quoted(dir / "install.log") + " 2>&1"),
+              0)
+        << ReadText(dir / "install.log");
+
+    for (const char* file : {"bin/kestrune", "share/kestrune/assets/settings.json", "share/kestrune/assets/audio/jump.mp3",
+                             "share/applications/kestrune.desktop", "share/icons/hicolor/scalable/apps/kestrune.svg",
+                             "share/icons/hicolor/256x256/apps/kestrune.png"})
+        EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / file)) << file;
+    const std::string entry = ReadText(fs::path(prefix) / "share/applications/kestrune.desktop");
+    for (const char* line : {"Exec=kestrune\n", "Icon=kestrune\n", "Type=Application\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+
+    const std::string moved = dir / "moved prefix";
+    fs::rename(prefix, moved);
+    fs::create_directories(dir / "elsewhere");
+    const std::string out = dir / "run.log";
+    ASSERT_EQ(Shell("cd " + Quoted(dir / "elsewhere") + " && env -u KESTRUNE_ASSETS PATH=" + Quoted(moved + "/bin") +
+                    ":\"$PATH\" kestrune --headless --seconds 2 --data-dir " + Quoted(dir / "data") +
+                    " --music-dir " + Quoted(dir / "elsewhere") + " >" +
+                    Quoted(out) + " 2>&1"),
+              0)
+        << ReadText(out);
+    const std::string log = ReadText(out);
+    EXPECT_NE(log.find("Assets from '" + moved + "/share/kestrune/assets'"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+}
