@@ -58,6 +58,24 @@ void StartSlide(engine::Tween move, engine::RectTransform* rect, float delay, fl
         .OnComplete([count] { count->Done(); });
 }
 
+// Slides every element of a list with slide(rect, index, count); an empty slot counts as arrived
+// at once (after its warning, when one is given).
+template <class Slide>
+void SlideEach(const std::vector<engine::Handle<engine::RectTransform>>& list, std::function<void()> callback,
+               const char* emptySlotWarning, Slide slide) {
+    if (list.empty()) return;
+    auto count = std::make_shared<Countdown>(Countdown{list.size(), std::move(callback)});
+    for (size_t i = 0; i < list.size(); ++i) {
+        engine::RectTransform* rect = list[i].get();
+        if (!rect) {
+            if (emptySlotWarning) engine::Log::Warning(emptySlotWarning);
+            count->Done();
+            continue;
+        }
+        slide(rect, i, count);
+    }
+}
+
 template <class T>
 void SwitchOff(const std::vector<engine::Handle<T>>& list) {
     for (const auto& handle : list)
@@ -229,46 +247,35 @@ void UIController::AnimateINHorizontaly(std::function<void()> callback) {
 
 void UIController::AnimateIn(const std::vector<engine::Handle<engine::RectTransform>>& list, bool horizontal,
                              std::function<void()> callback) {
-    if (list.empty()) return;
-    auto count = std::make_shared<Countdown>(Countdown{list.size(), std::move(callback)});
-    for (size_t i = 0; i < list.size(); ++i) {
-        engine::RectTransform* rect = list[i].get();
-        if (!rect) {
-            // An empty slot counts as arrived; only the side lists are meant to have them.
-            if (!horizontal) engine::Log::Warning("UIController: an empty slot in the list of elements from the top");
-            count->Done();
-            continue;
-        }
-        engine::Transform* t = rect->transform();
-        glm::vec3 p = t->localPosition();
-        const float side = i % 2 == 0 ? -1.0f : 1.0f;
-        t->SetLocalPosition(horizontal ? glm::vec3(side * 2.0f * ScreenWidth(), p.y, 0.0f)
-                                       : glm::vec3(p.x, 2.0f * ScreenHeight(), p.z));
-        SetGroupAlpha(rect, 0.0f);
-        engine::Tween move = horizontal ? engine::Tweens::DOLocalMoveX(t, 0.0f, kSlideSeconds)
-                                        : engine::Tweens::DOLocalMoveY(t, 0.0f, kSlideSeconds);
-        StartSlide(move, rect, kInDelay + kInStagger * static_cast<float>(i), 1.0f, horizontal ? 0.5f : 0.2f, count);
-    }
+    // Only the side lists are meant to have empty slots.
+    const char* warning = horizontal ? nullptr : "UIController: an empty slot in the list of elements from the top";
+    SlideEach(list, std::move(callback), warning,
+              [horizontal](engine::RectTransform* rect, size_t i, const std::shared_ptr<Countdown>& count) {
+                  engine::Transform* t = rect->transform();
+                  glm::vec3 p = t->localPosition();
+                  const float side = i % 2 == 0 ? -1.0f : 1.0f;
+                  t->SetLocalPosition(horizontal ? glm::vec3(side * 2.0f * ScreenWidth(), p.y, 0.0f)
+                                                 : glm::vec3(p.x, 2.0f * ScreenHeight(), p.z));
+                  SetGroupAlpha(rect, 0.0f);
+                  engine::Tween move = horizontal ? engine::Tweens::DOLocalMoveX(t, 0.0f, kSlideSeconds)
+                                                  : engine::Tweens::DOLocalMoveY(t, 0.0f, kSlideSeconds);
+                  StartSlide(move, rect, kInDelay + kInStagger * static_cast<float>(i), 1.0f,
+                             horizontal ? 0.5f : 0.2f, count);
+              });
 }
 
 void UIController::AnimateOut(const std::vector<engine::Handle<engine::RectTransform>>& list, bool horizontal,
                               std::function<void()> callback) {
-    if (list.empty()) return;
-    auto count = std::make_shared<Countdown>(Countdown{list.size(), std::move(callback)});
-    for (size_t i = 0; i < list.size(); ++i) {
-        engine::RectTransform* rect = list[i].get();
-        if (!rect) {
-            engine::Log::Warning("UIController: an empty slot in a list of elements to slide out");
-            count->Done();
-            continue;
-        }
-        engine::Transform* t = rect->transform();
-        SetGroupAlpha(rect, 1.0f);
-        engine::Tween move = horizontal ? engine::Tweens::DOLocalMoveX(
-                                              t, (i % 2 == 0 ? -2.0f : 2.0f) * ScreenWidth(), kSlideSeconds)
-                                        : engine::Tweens::DOLocalMoveY(t, 2.0f * ScreenHeight(), kSlideSeconds);
-        StartSlide(move, rect, kOutDelay + kOutStagger * static_cast<float>(i), 0.0f, 0.5f, count);
-    }
+    SlideEach(list, std::move(callback), "UIController: an empty slot in a list of elements to slide out",
+              [horizontal](engine::RectTransform* rect, size_t i, const std::shared_ptr<Countdown>& count) {
+                  engine::Transform* t = rect->transform();
+                  SetGroupAlpha(rect, 1.0f);
+                  engine::Tween move =
+                      horizontal ? engine::Tweens::DOLocalMoveX(t, (i % 2 == 0 ? -2.0f : 2.0f) * ScreenWidth(),
+                                                                kSlideSeconds)
+                                 : engine::Tweens::DOLocalMoveY(t, 2.0f * ScreenHeight(), kSlideSeconds);
+                  StartSlide(move, rect, kOutDelay + kOutStagger * static_cast<float>(i), 0.0f, 0.5f, count);
+              });
 }
 
 void UIController::AnimateOUTFromTop(std::function<void()> callback) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BackgroundAnimRig.h"
 #include "TestWorld.h"
 #include "audio/AnimateSphereTexture.h"
 #include "audio/BackgroundAnim.h"
@@ -17,20 +18,7 @@ using engine::Tweens;
 namespace {
 class BeatVisualsTest : public TestWorld {
 protected:
-    BackgroundAnim* Build() {
-        for (Image*& image : images) {
-            image = Create("image")->AddComponent<Image>();
-            image->color = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f);
-            image->transform()->SetLocalScale(glm::vec3(2.0f));
-        }
-        auto* go = engine::GameObject::Create("BackgroundAnim", nullptr, false);
-        auto* anim = go->AddComponent<BackgroundAnim>();
-        anim->imageBorder = images[0];
-        anim->imageMid = images[1];
-        anim->imageCenter = images[2];
-        go->SetActive(true);
-        return anim;
-    }
+    BackgroundAnim* Build() { return BuildBackgroundAnim(images, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f), 2.0f); }
     float Scale(int i) const { return images[i]->transform()->localScale().x; }
     bool Busy(int i) const { return Tweens::IsTweening(images[i]->transform()); }
     Image* images[3] = {};

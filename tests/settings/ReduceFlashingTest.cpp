@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BackgroundAnimRig.h"
 #include "TestWorld.h"
 #include "audio/BackgroundAnim.h"
 #include "core/Utils.h"
@@ -34,16 +35,7 @@ protected:
         Utils::SetSeed(seed);
         engine::Prefs::SetInt(PlayerSettings::kReduceFlashingKey, reduce ? 1 : 0);
         Image* images[3];
-        for (Image*& image : images) {
-            image = Create("image")->AddComponent<Image>();
-            image->color = glm::vec4(kColor, 1.0f);
-        }
-        auto* go = engine::GameObject::Create("BackgroundAnim", nullptr, false);
-        auto* anim = go->AddComponent<BackgroundAnim>();
-        anim->imageBorder = images[0];
-        anim->imageMid = images[1];
-        anim->imageCenter = images[2];
-        go->SetActive(true);
+        BackgroundAnim* anim = BuildBackgroundAnim(images, glm::vec4(kColor, 1.0f));
 
         Seen seen;
         float alpha[3] = {0, 0, 0};
