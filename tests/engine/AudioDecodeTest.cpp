@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "AudioFixtures.h"
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "engine/Resources.h"
@@ -171,4 +172,45 @@ TEST_F(AudioDecode, AnAbsurdSampleRateIsRefusedWithAReason) {
     DecodeResult r = ffmpeg::FfmpegDecoder().Decode(KESTRUNE_TEST_DATA "/fuzz/wav-absurd-sample-rate.wav", 44100);
     EXPECT_EQ(r.clip, nullptr);
     EXPECT_EQ(r.error, "unsupported sample rate of 519766080 Hz");
+}
+
+// Found by fuzzing: a stream whose frames change their channel count or rate partway (a damaged
+// frame header, or files joined end to end) made the converter read a second channel that the
+// new frames do not have. The converter now follows each change, so every part is heard.
+TEST_F(AudioDecode, AStreamThatChangesLayoutOrRatePartwayDecodesEveryPart) {
+    std::string song;
+    {
+        std::ifstream in(SongPath(), std::ios::binary);
+        song.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto part = [&](const char* name, int rate) {
+        std::string path = (std::filesystem::path(dir.path()) / name).string();
+        EncodeClip(path, Clip::Mp3, 1.0, 440.0, rate);
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // Stereo at 48 kHz, then mono at 48 kHz, then mono at 24 kHz.
+    std::string joined = song.substr(0, song.size() / 20) + part("mono48.mp3", 48000) + part("mono24.mp3", 24000);
+    std::string path = (std::filesystem::path(dir.path()) / "joined.mp3").string();
+    std::ofstream(path, std::ios::binary).write(joined.data(), static_cast<std::streamsize>(joined.size()));
+
+    DecodeResult r = ffmpeg::FfmpegDecoder().Decode(path, 44100);
+    ASSERT_TRUE(r.clip) << r.error;
+    EXPECT_EQ(r.clip->channels(), 2);
+    const double head = 121.0 / 20;
+    EXPECT_NEAR(r.clip->length(), head + 2.0, 1.0);
+    // The last second is the 24 kHz tone, in both channels, at its own pitch: 440 Hz gives
+    // 880 sign changes per second.
+    const auto& data = r.clip->data();
+    const std::size_t frames = data.size() / 2, from = frames - 44100 * 3 / 4, to = frames - 44100 / 4;
+    int crossings = 0;
+    float peakLeft = 0.0f, peakRight = 0.0f;
+    for (std::size_t i = from; i < to; ++i) {
+        peakLeft = std::max(peakLeft, std::abs(data[i * 2]));
+        peakRight = std::max(peakRight, std::abs(data[i * 2 + 1]));
+        if ((data[i * 2] < 0.0f) != (data[(i - 1) * 2] < 0.0f)) ++crossings;
+    }
+    EXPECT_GT(peakLeft, 0.3f);
+    EXPECT_GT(peakRight, 0.3f);
+    EXPECT_NEAR(crossings, 440, 10);
 }

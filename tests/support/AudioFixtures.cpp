@@ -128,7 +128,7 @@ void Edit(const std::string& path, Fill fill) {
 }
 }  // namespace
 
-void EncodeClip(const std::string& path, Clip kind, double seconds, double hz) {
+void EncodeClip(const std::string& path, Clip kind, double seconds, double hz, int rate) {
     Recipe recipe = RecipeOf(kind);
     const AVCodec* codec = avcodec_find_encoder_by_name(recipe.codec);
     if (!codec) throw std::runtime_error(std::string("no encoder ") + recipe.codec);
@@ -143,7 +143,6 @@ void EncodeClip(const std::string& path, Clip kind, double seconds, double hz) {
     AVPacket* pkt = e.pkt;
     {
         AVStream* st = avformat_new_stream(fc, nullptr);
-        const int rate = 48000;
         cc->sample_rate = rate;
         av_channel_layout_default(&cc->ch_layout, 1);
         cc->sample_fmt = codec->sample_fmts[0];

@@ -6,8 +6,8 @@
 /// Kinds of short clips the library's tests make (file content; the name is the test's choice).
 enum class Clip { Wav, Mp3, M4a, Flac, OggVorbis, OggOpus };
 
-/// Encodes a short mono sine clip with FFmpeg's libraries; throws when encoding fails.
-void EncodeClip(const std::string& path, Clip kind, double seconds = 0.25, double hz = 440.0);
+/// Encodes a short mono sine clip at `rate` Hz with FFmpeg's libraries; throws when encoding fails.
+void EncodeClip(const std::string& path, Clip kind, double seconds = 0.25, double hz = 440.0, int rate = 48000);
 
 /// Tag content written into a clip with TagLib.
 struct ClipTags {

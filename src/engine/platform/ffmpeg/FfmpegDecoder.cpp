@@ -48,6 +48,11 @@ struct FrameCloser {
 // One decode: the open file, its audio stream's decoder, and the converter to stereo float.
 class Session {
 public:
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() { av_channel_layout_uninit(&inLayout_); }
+
     std::string Open(const std::string& path, int rate) {
         AVFormatContext* raw = nullptr;
         if (int e = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); e < 0) return ErrorText(e);
@@ -60,19 +65,10 @@ public:
         if (!codec_) return "out of memory";
         avcodec_parameters_to_context(codec_.get(), raw->streams[stream_]->codecpar);
         if (int e = avcodec_open2(codec_.get(), codec, nullptr); e < 0) return ErrorText(e);
-        // A damaged header can claim any rate; converting from hundreds of megahertz would build
-        // a resampling filter that takes minutes and gigabytes.
-        if (codec_->sample_rate < kLowestRate || codec_->sample_rate > kHighestRate)
-            return "unsupported sample rate of " + std::to_string(codec_->sample_rate) + " Hz";
         if (codec_->ch_layout.nb_channels <= 0) av_channel_layout_default(&codec_->ch_layout, 2);
-        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        SwrContext* swr = nullptr;
-        int e = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, rate, &codec_->ch_layout, codec_->sample_fmt,
-                                    codec_->sample_rate, 0, nullptr);
-        if (e < 0 || !swr) return ErrorText(e);
-        resampler_.reset(swr);
-        if (int e2 = swr_init(swr); e2 < 0) return ErrorText(e2);
         rate_ = rate;
+        if (std::string error = Configure(codec_->ch_layout, codec_->sample_fmt, codec_->sample_rate); !error.empty())
+            return error;
         // Reserve the whole song up front so the held buffer is its PCM size, not a doubling.
         // A header may claim any length: it is trusted only as far as the file's size could hold
         // sound at the lowest bit rate in use (4 kbit/s); beyond that the buffer just grows.
@@ -119,14 +115,49 @@ public:
     }
 
 private:
+    // Builds the converter from the given input to stereo float at the output rate.
+    std::string Configure(const AVChannelLayout& layout, int format, int inRate) {
+        // A damaged header can claim any rate; converting from hundreds of megahertz would build
+        // a resampling filter that takes minutes and gigabytes.
+        if (inRate < kLowestRate || inRate > kHighestRate)
+            return "unsupported sample rate of " + std::to_string(inRate) + " Hz";
+        if (layout.nb_channels <= 0 || format < 0 || format >= AV_SAMPLE_FMT_NB) return "unsupported sample layout";
+        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        SwrContext* swr = nullptr;
+        // This FFmpeg takes the layouts by non-const pointer, though it only reads them.
+        int e = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, rate_, const_cast<AVChannelLayout*>(&layout),
+                                    static_cast<AVSampleFormat>(format), inRate, 0, nullptr);
+        if (e < 0 || !swr) return ErrorText(e);
+        resampler_.reset(swr);
+        if (int e2 = swr_init(swr); e2 < 0) {
+            resampler_.reset();
+            return ErrorText(e2);
+        }
+        av_channel_layout_uninit(&inLayout_);
+        av_channel_layout_copy(&inLayout_, &layout);
+        inFormat_ = format;
+        inRate_ = inRate;
+        return {};
+    }
+
     void Drain(AVFrame* frame) {
         while (avcodec_receive_frame(codec_.get(), frame) >= 0) {
-            Convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+            // A stream may change its layout, sample format or rate between frames (a damaged
+            // header, or songs joined end to end): the converter then follows the new frames,
+            // after passing on what it still holds of the old ones.
+            if (frame->format != inFormat_ || frame->sample_rate != inRate_ ||
+                av_channel_layout_compare(&frame->ch_layout, &inLayout_) != 0) {
+                Convert(nullptr, 0);
+                if (!Configure(frame->ch_layout, frame->format, frame->sample_rate).empty()) damaged_ = true;
+            }
+            if (resampler_ && frame->extended_data && frame->nb_samples > 0)
+                Convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
             av_frame_unref(frame);
         }
     }
 
     void Convert(const std::uint8_t** in, int count) {
+        if (!resampler_) return;
         int room = swr_get_out_samples(resampler_.get(), count);
         if (room <= 0) return;
         std::size_t old = samples_.size();
@@ -141,6 +172,10 @@ private:
     std::unique_ptr<SwrContext, ResamplerCloser> resampler_;
     int stream_ = -1;
     int rate_ = 48000;
+    // What the converter currently expects as input.
+    AVChannelLayout inLayout_{};
+    int inFormat_ = -1;
+    int inRate_ = 0;
     bool damaged_ = false;
     std::vector<float> samples_;
 };
