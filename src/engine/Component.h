@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -64,6 +65,11 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    /// Whether the component's class overrides Update / LateUpdate (set by AddComponent; a
+    /// component made any other way is assumed to override both). Only components with one of
+    /// them are walked each frame.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -73,6 +79,13 @@ private:
     bool destroyQueued_ = false;
     long long updateIndex_ = -1;
 };
+
+/// True when T, or a base of T below Component, declares Update (resp. LateUpdate): the member
+/// pointer then names that class rather than Component.
+template <class T>
+inline constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+inline constexpr bool kOverridesLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
 
 }  // namespace engine
 

@@ -44,6 +44,9 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        Component* base = raw;
+        base->hasUpdate_ = kOverridesUpdate<T>;
+        base->hasLateUpdate_ = kOverridesLateUpdate<T>;
         Attach(std::move(c));
         return raw;
     }

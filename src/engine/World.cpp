@@ -67,7 +67,8 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 void World::OnComponentActivated(Component* c) {
-    if (c->receivesCalls_ && c->updateIndex_ < 0) {
+    // Only components whose class has an Update or LateUpdate are walked each frame.
+    if (c->receivesCalls_ && (c->hasUpdate_ || c->hasLateUpdate_) && c->updateIndex_ < 0) {
         c->updateIndex_ = static_cast<long long>(updateList_.size());
         updateList_.push_back(c);
     }
@@ -122,8 +123,8 @@ void World::RunUpdates(bool late) {
         Component* c = updateList_[i];
         if (!c || !c->started_) continue;
         if (late) {
-            c->LateUpdate();
-        } else {
+            if (c->hasLateUpdate_) c->LateUpdate();
+        } else if (c->hasUpdate_) {
             c->Update();
         }
     }

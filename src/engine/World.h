@@ -87,7 +87,8 @@ public:
 
     /// Number of live objects.
     size_t objectCount() const { return objects_.size(); }
-    /// Number of components taking part in per-frame calls.
+    /// Number of components taking part in per-frame calls (those whose class has an Update or
+    /// LateUpdate).
     size_t updatingCount() const;
     /// Number of routines that have not ended.
     size_t routineCount() const;

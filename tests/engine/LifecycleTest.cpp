@@ -36,6 +36,39 @@ private:
     std::string tag_;
 };
 
+// Classes that declare only some of the per-frame calls, directly or through a base.
+class LateOnly : public Component {
+public:
+    explicit LateOnly(Calls* log) : log_(log) {}
+    void LateUpdate() override { log_->push_back("late:LateUpdate"); }
+
+private:
+    Calls* log_;
+};
+class UpdatingBase : public Component {
+public:
+    explicit UpdatingBase(Calls* log) : log_(log) {}
+    void Update() override { log_->push_back(tag + ":Update"); }
+    std::string tag = "base";
+
+private:
+    Calls* log_;
+};
+class Derived : public UpdatingBase {
+public:
+    explicit Derived(Calls* log) : UpdatingBase(log) { tag = "derived"; }
+};
+class StartOnly : public Component {
+public:
+    explicit StartOnly(Calls* log) : log_(log) {}
+    void Start() override { log_->push_back("start:Start"); }
+    void OnEnable() override { log_->push_back("start:OnEnable"); }
+    void OnDisable() override { log_->push_back("start:OnDisable"); }
+
+private:
+    Calls* log_;
+};
+
 class Looper : public Component {
 public:
     int steps = 0;
@@ -118,6 +151,31 @@ TEST_F(LifecycleTest, DisabledComponentSkipsFrameCallsAndStartsWhenEnabled) {
     r->SetEnabled(true);
     Step();
     EXPECT_EQ(calls, (Calls{"a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, OnlyTheCallsAClassDeclaresRunAndInActivationOrder) {
+    static_assert(!kOverridesUpdate<StartOnly> && !kOverridesLateUpdate<StartOnly>);
+    static_assert(kOverridesUpdate<Derived> && !kOverridesLateUpdate<Derived>);
+    static_assert(!kOverridesUpdate<LateOnly> && kOverridesLateUpdate<LateOnly>);
+    auto* go = Create("a");
+    go->AddComponent<StartOnly>(&calls);
+    go->AddComponent<LateOnly>(&calls);
+    Add(go, "r");
+    go->AddComponent<Derived>(&calls);
+    // Only the three with a per-frame call are walked each frame.
+    EXPECT_EQ(World::Get().updatingCount(), 3u);
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (Calls{"start:Start", "r:Start", "r:Update", "derived:Update", "late:LateUpdate",
+                            "r:LateUpdate"}));
+    calls.clear();
+    // Deactivation and reactivation keep OnEnable / OnDisable and the order of the calls.
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(World::Get().updatingCount(), 3u);
+    Step();
+    EXPECT_EQ(calls, (Calls{"start:OnDisable", "r:OnDisable", "start:OnEnable", "r:OnEnable", "r:Update",
+                            "derived:Update", "late:LateUpdate", "r:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeactivationStopsRoutinesAndReactivationDoesNotResumeThem) {
