@@ -69,11 +69,11 @@ Image* GlowImage(GameObject* root, const char* name, std::shared_ptr<Texture> te
     auto* go = GameObject::Create(name, root->transform());
     auto* rect = go->AddComponent<RectTransform>();
     if (fullScreen) {
-        rect->anchorMin = {0.0f, 0.0f};
-        rect->anchorMax = {1.0f, 1.0f};
-        rect->sizeDelta = {0.0f, 0.0f};
+        rect->SetAnchorMin({0.0f, 0.0f});
+        rect->SetAnchorMax({1.0f, 1.0f});
+        rect->SetSizeDelta({0.0f, 0.0f});
     } else {
-        rect->sizeDelta = {width, width};
+        rect->SetSizeDelta({width, width});
     }
     auto* image = go->AddComponent<Image>();
     image->texture = std::move(texture);

@@ -48,8 +48,8 @@ RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 anchor
                     bool active = true) {
     auto* go = GameObject::Create(name, parent, active);
     auto* rect = go->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->sizeDelta = size;
+    rect->SetAnchors(anchor);
+    rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
     return rect;
 }
@@ -162,7 +162,7 @@ void BuildHoldHints() {
         const float side = right ? 1.0f : 0.0f;
         auto* rect = Rect(right ? "HintRight" : "HintLeft", canvas, {side, 0.0f}, {124.0f, 50.0f},
                           {right ? -8.0f : 8.0f, kBannerHeight + 110.0f}, false);
-        rect->pivot = {side, 0.5f};
+        rect->SetPivot({side, 0.5f});
         auto* back = rect->gameObject()->AddComponent<Image>();
         back->color = {1.0f, 1.0f, 1.0f, 0.62f};
         back->raycastTarget = false;

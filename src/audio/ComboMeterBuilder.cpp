@@ -24,8 +24,8 @@ void PlaceInHudCorner(engine::GameObject& meter, float side) {
     meter.transform()->SetParent(canvasObject->transform(), false);
     auto* rect = meter.GetComponent<engine::RectTransform>();
     if (!rect) rect = meter.AddComponent<engine::RectTransform>();
-    rect->anchorMin = rect->anchorMax = {1.0f, 1.0f};
-    rect->sizeDelta = {side, side};
+    rect->SetAnchors({1.0f, 1.0f});
+    rect->SetSizeDelta({side, side});
     rect->SetAnchoredPosition({-(side * 0.5f + kCornerGap), -(side * 0.5f + kCornerGap)});
 }
 }  // namespace

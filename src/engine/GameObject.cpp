@@ -23,6 +23,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        go->transform_->NotePlacementChanged();
     }
     go->RefreshActive(parent ? parent->gameObject()->activeInHierarchy() : true);
     return go;
@@ -55,6 +56,7 @@ bool GameObject::persistent() const {
 void GameObject::SetActive(bool active) {
     if (!alive() || activeSelf_ == active) return;
     activeSelf_ = active;
+    transform_->NotePlacementChanged();
     Transform* p = transform_->parent();
     RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true);
 }
@@ -103,6 +105,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    transform_->NotePlacementChanged();
     World::Get().MarkSceneChanged();
     if (!activeInHierarchy_) return;
     raw->awoken_ = true;
@@ -116,6 +119,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 
 void GameObject::RemoveComponent(Component* c) {
     std::erase_if(components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    transform_->NotePlacementChanged();
 }
 
 Component* GameObject::FindInChildren(const std::function<bool(Component*)>& match, bool includeInactive) const {

@@ -28,16 +28,20 @@ void Transform::MarkDirty() {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p != localPosition_) NotePlacementChanged();
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    glm::quat r = glm::normalize(q);
+    if (r != localRotation_) NotePlacementChanged();
+    localRotation_ = r;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s != localScale_) NotePlacementChanged();
     localScale_ = s;
     MarkDirty();
 }
@@ -124,9 +128,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     glm::vec3 worldPos = position();
     glm::quat worldRot = rotation();
     glm::vec3 worldScale = lossyScale();
+    NotePlacementChanged();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    NotePlacementChanged();
     dirty_ = false;
     MarkDirty();
     if (worldPositionStays) {
@@ -158,6 +164,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    NotePlacementChanged();
 }
 
 bool Transform::IsChildOf(const Transform* other) const {

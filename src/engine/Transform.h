@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -69,6 +70,14 @@ public:
     /// Position among the parent's children.
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
+    /// Changes whenever a child is added, removed, reordered, moved, turned or scaled, switched on
+    /// or off, gains or loses a component, or has its UI rectangle changed: what the UI measured
+    /// of the children holds while it stays the same.
+    std::uint64_t childrenVersion() const { return childrenVersion_; }
+    /// Tells the parent that this object's placement changed (UI rectangles call it).
+    void NotePlacementChanged() {
+        if (parent_) ++parent_->childrenVersion_;
+    }
     /// True when this is the other transform or lies under it.
     bool IsChildOf(const Transform* other) const;
 
@@ -89,6 +98,7 @@ private:
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    std::uint64_t childrenVersion_ = 0;
 };
 
 }  // namespace engine

@@ -324,6 +324,7 @@ void World::DestroyNow(GameObject* object) {
     // OnDestroy may have moved objects: take the subtree again before freeing it.
     subtree.clear();
     CollectSubtree(object, subtree);
+    object->transform()->NotePlacementChanged();
     if (Transform* p = object->transform()->parent()) std::erase(p->children_, object->transform());
     object->transform()->parent_ = nullptr;
     for (GameObject* go : subtree) {

@@ -54,10 +54,10 @@ struct Edges {
 RectTransform* Element(const std::string& name, Transform* parent, const Edges& e, bool active = true) {
     auto* go = GameObject::Create(name, parent, active);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->anchorMin = e.anchorMin;
-    rt->anchorMax = e.anchorMax;
-    rt->pivot = e.pivot;
-    rt->sizeDelta = e.sizeDelta;
+    rt->SetAnchorMin(e.anchorMin);
+    rt->SetAnchorMax(e.anchorMax);
+    rt->SetPivot(e.pivot);
+    rt->SetSizeDelta(e.sizeDelta);
     rt->SetAnchoredPosition(e.position);
     return rt;
 }
@@ -209,7 +209,7 @@ GameObject* BuildEntryTemplate() {
     auto* entry = GameObject::Create("SongEntry", nullptr, false);
     entry->SetBuilder([](GameObject& copy) {
         auto* rt = copy.AddComponent<RectTransform>();
-        rt->sizeDelta = {Width - 64.0f, EntryHeight};
+        rt->SetSizeDelta({Width - 64.0f, EntryHeight});
         auto* background = copy.AddComponent<Image>();
         background->color = kEntry;
         Transform* t = copy.transform();

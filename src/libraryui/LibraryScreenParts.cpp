@@ -58,7 +58,7 @@ void NameWithoutAlbum::Start() {
     if (!name || !album || !album->text.empty()) return;
     auto* rt = name->GetComponent<engine::RectTransform>();
     if (!rt) return;
-    rt->pivot.y = 0.5f;
+    rt->SetPivot({rt->pivot().x, 0.5f});
     rt->SetAnchoredPosition({rt->anchoredPosition().x, 0.0f});
     name->alignment = engine::TextAnchor::MiddleLeft;
 }

@@ -8,10 +8,13 @@ void SongListLayout::Apply() {
     auto* own = GetComponent<engine::RectTransform>();
     if (!own) return;
     const auto& children = transform()->children();
+    float width = own->rect().size.x;
+    // Nothing about the entries changed since they were last counted.
+    if (transform()->childrenVersion() == counted_ && width == width_) return;
     size_t shown = 0;
     for (const engine::Transform* child : children)
         if (child->gameObject()->activeSelf()) ++shown;
-    float width = own->rect().size.x;
+    counted_ = transform()->childrenVersion();
     if (shown == laidOut_ && width == width_) return;
     laidOut_ = shown;
     width_ = width;
@@ -21,12 +24,16 @@ void SongListLayout::Apply() {
         if (!child->gameObject()->activeSelf()) continue;
         auto* rt = child->gameObject()->GetComponent<engine::RectTransform>();
         if (!rt) continue;
-        rt->anchorMin = rt->anchorMax = glm::vec2(0.0f, 1.0f);
-        rt->sizeDelta = size;
-        rt->SetAnchoredPosition({padding.x + rt->pivot.x * size.x, -(y + (1.0f - rt->pivot.y) * size.y)});
+        rt->SetAnchors(glm::vec2(0.0f, 1.0f));
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition({padding.x + rt->pivot().x * size.x, -(y + (1.0f - rt->pivot().y) * size.y)});
         y += rowHeight + spacing;
     }
     float height = shown ? y - spacing + padding.w : padding.z + padding.w;
     // The list is anchored across its view's width: only its height is its own.
-    own->sizeDelta.y = height - (own->rect().size.y - own->sizeDelta.y);
+    glm::vec2 listSize = own->sizeDelta();
+    listSize.y = height - (own->rect().size.y - listSize.y);
+    own->SetSizeDelta(listSize);
+    // Placing the entries changed them: what is counted now is what was placed.
+    counted_ = transform()->childrenVersion();
 }

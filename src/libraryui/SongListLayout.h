@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
@@ -19,5 +21,7 @@ public:
 
 private:
     size_t laidOut_ = static_cast<size_t>(-1);
+    // The entries' Transform::childrenVersion when they were last counted.
+    std::uint64_t counted_ = static_cast<std::uint64_t>(-1);
     float width_ = -1.0f;
 };

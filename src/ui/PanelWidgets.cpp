@@ -51,7 +51,7 @@ std::shared_ptr<engine::Texture> RoundedMask(glm::vec2 size, float radius) {
 
 engine::RectTransform* Element(const std::string& name, engine::Transform* parent, glm::vec2 size, glm::vec2 position) {
     auto* rt = engine::GameObject::Create(name, parent)->AddComponent<engine::RectTransform>();
-    rt->sizeDelta = size;
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
     return rt;
 }

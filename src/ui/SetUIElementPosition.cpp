@@ -32,5 +32,5 @@ void SetUIElementPosition::DOIt() {
     if (!camera || !rect) return;
     glm::vec3 p = transform()->position();
     glm::vec3 view = camera->WorldToViewportPoint({p.x, p.y, 0.0f}, engine::Camera::aspect());
-    rect->anchorMin = rect->anchorMax = {view.x, view.y};
+    rect->SetAnchors({view.x, view.y});
 }

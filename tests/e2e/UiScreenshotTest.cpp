@@ -54,9 +54,9 @@ void ExpectNear(glm::ivec3 got, glm::ivec3 want, const char* what) {
 
 RectTransform* Box(Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax) {
     auto* rt = GameObject::Create("box", parent)->AddComponent<RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->sizeDelta = glm::vec2(0.0f);
+    rt->SetAnchorMin(anchorMin);
+    rt->SetAnchorMax(anchorMax);
+    rt->SetSizeDelta(glm::vec2(0.0f));
     return rt;
 }
 

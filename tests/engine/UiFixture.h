@@ -22,7 +22,7 @@ protected:
     engine::RectTransform* Element(const std::string& name, engine::Transform* parent, glm::vec2 size,
                                    glm::vec2 position = glm::vec2(0.0f)) {
         auto* rt = Create(name, parent ? parent : canvasObject->transform())->AddComponent<engine::RectTransform>();
-        rt->sizeDelta = size;
+        rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(position);
         return rt;
     }

@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         list = Element("list", nullptr, {300, 0});
-        list->anchorMin = list->anchorMax = list->pivot = {0.5f, 1.0f};
+        list->SetAnchors({0.5f, 1.0f});
+        list->SetPivot({0.5f, 1.0f});
         group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
         group->padding = {10, 20, 30, 40};
         group->spacing = 5;

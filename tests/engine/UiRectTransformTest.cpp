@@ -36,20 +36,21 @@ TEST_F(UiFixture, WorldCornersUnderAnchorsPivotsAndScaling) {
     ExpectCorners(centred->GetWorldCorners(), {220, 455}, {320, 505});
 
     auto* stretched = Element("stretched", nullptr, {-100, -100});
-    stretched->anchorMin = {0, 0};
-    stretched->anchorMax = {1, 1};
+    stretched->SetAnchorMin({0, 0});
+    stretched->SetAnchorMax({1, 1});
     ExpectCorners(stretched->GetWorldCorners(), {25, 25}, {515, 935});
     EXPECT_EQ(stretched->rect().size, glm::vec2(980, 1820));
 
     auto* corner = Element("corner", nullptr, {100, 50}, {10, -20});
-    corner->anchorMin = corner->anchorMax = corner->pivot = {0, 1};
+    corner->SetAnchors({0, 1});
+    corner->SetPivot({0, 1});
     ExpectCorners(corner->GetWorldCorners(), {5, 925}, {55, 950});
 
     // A scaled, moved parent carries its child pinned to its upper-right corner.
     auto* parent = Element("parent", nullptr, {400, 400}, {100, 0});
     parent->transform()->SetLocalScale({2, 2, 1});
     auto* child = Element("child", parent->transform(), {10, 10});
-    child->anchorMin = child->anchorMax = {1, 1};
+    child->SetAnchors({1, 1});
     ExpectCorners(child->GetWorldCorners(), {515, 675}, {525, 685});
 }
 
@@ -81,8 +82,8 @@ TEST_F(UiFixture, AnImageWithoutRectangleUsesItsSizeAndOutsideACanvasIsNotPlaced
     image->size = {60, 20};
     image->transform()->SetLocalPosition({10, 0, 0});
     auto* rt = Element("under plain", image->transform(), {0, 0});
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
     ExpectCorners(rt->GetWorldCorners(), {250, 470}, {310, 490});
     EXPECT_TRUE(rt->underCanvas());
     auto* loose = Create("loose")->AddComponent<RectTransform>();

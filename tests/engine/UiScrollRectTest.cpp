@@ -13,9 +13,9 @@ protected:
         UiFixture::SetUp();
         view = Element("view", nullptr, {300, 200});
         list = Element("list", view->transform(), {0, 1000});
-        list->anchorMin = {0, 1};
-        list->anchorMax = {1, 1};
-        list->pivot = {0.5f, 1.0f};
+        list->SetAnchorMin({0, 1});
+        list->SetAnchorMax({1, 1});
+        list->SetPivot({0.5f, 1.0f});
         scroll = view->gameObject()->AddComponent<ScrollRect>();
         scroll->content = list;
     }
@@ -74,7 +74,7 @@ TEST_F(UiScrollRectTest, TheWheelScrollsOnlyOverTheViewAndAShortListStays) {
     Step();
     EXPECT_FLOAT_EQ(list->anchoredPosition().y, 120.0f);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f - 120.0f / 800.0f);
-    list->sizeDelta.y = 150;
+    list->SetSizeDelta({list->sizeDelta().x, 150});
     PointerInput::Wheel(-2);
     Step();
     EXPECT_FLOAT_EQ(list->anchoredPosition().y, 0.0f);

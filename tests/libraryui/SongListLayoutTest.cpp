@@ -11,10 +11,10 @@ TEST_F(TestWorld, SongListLayoutStacksRowsAndSizesTheList) {
     auto* canvas = Create("Canvas")->AddComponent<Canvas>();
     canvas->referenceResolution = {540.0f, 960.0f};
     auto* list = Create("List", canvas->transform())->AddComponent<RectTransform>();
-    list->anchorMin = {0.0f, 1.0f};
-    list->anchorMax = {1.0f, 1.0f};
-    list->pivot = {0.5f, 1.0f};
-    list->sizeDelta = {0.0f, 0.0f};
+    list->SetAnchorMin({0.0f, 1.0f});
+    list->SetAnchorMax({1.0f, 1.0f});
+    list->SetPivot({0.5f, 1.0f});
+    list->SetSizeDelta({0.0f, 0.0f});
     auto* layout = list->gameObject()->AddComponent<SongListLayout>();
     layout->padding = {10, 20, 5, 7};
     layout->spacing = 4;

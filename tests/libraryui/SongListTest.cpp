@@ -6,6 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiGraphics.h"
 #include "engine/ui/Text.h"
 #include "libraryui/LoadingPanelUI.h"
 
@@ -95,6 +97,62 @@ TEST_F(LibraryScreenFixture, ATapSelectsTheSongAndTheSelectionHighlightsIt) {
     EXPECT_EQ(board->SelectedSongMeta().SongPath, "/m/b.mp3");
     EXPECT_EQ(b->_image->color, b->_selectedColor);
     EXPECT_NE(Entry(0)->_image->color, Entry(0)->_selectedColor);
+}
+
+// A long list keeps what it measured of its entries between frames: entries added or switched
+// back on after it was drawn are drawn in their places and take taps there.
+TEST_F(LibraryScreenFixture, EntriesAddedOrSwitchedOnAfterTheListWasDrawnAreDrawnInPlace) {
+    auto records = [](int from, int to) {
+        std::vector<Metadata> out;
+        for (int i = from; i < to; ++i) out.push_back(Record("/m/s" + std::to_string(i) + ".mp3"));
+        return out;
+    };
+    board->Metadatas = records(0, 60);
+    Open();
+    Step();
+    // The entries drawn: those whose rectangles meet the list's view, in order.
+    auto drawn = [&] {
+        std::vector<std::string> paths;
+        for (const UiItem& item : CollectUiGraphics())
+            if (auto* song = item.graphic->GetComponent<SongUI>()) paths.push_back(song->Path());
+        return paths;
+    };
+    auto meeting = [&] {
+        UiRect view = QuadBounds(screen.scroll->GetComponent<RectTransform>()->GetWorldCorners());
+        std::vector<std::string> paths;
+        for (const auto& song : screen.screen->songs())
+            if (song->gameObject()->activeInHierarchy() &&
+                Overlaps(QuadBounds(song->GetComponent<RectTransform>()->GetWorldCorners()), view))
+                paths.push_back(song->Path());
+        return paths;
+    };
+    ASSERT_FALSE(drawn().empty());
+    EXPECT_EQ(drawn(), meeting());
+    board->Metadatas = records(0, 120);
+    board->Loaded.Raise();
+    Step();
+    screen.scroll->SetVerticalNormalizedPosition(0.0f);
+    Step();
+    auto bottom = drawn();
+    EXPECT_EQ(bottom, meeting());
+    ASSERT_FALSE(bottom.empty());
+    EXPECT_EQ(bottom.back(), "/m/s119.mp3");
+    // An entry switched off and on again while out of view is back in its place.
+    SongUI* last = Entry(119);
+    last->gameObject()->SetActive(false);
+    Step();
+    EXPECT_EQ(drawn(), meeting());
+    EXPECT_NE(drawn().back(), "/m/s119.mp3");
+    last->gameObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(drawn(), meeting());
+    screen.scroll->SetVerticalNormalizedPosition(0.0f);
+    Step();
+    EXPECT_EQ(drawn(), bottom);
+    TapOn(*last);
+    Step(3);
+    EXPECT_EQ(board->SelectedSongMeta().SongPath, "/m/s119.mp3");
+    EXPECT_EQ(last->_image->color, last->_selectedColor);
 }
 
 TEST_F(LibraryScreenFixture, EntriesWithoutPathOrNameAreLoggedAndStillShown) {

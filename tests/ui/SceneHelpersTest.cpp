@@ -123,8 +123,8 @@ TEST_F(SceneHelpersTest, SetUIElementPositionPinsToTheTopCorners) {
         EXPECT_NEAR(p.z, 5.0f, 1e-4f);
         pin->DOIt();
         auto* rect = go->GetComponent<RectTransform>();
-        EXPECT_NEAR(rect->anchorMin.x, (x - (1.0f - 2.8125f)) / 5.625f, 1e-4f);
-        EXPECT_NEAR(rect->anchorMax.y, (6.2f - (2.0f - 5.0f)) / 10.0f, 1e-4f);
+        EXPECT_NEAR(rect->anchorMin().x, (x - (1.0f - 2.8125f)) / 5.625f, 1e-4f);
+        EXPECT_NEAR(rect->anchorMax().y, (6.2f - (2.0f - 5.0f)) / 10.0f, 1e-4f);
     }
 }
 }  // namespace

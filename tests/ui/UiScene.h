@@ -28,7 +28,7 @@ protected:
                                    bool active = true) {
         auto* go = engine::GameObject::Create(name, parent ? parent : canvas->transform(), active);
         auto* rect = go->AddComponent<engine::RectTransform>();
-        rect->sizeDelta = size;
+        rect->SetSizeDelta(size);
         rect->SetAnchoredPosition(position);
         return rect;
     }

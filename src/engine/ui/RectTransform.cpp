@@ -5,6 +5,21 @@
 
 namespace engine {
 
+void RectTransform::Assign(glm::vec2& field, const glm::vec2& value) {
+    if (field == value) return;
+    field = value;
+    if (Transform* t = transform()) t->NotePlacementChanged();
+}
+
+void RectTransform::SetAnchorMin(const glm::vec2& anchor) { Assign(anchorMin_, anchor); }
+void RectTransform::SetAnchorMax(const glm::vec2& anchor) { Assign(anchorMax_, anchor); }
+void RectTransform::SetAnchors(const glm::vec2& anchor) {
+    Assign(anchorMin_, anchor);
+    Assign(anchorMax_, anchor);
+}
+void RectTransform::SetPivot(const glm::vec2& pivot) { Assign(pivot_, pivot); }
+void RectTransform::SetSizeDelta(const glm::vec2& size) { Assign(sizeDelta_, size); }
+
 glm::vec2 RectTransform::anchoredPosition() const {
     return glm::vec2(transform()->localPosition());
 }
@@ -26,9 +41,9 @@ bool RectTransform::underCanvas() const {
 }
 
 void RectTransform::Stretch() {
-    anchorMin = glm::vec2(0.0f);
-    anchorMax = glm::vec2(1.0f);
-    sizeDelta = glm::vec2(0.0f);
+    Assign(anchorMin_, glm::vec2(0.0f));
+    Assign(anchorMax_, glm::vec2(1.0f));
+    Assign(sizeDelta_, glm::vec2(0.0f));
     SetAnchoredPosition(glm::vec2(0.0f));
 }
 

@@ -16,12 +16,18 @@ namespace engine {
 class RectTransform : public Component {
 public:
     /// Lower-left and upper-right anchors as fractions of the parent's rectangle.
-    glm::vec2 anchorMin{0.5f, 0.5f};
-    glm::vec2 anchorMax{0.5f, 0.5f};
+    const glm::vec2& anchorMin() const { return anchorMin_; }
+    const glm::vec2& anchorMax() const { return anchorMax_; }
+    void SetAnchorMin(const glm::vec2& anchor);
+    void SetAnchorMax(const glm::vec2& anchor);
+    /// Sets both anchors to one point.
+    void SetAnchors(const glm::vec2& anchor);
     /// Point of the own rectangle that the anchored position places, fractions of its size.
-    glm::vec2 pivot{0.5f, 0.5f};
+    const glm::vec2& pivot() const { return pivot_; }
+    void SetPivot(const glm::vec2& pivot);
     /// Size beyond what the anchors span, in canvas units.
-    glm::vec2 sizeDelta{100.0f, 100.0f};
+    const glm::vec2& sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(const glm::vec2& size);
 
     /// Offset of the pivot from the anchor point: the Transform's local x and y.
     glm::vec2 anchoredPosition() const;
@@ -37,6 +43,15 @@ public:
 
     /// Anchors that span the whole parent with no size delta and no offset.
     void Stretch();
+
+private:
+    // Sets a field; a change is told to the parent's transform (Transform::childrenVersion), so
+    // that what the UI measured of its children is measured again.
+    void Assign(glm::vec2& field, const glm::vec2& value);
+    glm::vec2 anchorMin_{0.5f, 0.5f};
+    glm::vec2 anchorMax_{0.5f, 0.5f};
+    glm::vec2 pivot_{0.5f, 0.5f};
+    glm::vec2 sizeDelta_{100.0f, 100.0f};
 };
 
 }  // namespace engine

@@ -39,10 +39,10 @@ UiNode ForChild(const UiNode& parent, const Transform& child) {
     glm::vec3 pivotAt = local;
     if (const auto* rt = child.gameObject()->GetComponent<RectTransform>()) {
         glm::vec2 parentSize = parent.rect.size;
-        glm::vec2 size = parentSize * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
-        glm::vec2 anchor = parent.rect.min + parentSize * glm::mix(rt->anchorMin, rt->anchorMax, rt->pivot);
+        glm::vec2 size = parentSize * (rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
+        glm::vec2 anchor = parent.rect.min + parentSize * glm::mix(rt->anchorMin(), rt->anchorMax(), rt->pivot());
         pivotAt = glm::vec3(anchor + glm::vec2(local), local.z);
-        node.rect = {-rt->pivot * size, size};
+        node.rect = {-rt->pivot() * size, size};
     } else {
         const auto* graphic = child.gameObject()->GetComponent<Graphic>();
         glm::vec2 size = graphic ? graphic->naturalSize() : glm::vec2(0.0f);

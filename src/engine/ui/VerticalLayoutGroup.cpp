@@ -70,9 +70,9 @@ void VerticalLayoutGroup::Apply() {
     for (RectTransform* child : Stacked(*transform())) {
         glm::vec2 preferred = PreferredSizeOf(*child);
         glm::vec2 size(childControlWidth ? innerWidth : preferred.x, preferred.y);
-        child->anchorMin = child->anchorMax = glm::vec2(0.0f, 1.0f);
-        child->sizeDelta = size;
-        child->SetAnchoredPosition({padding.x + child->pivot.x * size.x, -(y + (1.0f - child->pivot.y) * size.y)});
+        child->SetAnchors(glm::vec2(0.0f, 1.0f));
+        child->SetSizeDelta(size);
+        child->SetAnchoredPosition({padding.x + child->pivot().x * size.x, -(y + (1.0f - child->pivot().y) * size.y)});
         y += size.y + spacing;
     }
 }

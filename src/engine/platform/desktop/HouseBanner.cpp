@@ -36,19 +36,19 @@ GameObject* Build(int viewId, AdSize size, AdPosition position) {
 
     const bool bottom = position == AdPosition::Bottom;
     auto* panel = GameObject::Create("Panel", root->transform())->AddComponent<RectTransform>();
-    panel->anchorMin = panel->anchorMax = {0.5f, bottom ? 0.0f : 1.0f};
-    panel->pivot = {0.5f, bottom ? 0.0f : 1.0f};
-    panel->sizeDelta = {static_cast<float>(size.width), static_cast<float>(size.height)};
+    panel->SetAnchors({0.5f, bottom ? 0.0f : 1.0f});
+    panel->SetPivot({0.5f, bottom ? 0.0f : 1.0f});
+    panel->SetSizeDelta({static_cast<float>(size.width), static_cast<float>(size.height)});
     panel->SetAnchoredPosition({0.0f, 0.0f});
     // Like an ad on a phone, the banner catches the fingers that land on it.
     panel->gameObject()->AddComponent<Image>()->color = kPanelColour;
 
     // The accent runs along the edge that faces the game.
     auto* accent = Child("Accent", panel->transform());
-    accent->anchorMin = {0.0f, bottom ? 1.0f : 0.0f};
-    accent->anchorMax = {1.0f, bottom ? 1.0f : 0.0f};
-    accent->pivot = {0.5f, bottom ? 1.0f : 0.0f};
-    accent->sizeDelta = {0.0f, kAccentThickness};
+    accent->SetAnchorMin({0.0f, bottom ? 1.0f : 0.0f});
+    accent->SetAnchorMax({1.0f, bottom ? 1.0f : 0.0f});
+    accent->SetPivot({0.5f, bottom ? 1.0f : 0.0f});
+    accent->SetSizeDelta({0.0f, kAccentThickness});
     auto* accentImage = accent->gameObject()->AddComponent<Image>();
     accentImage->color = kAccentColour;
     accentImage->raycastTarget = false;
