@@ -65,16 +65,16 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    /// Whether the component's class overrides Update / LateUpdate (set by AddComponent; a
-    /// component made any other way is assumed to override both). Only components with one of
-    /// them are walked each frame.
-    bool hasUpdate_ = true;
-    bool hasLateUpdate_ = true;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool onEnableCalled_ = false;
     bool started_ = false;
+    /// Whether the component's class overrides Update / LateUpdate (set by AddComponent; a
+    /// component made any other way is assumed to override both). Only components with one of
+    /// them are walked each frame. Beside started_, which the same walk reads.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     long long updateIndex_ = -1;
