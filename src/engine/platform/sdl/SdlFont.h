@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,7 +72,8 @@ private:
 
     std::unique_ptr<FontLookup> lookup_;
     bool started_ = false;
-    mutable std::vector<Face> faces_;
+    // Faces only ever join at the end; a deque keeps references to the earlier ones valid.
+    mutable std::deque<Face> faces_;
     mutable std::unordered_map<char32_t, int> faceOf_;
     mutable int unshown_ = 0;
     mutable int queries_ = 0;
