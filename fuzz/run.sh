@@ -2,12 +2,16 @@
 # Builds the fuzz targets with clang into build-fuzz/ and runs each one for FUZZ_SECONDS
 # (default 60) from its seed corpus in fuzz/corpus/<target>/. Fails when any target finds a
 # crash, a leak or a broken invariant; the input that did it is left in build-fuzz/findings/.
+# The mutations follow a fixed seed (FUZZ_SEED, default 1), so a run repeats what an earlier run
+# with the same sources and corpus tried; FUZZ_SEED=0 picks a new seed each run, for exploring.
 #   FUZZ_SECONDS=300 bash fuzz/run.sh            every target, five minutes each
+#   FUZZ_SEED=0 FUZZ_SECONDS=1800 bash fuzz/run.sh   half an hour each, new mutations
 #   bash fuzz/run.sh fuzz_prefs                  one target
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${FUZZ_BUILD_DIR:-build-fuzz}"
 SECONDS_EACH="${FUZZ_SECONDS:-60}"
+SEED="${FUZZ_SEED:-1}"
 JOBS="${JOBS:-$(nproc)}"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -38,8 +42,8 @@ for t in "${targets[@]}"; do
   findings="$BUILD_DIR/findings/$t"
   mkdir -p "$work" "$findings"
   log="$BUILD_DIR/$t.log"
-  echo "== fuzz $t for ${SECONDS_EACH}s"
-  if "$BUILD_DIR/fuzz/$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
+  echo "== fuzz $t for ${SECONDS_EACH}s, seed $SEED"
+  if "$BUILD_DIR/fuzz/$t" -seed="$SEED" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
        -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1; then
     runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
     echo "fuzz: $t ran ${runs:-?} inputs, no crash"

@@ -1,13 +1,18 @@
 #include "engine/Files.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -22,12 +27,57 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 namespace {
+constexpr const char* kTemporaryMark = ".tmp-";
+
+// Temporary names carry the process and a per-process count, so two saves of one file never
+// share a temporary, whether they run in two processes or on two threads.
+std::string TemporaryName(const std::string& path) {
+    static std::atomic<unsigned long> next{0};
+    return path + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(next++);
+}
+
+// The process that wrote a temporary named by TemporaryName; 0 when the name is not one.
+pid_t WriterOf(const std::string& name, const std::string& target) {
+    const std::string prefix = target + kTemporaryMark;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    long long pid = 0;
+    std::size_t i = prefix.size(), digits = 0;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && digits < 10; ++i, ++digits)
+        pid = pid * 10 + (name[i] - '0');
+    if (digits == 0 || pid <= 0) return 0;
+    if (i < name.size()) {
+        if (name[i] != '-' || i + 1 == name.size()) return 0;
+        for (++i; i < name.size(); ++i)
+            if (name[i] < '0' || name[i] > '9') return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// A program killed in the middle of a save leaves its temporary behind: once the file is saved
+// again, those of processes that no longer exist are removed. A live process's are its own.
+void RemoveAbandonedTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    std::error_code ec;
+    fs::directory_iterator it(target.has_parent_path() ? target.parent_path() : fs::path("."), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        pid_t writer = WriterOf(entry, name);
+        if (writer == 0 || writer == ::getpid()) continue;
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        std::error_code removed;
+        if (fs::remove(it->path(), removed))
+            Log::Info("Removed '" + it->path().string() + "', left by an interrupted save");
+    }
+}
+
 bool WriteThroughTemporary(const std::string& path, const std::string& content, std::string* error, bool flush) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + std::strerror(errno);
         return false;
     };
-    std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+    std::string tmp = TemporaryName(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create '" + tmp + "'");
     size_t written = 0;
@@ -60,7 +110,9 @@ bool WriteThroughTemporary(const std::string& path, const std::string& content, 
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error) {
-    return WriteThroughTemporary(path, content, error, true);
+    if (!WriteThroughTemporary(path, content, error, true)) return false;
+    RemoveAbandonedTemporaries(path);
+    return true;
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& content, std::string* error) {

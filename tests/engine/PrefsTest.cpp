@@ -56,16 +56,18 @@ TEST_F(PrefsTest, SaveReplacesTheFileAtomically) {
 }
 
 TEST_F(PrefsTest, FailedSaveIsReportedAndKeepsTheOldFile) {
-    // A folder standing where the temporary file would go makes the write fail.
-    Prefs::Load(file());
+    // A file whose name is just short enough to exist has a temporary name too long to create,
+    // so the write fails.
+    const std::string longName = dir / std::string(250, 'p');
+    Prefs::Load(longName);
     Prefs::SetInt("A", 1);
-    ASSERT_TRUE(Prefs::Save());
-    fs::path blocker = file() + ".tmp-" + std::to_string(::getpid());
-    fs::create_directory(blocker);
+    ASSERT_FALSE(Prefs::Save());
+    EXPECT_TRUE(Logged(LogLevel::Error, "couldn't be saved"));
+    WriteText(longName, R"({"int":{"A":1},"float":{},"string":{}})");
+    Prefs::Load(longName);
     Prefs::SetInt("A", 2);
     EXPECT_FALSE(Prefs::Save());
-    EXPECT_TRUE(Logged(LogLevel::Error, "couldn't be saved"));
-    EXPECT_EQ(ReadText(file()), R"({"int":{"A":1},"float":{},"string":{}})");
+    EXPECT_EQ(ReadText(longName), R"({"int":{"A":1},"float":{},"string":{}})");
 }
 
 TEST_F(PrefsTest, CorruptFileIsKeptAsideAndPreferencesStartEmpty) {

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TempDir.h"
+#include "engine/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The id of a process that has ended (forked, exited, reaped).
+pid_t EndedProcess() {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+std::set<std::string> Names(const TempDir& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
+    return names;
+}
+}  // namespace
+
+// A save killed midway leaves its temporary beside the file; the next save removes those of
+// ended processes and nothing else.
+TEST(Files, ASaveRemovesTemporariesThatEndedProcessesLeft) {
+    TempDir dir;
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string alive = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    const std::set<std::string> abandoned = {"prefs.json.tmp-" + ended, "prefs.json.tmp-" + ended + "-3"};
+    const std::set<std::string> kept = {
+        "prefs.json.tmp-" + alive + "-0",  // another instance saving right now
+        "prefs.json.tmp-" + self + "-99",  // this process's own
+        "prefs.json.tmp-",
+        "prefs.json.tmp-" + ended + "x",
+        "prefs.json.tmp-" + ended + "-",
+        "prefs.json.tmp-" + ended + "-1a",
+        "other.json.tmp-" + ended,  // another file's
+        "prefs.json.bak",
+    };
+    for (const auto& n : abandoned) WriteText(dir / n, "half");
+    for (const auto& n : kept) WriteText(dir / n, "keep");
+
+    std::string error;
+    ASSERT_TRUE(engine::WriteFileAtomically(dir / "prefs.json", "{}", &error)) << error;
+
+    std::set<std::string> expected = kept;
+    expected.insert("prefs.json");
+    EXPECT_EQ(Names(dir), expected);
+    EXPECT_EQ(ReadText(dir / "prefs.json"), "{}");
+}
+
+TEST(Files, SavesLeaveNoTemporaryAndReplaceTheContent) {
+    TempDir dir;
+    for (auto write : {&engine::WriteFileAtomically, &engine::WriteFileReplacing}) {
+        std::string error;
+        ASSERT_TRUE(write(dir / "a.bin", "old", &error)) << error;
+        ASSERT_TRUE(write(dir / "a.bin", "new", &error)) << error;
+        EXPECT_EQ(ReadText(dir / "a.bin"), "new");
+        EXPECT_EQ(Names(dir), std::set<std::string>{"a.bin"});
+    }
+}
+
+TEST(Files, ASaveIntoAMissingFolderFailsWithAReasonAndLeavesNothing) {
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(engine::WriteFileAtomically(dir / "absent/prefs.json", "{}", &error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+    EXPECT_TRUE(Names(dir).empty());
+}
