@@ -52,9 +52,9 @@ void BM_RenderName(benchmark::State& state) {
 BENCHMARK(BM_RenderName)->DenseRange(0, 2);
 
 // The first sight of a new character the open faces lack: one fontconfig query. Each
-// iteration asks a font for private-use characters no font has, a new one each time.
+// iteration measures a private-use character no font has, a new one each time (repetitions too).
 void BM_FirstSightOfAnUncoveredCharacter(benchmark::State& state) {
-    char32_t next = 0xF0000;
+    static char32_t next = 0xF0000;
     for (auto _ : state) {
         std::string text;
         engine::utf8::Append(text, next++);
