@@ -118,6 +118,16 @@ TEST_F(UiFontFallbackTest, MixedScriptNameDrawsEveryCharacterFromAFontThatHasIt)
     for (const char* cjk : {"夜の海", "大海原", "ひらがな カタカナ"})
         for (char32_t c : CharsOf(cjk))
             if (c != U' ') ExpectRealGlyph(c);
+    // Korean and Thai come from the fonts setup installs for them.
+    for (const char* name : {"바다의 노래", "ทะเล"}) {
+        SCOPED_TRACE(name);
+        if (!engine::sdl::FontLookup().Covering(CharsOf(name).front()).has_value()) {
+            ADD_FAILURE() << "no installed font for " << name << " (scripts/setup.sh installs fonts-nanum, fonts-tlwg-loma-ttf)";
+            continue;
+        }
+        for (char32_t c : CharsOf(name))
+            if (c != U' ') ExpectRealGlyph(c);
+    }
 
     // Three ideographs take close to an em each; the main font's boxes would take far less.
     EXPECT_GT(font->Measure(name, kSize).x, font->Measure(latin, kSize).x + 3 * 0.8f * kSize);
