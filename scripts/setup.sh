@@ -8,7 +8,10 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libtag1-dev libssl-dev nlohmann-json3-dev libkissfft-dev libstb-dev
-  libsdl2-ttf-dev fontconfig fonts-dejavu-core libfontconfig-dev libmp3lame-dev
+  # Glyphs for song names the UI font lacks: fonts-droid-fallback (Chinese, Japanese),
+  # fonts-nanum (Korean), fonts-tlwg-loma-ttf (Thai).
+  libsdl2-ttf-dev fontconfig fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-tlwg-loma-ttf
+  libfontconfig-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri ffmpeg
   clang libclang-rt-14-dev

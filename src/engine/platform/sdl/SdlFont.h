@@ -1,6 +1,10 @@
 #pragma once
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/ui/FontMetrics.h"
 
@@ -9,33 +13,74 @@ struct SDL_Surface;
 
 namespace engine::sdl {
 
+class FontLookup;
+
 /// The UI's font through SDL_ttf: the system's sans font as fontconfig names it, else DejaVu Sans.
-/// Opened per whole pixel size on first use. Main thread only.
+/// A character the font has no glyph for is drawn from another installed font that has one
+/// (fontconfig's choice, tried once per character and remembered, as is "none has it"), at the
+/// same pixel size on the same baseline, so lines keep the main font's height. Measuring and
+/// drawing split lines into the same runs, so what is measured is what is drawn. Each face is
+/// opened per whole pixel size on first use. Main thread only.
 class SdlFont : public FontMetrics {
 public:
-    SdlFont() = default;
+    SdlFont();
     ~SdlFont() override;
     SdlFont(const SdlFont&) = delete;
     SdlFont& operator=(const SdlFont&) = delete;
 
     /// Starts SDL_ttf and finds the font file; false with a reason when neither can be had.
     bool Open(std::string& error);
-    const std::string& path() const { return path_; }
+    /// The main font's file.
+    const std::string& path() const;
 
     glm::vec2 Measure(std::string_view text, float pixelSize) const override;
     /// White text with alpha coverage, lines aligned left, centre or right (0, 1, 2); the caller
     /// frees the surface. nullptr with one error line per failing text when it cannot be drawn.
     SDL_Surface* Render(const std::string& text, float pixelSize, int lineAlign) const;
 
-    /// The font file fontconfig picks for "sans", or the DejaVu fallback when it picks none.
-    static std::string FindFontFile();
+    /// The file of the font that draws `c`: the main font's when it has the glyph or when no
+    /// installed font has one (it then shows the main font's missing-glyph box).
+    const std::string& FileFor(char32_t c) const;
+    /// Whether the font that draws `c` has a real glyph for it (false: the missing-glyph box).
+    bool HasGlyph(char32_t c) const;
+    /// How many times fontconfig was asked for a font with a character the open faces lack
+    /// (once per such character; text already seen never asks again).
+    int fallbackQueries() const { return queries_; }
 
 private:
-    TTF_Font* FontFor(float pixelSize) const;
+    struct Face {
+        std::string file;
+        long index = 0;
+        bool usable = true;
+        std::map<int, TTF_Font*> sizes;
+    };
+    // A stretch of a line drawn with one face: bytes [begin, end) of the line's re-encoded text.
+    struct Run {
+        int face = 0;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        int width = 0;
+    };
 
-    std::string path_;
+    TTF_Font* FontAt(int face, int size) const;
+    bool Provides(int face, char32_t c) const;
+    // The face that has `c` (-1 when none has it); looked up once per character.
+    int FaceFor(char32_t c) const;
+    int FindFallback(char32_t c) const;
+    // Splits one line into runs of `text_` measured at `size`; returns the line's width.
+    int Layout(std::string_view line, int size) const;
+
+    std::unique_ptr<FontLookup> lookup_;
     bool started_ = false;
-    mutable std::map<int, TTF_Font*> sizes_;
+    // Faces only ever join at the end; a deque keeps references to the earlier ones valid.
+    mutable std::deque<Face> faces_;
+    mutable std::unordered_map<char32_t, int> faceOf_;
+    mutable int unshown_ = 0;
+    mutable int queries_ = 0;
+    // Scratch of the last Layout, reused so measuring known text allocates nothing.
+    mutable std::string text_;
+    mutable std::string piece_;
+    mutable std::vector<Run> runs_;
 };
 
 }  // namespace engine::sdl
