@@ -142,6 +142,37 @@ TEST_F(SdlGamepadTest, FocusStaysOnTheTopCanvasAndATapsNothingWithoutButtons) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Dialog", "Below", "Other"}));
 }
 
+// The focus frame shows while the pad is used and goes away at a click or a touch.
+TEST_F(SdlGamepadTest, AnyPadButtonShowsTheFocusAndATouchOrAClickHidesIt) {
+    MakeButton("Only", nullptr, {0, 0});
+    Step();
+    EXPECT_FALSE(UiFocus::shown());
+    for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A,
+                                       SDL_CONTROLLER_BUTTON_LEFTSHOULDER}) {
+        SCOPED_TRACE(static_cast<int>(b));
+        Pad(SDL_CONTROLLERBUTTONDOWN, b);
+        EXPECT_TRUE(UiFocus::shown());
+        Pad(SDL_CONTROLLERBUTTONUP, b);
+        EXPECT_TRUE(UiFocus::shown());
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_LEFT;
+        input.Handle(click);
+        EXPECT_FALSE(UiFocus::shown());
+        click.type = SDL_MOUSEBUTTONUP;
+        input.Handle(click);
+    }
+    // Even a button the game does not use.
+    input.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B));
+    EXPECT_TRUE(UiFocus::shown());
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.x = 0.5f;
+    touch.tfinger.y = 0.5f;
+    input.Handle(touch);
+    EXPECT_FALSE(UiFocus::shown());
+}
+
 // A real pad through SDL's game controller interface: a virtual one, plugged in while the
 // input runs, its buttons read back as controller events, then pulled out.
 TEST_F(SdlGamepadTest, APadPluggedInWhileRunningIsOpenedAndRead) {

@@ -2,10 +2,13 @@
 
 #include "UiFixture.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiFocus.h"
 
 using namespace engine;
 
@@ -160,4 +163,69 @@ TEST_F(UiFixture, ATooLongLineEndsInAnEllipsisWhileTheTextStaysWhole) {
     EXPECT_EQ(drawn(), "abcdefg\u2026");
     label->text = "short";
     EXPECT_EQ(drawn(), "short");
+}
+
+// While a pad is in use the focused button gets a frame: four bars just outside its rectangle,
+// drawn last, following the focus; without a pad nothing extra is drawn.
+TEST_F(UiFixture, TheFocusedButtonIsFramedOnlyWhileFocusIsShown) {
+    // Screen centre is (270, 480); a 100 × 60 button there and one 200 px lower.
+    Picture("First", nullptr, {100, 60}, {0, 0})->gameObject()->AddComponent<Button>();
+    Picture("Second", nullptr, {100, 60}, {0, -200})->gameObject()->AddComponent<Button>();
+    Step();
+    const std::size_t plain = UiMeshes::Collect().size();
+
+    auto frameBounds = [&](glm::vec2& lo, glm::vec2& hi) {
+        auto draws = UiMeshes::Collect();
+        if (draws.size() != plain + 1) return false;
+        const UiDraw& frame = draws.back();
+        EXPECT_EQ(frame.texture, nullptr);
+        EXPECT_EQ(frame.vertices.size(), 24u);
+        lo = glm::vec2(1e9f);
+        hi = glm::vec2(-1e9f);
+        for (const UiVertex& v : frame.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        return true;
+    };
+    glm::vec2 lo, hi;
+    EXPECT_FALSE(frameBounds(lo, hi));
+
+    UiFocus::SetShown(true);
+    ASSERT_NE(UiFocus::focused(), nullptr);
+    EXPECT_EQ(UiFocus::focused()->name(), "First");
+    const float out = 2.0f * UiMeshes::kFocusFrameThickness;
+    ASSERT_TRUE(frameBounds(lo, hi));
+    EXPECT_EQ(lo, glm::vec2(220.0f - out, 450.0f - out));
+    EXPECT_EQ(hi, glm::vec2(320.0f + out, 510.0f + out));
+    // No bar covers the button itself: every vertex lies at or beyond the gap around it.
+    for (const UiVertex& v : UiMeshes::Collect().back().vertices) {
+        const bool outside = v.position.x <= 220.0f - 3.0f || v.position.x >= 320.0f + 3.0f ||
+                             v.position.y <= 450.0f - 3.0f || v.position.y >= 510.0f + 3.0f;
+        EXPECT_TRUE(outside) << v.position.x << ", " << v.position.y;
+    }
+
+    ASSERT_TRUE(UiFocus::Move(1));
+    ASSERT_TRUE(frameBounds(lo, hi));
+    EXPECT_EQ(lo, glm::vec2(220.0f - out, 250.0f - out));
+
+    UiFocus::SetShown(false);
+    EXPECT_FALSE(frameBounds(lo, hi));
+}
+
+// A focused button inside a masked list is framed within the list's clip, like its own picture.
+TEST_F(UiFixture, TheFocusFrameIsClippedAsTheFocusedButtonIs) {
+    auto* view = Element("View", nullptr, {300, 100}, {0, 0});
+    view->gameObject()->AddComponent<RectMask2D>();
+    Picture("Entry", view->transform(), {100, 60}, {0, 40})->gameObject()->AddComponent<Button>();
+    Step();
+    UiFocus::SetShown(true);
+    auto draws = UiMeshes::Collect();
+    ASSERT_GE(draws.size(), 2u);
+    const UiDraw& picture = draws[draws.size() - 2];
+    const UiDraw& frame = draws.back();
+    ASSERT_TRUE(picture.clipped);
+    EXPECT_TRUE(frame.clipped);
+    EXPECT_EQ(frame.clip.min, picture.clip.min);
+    EXPECT_EQ(frame.clip.size, picture.clip.size);
 }

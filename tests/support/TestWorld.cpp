@@ -9,6 +9,7 @@
 #include "engine/Tasks.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
+#include "engine/ui/UiFocus.h"
 
 using namespace engine;
 
@@ -20,6 +21,7 @@ void TestWorld::SetUp() {
     Scenes::Reset();
     Prefs::Reset();
     Application::Reset();
+    UiFocus::SetShown(false);
     logSink_ = Log::AddSink([this](LogLevel level, const std::string& text) { logs.emplace_back(level, text); });
     traceSink_ = Trace::AddSink([this](const nlohmann::json& rec) { traced.push_back(rec); });
 }

@@ -5,7 +5,9 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/GameObject.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiGraphics.h"
 
 namespace engine::UiMeshes {
@@ -92,6 +94,32 @@ float PlaneOf(const UiNode& node) {
 }
 }  // namespace
 
+namespace {
+// A warm yellow that stands out on the game's teal, dark and pale panels alike.
+constexpr glm::vec4 kFocusColour{1.0f, 0.82f, 0.25f, 1.0f};
+
+// The frame around the focused button while a pad is in use: four bars just outside its
+// rectangle, 3 pixels thick with a 3-pixel gap, turned and scaled with the button, clipped as
+// the button's own graphic is (an entry half scrolled out of a list is framed inside the list).
+void AppendFocusFrame(std::vector<UiDraw>& draws, GameObject* focused, const UiItem* clipOf) {
+    const UiNode node = UiNodes::Resolve(*focused->transform());
+    const float scale = node.canvas && node.canvas->scaleFactor() > 0.0f ? node.canvas->scaleFactor() : 1.0f;
+    const float t = kFocusFrameThickness / scale;
+    const glm::vec2 lo = node.rect.min - glm::vec2(2.0f * t), hi = node.rect.max() + glm::vec2(2.0f * t);
+    UiDraw d;
+    d.planeDistance = PlaneOf(node);
+    if (clipOf) {
+        d.clipped = clipOf->clipped;
+        d.clip = clipOf->clip;
+    }
+    Quad(node, lo, {hi.x, lo.y + t}, {0, 0}, {1, 1}, kFocusColour, d.vertices);
+    Quad(node, {lo.x, hi.y - t}, hi, {0, 0}, {1, 1}, kFocusColour, d.vertices);
+    Quad(node, {lo.x, lo.y + t}, {lo.x + t, hi.y - t}, {0, 0}, {1, 1}, kFocusColour, d.vertices);
+    Quad(node, {hi.x - t, lo.y + t}, {hi.x, hi.y - t}, {0, 0}, {1, 1}, kFocusColour, d.vertices);
+    draws.push_back(std::move(d));
+}
+}  // namespace
+
 std::vector<UiDraw> Collect() {
     std::vector<UiDraw> draws;
     const UiItem* current = nullptr;
@@ -110,8 +138,12 @@ std::vector<UiDraw> Collect() {
         }
         return draws.back().vertices;
     };
-    for (const UiItem& item : CollectUiGraphics()) {
+    GameObject* focused = UiFocus::shown() ? UiFocus::focused() : nullptr;
+    const UiItem* focusedItem = nullptr;
+    const std::vector<UiItem>& items = CollectUiGraphics();
+    for (const UiItem& item : items) {
         current = &item;
+        if (focused && !focusedItem && item.graphic->gameObject() == focused) focusedItem = &item;
         glm::vec4 color = item.graphic->color;
         color.a *= item.groupAlpha;
         if (color.a <= 0.0f) continue;
@@ -136,6 +168,7 @@ std::vector<UiDraw> Collect() {
         }
     }
     std::erase_if(draws, [](const UiDraw& d) { return !d.isText && d.vertices.empty(); });
+    if (focused) AppendFocusFrame(draws, focused, focusedItem);
     return draws;
 }
 

@@ -52,8 +52,11 @@ namespace UiMeshes {
 void AppendImage(const Image& image, const UiNode& node, const glm::vec4& color, std::vector<UiVertex>& out);
 /// The rectangle of a raw image with its texture window.
 void AppendRawImage(const RawImage& image, const UiNode& node, const glm::vec4& color, std::vector<UiVertex>& out);
+/// Thickness in screen pixels of the frame drawn around the focused button (and of its gap).
+inline constexpr float kFocusFrameThickness = 3.0f;
 /// Everything the canvases draw this frame in order, neighbouring triangles with the same
-/// texture and plane joined into one draw.
+/// texture and plane joined into one draw; while focus is shown (a pad in use), a last draw of
+/// four untextured bars frames the focused button.
 std::vector<UiDraw> Collect();
 /// Moves the draws that belong among the scene (planeDistance above 0) out of `draws`, in
 /// order, leaving the overlay draws in theirs.

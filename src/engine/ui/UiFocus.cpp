@@ -21,6 +21,11 @@ Handle<GameObject>& Focus() {
     return focus;
 }
 
+bool& Shown() {
+    static bool shown = false;
+    return shown;
+}
+
 bool HandlesPointer(GameObject* go) {
     for (const auto& c : go->components())
         if (dynamic_cast<PointerHandler*>(c.get()) && c->alive() && c->isActiveAndEnabled()) return true;
@@ -97,5 +102,8 @@ std::optional<glm::vec2> UiFocus::FocusedPoint() {
     // The UI's pixels run up from the bottom; touches run down from the top.
     return glm::vec2(centre.x, static_cast<float>(Screen::height()) - centre.y);
 }
+
+bool UiFocus::shown() { return Shown(); }
+void UiFocus::SetShown(bool shown) { Shown() = shown; }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ public:
     static bool Move(int steps);
     /// The centre of the focused button as a touch position (pixels from the top-left, y down).
     static std::optional<glm::vec2> FocusedPoint();
+    /// Whether the focus is drawn: on while a pad is in use, off again at a touch or a click.
+    static bool shown();
+    static void SetShown(bool shown);
 };
 
 }  // namespace engine

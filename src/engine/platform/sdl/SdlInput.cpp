@@ -18,6 +18,11 @@ constexpr std::int32_t kKeyboard = -1;
 }  // namespace
 
 bool SdlInput::Handle(const SDL_Event& event) {
+    // The focus frame is for pads: a touch or a click puts it away, a pad button brings it back.
+    if (event.type == SDL_FINGERDOWN || (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID))
+        UiFocus::SetShown(false);
+    else if (event.type == SDL_CONTROLLERBUTTONDOWN)
+        UiFocus::SetShown(true);
     switch (event.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
