@@ -199,7 +199,8 @@ TEST_F(UiFixture, TheFocusedButtonIsFramedOnlyWhileFocusIsShown) {
     EXPECT_EQ(lo, glm::vec2(220.0f - out, 450.0f - out));
     EXPECT_EQ(hi, glm::vec2(320.0f + out, 510.0f + out));
     // No bar covers the button itself: every vertex lies at or beyond the gap around it.
-    for (const UiVertex& v : UiMeshes::Collect().back().vertices) {
+    const auto shown = UiMeshes::Collect();
+    for (const UiVertex& v : shown.back().vertices) {
         const bool outside = v.position.x <= 220.0f - 3.0f || v.position.x >= 320.0f + 3.0f ||
                              v.position.y <= 450.0f - 3.0f || v.position.y >= 510.0f + 3.0f;
         EXPECT_TRUE(outside) << v.position.x << ", " << v.position.y;
