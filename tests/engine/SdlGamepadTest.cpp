@@ -154,22 +154,14 @@ TEST_F(SdlGamepadTest, AnyPadButtonShowsTheFocusAndATouchOrAClickHidesIt) {
         EXPECT_TRUE(UiFocus::shown());
         Pad(SDL_CONTROLLERBUTTONUP, b);
         EXPECT_TRUE(UiFocus::shown());
-        SDL_Event click{};
-        click.type = SDL_MOUSEBUTTONDOWN;
-        click.button.button = SDL_BUTTON_LEFT;
-        input.Handle(click);
+        input.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
         EXPECT_FALSE(UiFocus::shown());
-        click.type = SDL_MOUSEBUTTONUP;
-        input.Handle(click);
+        input.Handle(MouseButton(SDL_MOUSEBUTTONUP, 10, 10));
     }
     // Even a button the game does not use.
     input.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B));
     EXPECT_TRUE(UiFocus::shown());
-    SDL_Event touch{};
-    touch.type = SDL_FINGERDOWN;
-    touch.tfinger.x = 0.5f;
-    touch.tfinger.y = 0.5f;
-    input.Handle(touch);
+    input.Handle(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
     EXPECT_FALSE(UiFocus::shown());
 }
 
