@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -40,15 +42,16 @@ std::string TemporaryName(const std::string& path) {
 pid_t WriterOf(const std::string& name, const std::string& target) {
     const std::string prefix = target + kTemporaryMark;
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
-    long long pid = 0;
-    std::size_t i = prefix.size(), digits = 0;
-    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && digits < 10; ++i, ++digits)
-        pid = pid * 10 + (name[i] - '0');
-    if (digits == 0 || pid <= 0) return 0;
-    if (i < name.size()) {
-        if (name[i] != '-' || i + 1 == name.size()) return 0;
-        for (++i; i < name.size(); ++i)
-            if (name[i] < '0' || name[i] > '9') return 0;
+    const char* end = name.data() + name.size();
+    unsigned long pid = 0;
+    auto [at, failed] = std::from_chars(name.data() + prefix.size(), end, pid);
+    if (failed != std::errc() || pid == 0 || pid > INT_MAX) return 0;
+    // Names from before the count was added end at the process id.
+    if (at != end) {
+        unsigned long count = 0;
+        if (*at != '-') return 0;
+        auto [last, bad] = std::from_chars(at + 1, end, count);
+        if (bad != std::errc() || last != end) return 0;
     }
     return static_cast<pid_t>(pid);
 }

@@ -192,7 +192,7 @@ void World::RunRoutines() {
             case RoutineWait::Kind::NextFrame: due = true; break;
             case RoutineWait::Kind::Seconds: due = Time::timeExact() + kEpsilon >= w.until; break;
             case RoutineWait::Kind::RealSeconds: due = Time::realtimeSinceStartup() + kEpsilon >= w.until; break;
-                case RoutineWait::Kind::Condition:
+            case RoutineWait::Kind::Condition:
             case RoutineWait::Kind::Task: due = !w.condition || w.condition(); break;
         }
         // The condition itself may have stopped this routine.

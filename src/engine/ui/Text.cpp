@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/FontMetrics.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
@@ -27,8 +28,7 @@ const std::string& Text::Shown(float width) const {
     }
     // Character starts of the UTF-8 text: a cut never splits a character.
     std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    for (size_t i = 0; i < text.size(); utf8::Next(text, i)) starts.push_back(i);
     const std::string mark = "\u2026";
     auto fits = [&](size_t n) { return font.Measure(text.substr(0, starts[n]) + mark, size).x <= width; };
     size_t lo = 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/GameObject.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiGraphics.h"
@@ -92,9 +92,7 @@ float PlaneOf(const UiNode& node) {
     // A plane at or behind the camera would vanish: keep it just in front.
     return std::max(c->planeDistance, 1e-3f);
 }
-}  // namespace
 
-namespace {
 // A warm yellow that stands out on the game's teal, dark and pale panels alike.
 constexpr glm::vec4 kFocusColour{1.0f, 0.82f, 0.25f, 1.0f};
 
@@ -138,9 +136,9 @@ std::vector<UiDraw> Collect() {
         }
         return draws.back().vertices;
     };
-    GameObject* focused = UiFocus::shown() ? UiFocus::focused() : nullptr;
+    const std::vector<UiItem> items = CollectUiGraphics();
+    GameObject* focused = UiFocus::shown() ? UiFocus::FocusedAmong(items) : nullptr;
     const UiItem* focusedItem = nullptr;
-    const std::vector<UiItem>& items = CollectUiGraphics();
     for (const UiItem& item : items) {
         current = &item;
         if (focused && !focusedItem && item.graphic->gameObject() == focused) focusedItem = &item;

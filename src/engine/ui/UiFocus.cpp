@@ -46,9 +46,9 @@ bool Interactable(GameObject* go) {
     return true;
 }
 
-std::vector<GameObject*> Candidates() {
+std::vector<GameObject*> Candidates(const std::vector<UiItem>& items) {
     std::vector<std::pair<const Canvas*, GameObject*>> all;
-    for (const UiItem& item : CollectUiGraphics()) {
+    for (const UiItem& item : items) {
         if (!item.blocksRaycasts || item.groupAlpha <= 0.0f || !item.graphic->raycastTarget) continue;
         GameObject* b = TargetOf(*item.graphic);
         if (!b || !Interactable(b)) continue;
@@ -79,14 +79,16 @@ int Current(const std::vector<GameObject*>& candidates) {
 }
 }  // namespace
 
-GameObject* UiFocus::focused() {
-    auto candidates = Candidates();
+GameObject* UiFocus::focused() { return FocusedAmong(CollectUiGraphics()); }
+
+GameObject* UiFocus::FocusedAmong(const std::vector<UiItem>& items) {
+    auto candidates = Candidates(items);
     int i = Current(candidates);
     return i < 0 ? nullptr : candidates[static_cast<std::size_t>(i)];
 }
 
 bool UiFocus::Move(int steps) {
-    auto candidates = Candidates();
+    auto candidates = Candidates(CollectUiGraphics());
     int i = Current(candidates);
     if (i < 0) return false;
     int to = std::clamp(i + steps, 0, static_cast<int>(candidates.size()) - 1);

@@ -1,10 +1,12 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
 class GameObject;
+struct UiItem;
 
 /// The focused button, for input without a pointer (a game pad).
 ///
@@ -19,6 +21,8 @@ class UiFocus {
 public:
     /// The focused button's object, or nullptr when no button qualifies.
     static GameObject* focused();
+    /// The same, from the graphics of this frame as `CollectUiGraphics` gave them.
+    static GameObject* FocusedAmong(const std::vector<UiItem>& items);
     /// Moves focus by steps through the buttons (positive: later ones); false when it could not
     /// move (no buttons, or already at the first or last one).
     static bool Move(int steps);

@@ -80,9 +80,15 @@ int ForEachLine(std::string_view text, Each each) {
 SdlFont::SdlFont() = default;
 
 SdlFont::~SdlFont() {
+    CloseFaces();
+    if (started_) TTF_Quit();
+}
+
+void SdlFont::CloseFaces() {
     for (Face& face : faces_)
         for (auto& [size, font] : face.sizes) TTF_CloseFont(font);
-    if (started_) TTF_Quit();
+    faces_.clear();
+    faceOf_.clear();
 }
 
 const std::string& SdlFont::path() const {
@@ -99,10 +105,7 @@ bool SdlFont::Open(std::string& error) {
         started_ = true;
     }
     if (!lookup_) lookup_ = std::make_unique<FontLookup>();
-    for (Face& face : faces_)
-        for (auto& [size, font] : face.sizes) TTF_CloseFont(font);
-    faces_.clear();
-    faceOf_.clear();
+    CloseFaces();
     Face main;
     if (auto sans = lookup_->Sans()) {
         main.file = sans->file;
@@ -230,7 +233,9 @@ SDL_Surface* SdlFont::Render(const std::string& text, float pixelSize, int lineA
     SDL_FillRect(out, nullptr, 0x00FFFFFFu);
     std::string failure;
     ForEachLine(text, [&](std::string_view line, int index) {
-        int x = (widest - Layout(line, size)) * std::clamp(lineAlign, 0, 2) / 2;
+        // A single line is still laid out from measuring it above.
+        const int width = lines == 1 ? widest : Layout(line, size);
+        int x = (widest - width) * std::clamp(lineAlign, 0, 2) / 2;
         for (const Run& run : runs_) {
             TTF_Font* font = FontAt(run.face, size);
             if (run.width <= 0 || !font) continue;

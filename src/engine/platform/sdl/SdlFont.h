@@ -62,6 +62,8 @@ private:
         int width = 0;
     };
 
+    // Closes every open size of every face and forgets which face has which character.
+    void CloseFaces();
     TTF_Font* FontAt(int face, int size) const;
     bool Provides(int face, char32_t c) const;
     // The face that has `c` (-1 when none has it); looked up once per character.

@@ -15,6 +15,9 @@ glm::vec2 ScreenPoint(float normalisedX, float normalisedY) {
     return {normalisedX * static_cast<float>(Screen::width()), normalisedY * static_cast<float>(Screen::height())};
 }
 constexpr std::int32_t kKeyboard = -1;
+
+// The finger that holding a side (an arrow key, a pad's d-pad or shoulder) puts down.
+int SideFinger(int side) { return side == 0 ? SdlInput::LeftKeyFinger : SdlInput::RightKeyFinger; }
 }  // namespace
 
 bool SdlInput::Handle(const SDL_Event& event) {
@@ -148,21 +151,20 @@ void SdlInput::Press(int side, Holder holder) {
     auto& list = held_[side];
     if (std::find(list.begin(), list.end(), holder) != list.end()) return;
     list.push_back(holder);
-    if (list.size() == 1)
-        Input::FingerDown(side == 0 ? LeftKeyFinger : RightKeyFinger, ScreenPoint(side == 0 ? 0.25f : 0.75f, 0.5f));
+    if (list.size() == 1) Input::FingerDown(SideFinger(side), ScreenPoint(side == 0 ? 0.25f : 0.75f, 0.5f));
 }
 
 void SdlInput::Release(int side, Holder holder) {
     auto& list = held_[side];
     if (std::erase(list, holder) == 0) return;
-    if (list.empty()) Input::FingerUp(side == 0 ? LeftKeyFinger : RightKeyFinger);
+    if (list.empty()) Input::FingerUp(SideFinger(side));
 }
 
 void SdlInput::ReleaseSource(std::int32_t source) {
     for (int side = 0; side < 2; ++side) {
         auto& list = held_[side];
         if (std::erase_if(list, [source](const Holder& h) { return h.source == source; }) > 0 && list.empty())
-            Input::FingerUp(side == 0 ? LeftKeyFinger : RightKeyFinger);
+            Input::FingerUp(SideFinger(side));
     }
 }
 
