@@ -94,7 +94,10 @@ TEST_F(TaskBudgetTest, ChainOfTasksTakesOneFramePerTaskWithoutTheBudgetAndOneFra
         const long long start = Time::frameCount();
         ASSERT_TRUE(StepUntil([&] { return worker->finishedAt >= 0; }, kTasks + 5));
         EXPECT_EQ(worker->done, kTasks);
-        EXPECT_EQ(worker->finishedAt - start, c.frames);
+        // Plain worker tasks may all be done before the routine awaits them (a busy main
+        // thread): the chain then ends inside StartCoroutine, in no frame at all.
+        if (c.direct) EXPECT_LE(worker->finishedAt - start, c.frames);
+        else EXPECT_EQ(worker->finishedAt - start, c.frames);
     }
 }
 
