@@ -14,6 +14,8 @@
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/Tasks.h"
+#include "engine/audio/AudioLoader.h"
+#include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "engine/World.h"
 #include "engine/platform/desktop/DataFolder.h"
 #include "library/Blackboard.h"
@@ -51,6 +53,8 @@ int RunLibraryScan(const Options& options, const std::string& executablePath, st
     Options headless = options;
     headless.headless = true;
     SetUpLibraryServices(headless);
+    // Files the tag reader refuses are listed when the decoder plays them.
+    AudioLoader::SetDecoder(std::make_shared<ffmpeg::FfmpegDecoder>());
 
     // Songs that could not be read are the refresh's "Exception: " error lines.
     int failed = 0;

@@ -167,6 +167,19 @@ void Transform::SetSiblingIndex(int index) {
     NotePlacementChanged();
 }
 
+bool Transform::SetChildOrder(const std::vector<Transform*>& order) {
+    if (order.size() != children_.size()) return false;
+    if (order == children_) return true;
+    for (const Transform* child : order)
+        if (!child || child->parent_ != this) return false;
+    std::vector<const Transform*> seen(order.begin(), order.end());
+    std::sort(seen.begin(), seen.end());
+    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) return false;
+    children_ = order;
+    ++childrenVersion_;
+    return true;
+}
+
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == other) return true;

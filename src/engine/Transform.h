@@ -70,6 +70,9 @@ public:
     /// Position among the parent's children.
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
+    /// Puts the children in the given order, which must hold each child exactly once (false,
+    /// and nothing changes, when it does not).
+    bool SetChildOrder(const std::vector<Transform*>& order);
     /// Changes whenever a child is added, removed, reordered, moved, turned or scaled, switched on
     /// or off, gains or loses a component, or has its UI rectangle changed: what the UI measured
     /// of the children holds while it stays the same.

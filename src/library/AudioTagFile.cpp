@@ -9,6 +9,7 @@
 #include <flacfile.h>
 #include <flacpicture.h>
 #include <id3v2tag.h>
+#include <infotag.h>
 #include <mp4file.h>
 #include <mp4tag.h>
 #include <mpegfile.h>
@@ -16,8 +17,14 @@
 #include <wavfile.h>
 #include <xiphcomment.h>
 
+#include "engine/audio/AudioLoader.h"
+
 struct AudioTagFile::Impl {
     TagLib::FileRef ref;
+    // Set when the tag reader refused a file whose audio the decoder plays (an Ogg file with
+    // a video stream beside its sound): the container's album as the decoder read it.
+    bool decoderOnly = false;
+    std::optional<std::string> decoderAlbum;
 };
 
 namespace {
@@ -46,25 +53,43 @@ std::unique_ptr<AudioTagFile> AudioTagFile::Open(const std::string& path) {
     }
     auto impl = std::make_unique<Impl>();
     impl->ref = TagLib::FileRef(path.c_str(), true, TagLib::AudioProperties::Fast);
-    if (impl->ref.isNull())
-        throw TagReadError("'" + path + "' is not an audio file of a known format, or it is damaged");
-    // A tag reader may accept a file of another kind without complaint (a text file named
-    // .mp3): a file without a sample rate holds no audio that could be played.
-    const TagLib::AudioProperties* audio = impl->ref.audioProperties();
-    if (!audio || audio->sampleRate() <= 0)
-        throw TagReadError("'" + path + "' holds no audio stream (no sample rate found)");
-    return std::unique_ptr<AudioTagFile>(new AudioTagFile(std::move(impl)));
+    std::string refused;
+    if (impl->ref.isNull()) {
+        refused = "'" + path + "' is not an audio file of a known format, or it is damaged";
+    } else {
+        // A tag reader may accept a file of another kind without complaint (a text file named
+        // .mp3): a file without a sample rate holds no audio that could be played.
+        const TagLib::AudioProperties* audio = impl->ref.audioProperties();
+        if (!audio || audio->sampleRate() <= 0) refused = "'" + path + "' holds no audio stream (no sample rate found)";
+    }
+    if (refused.empty()) return std::unique_ptr<AudioTagFile>(new AudioTagFile(std::move(impl)));
+    // The tag reader knows a container only by its first stream; the decoder has the last word
+    // on whether the file plays.
+    engine::ProbeResult probe = engine::AudioLoader::Probe(path);
+    if (!probe.playable) throw TagReadError(refused);
+    auto played = std::make_unique<Impl>();
+    played->decoderOnly = true;
+    played->decoderAlbum = std::move(probe.album);
+    return std::unique_ptr<AudioTagFile>(new AudioTagFile(std::move(played)));
 }
 
 std::optional<std::string> AudioTagFile::Album() const {
+    if (impl_->decoderOnly) return impl_->decoderAlbum;
     const TagLib::Tag* tag = impl_->ref.tag();
-    if (!tag || tag->album().isEmpty()) return std::nullopt;
-    return tag->album().to8Bit(true);
+    if (tag && !tag->album().isEmpty()) return tag->album().to8Bit(true);
+    // A WAV's tag is its ID3v2 chunk; many writers name the album only in the RIFF INFO chunk
+    // (IPRD).
+    if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(impl_->ref.file()); wav && wav->hasInfoTag()) {
+        TagLib::String album = wav->InfoTag()->album();
+        if (!album.isEmpty()) return album.to8Bit(true);
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> AudioTagFile::Pictures() const {
     std::vector<std::string> out;
     TagLib::File* file = impl_->ref.file();
+    if (impl_->decoderOnly || !file) return out;
     if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) {
         if (mpeg->hasID3v2Tag()) AddApicFrames(mpeg->ID3v2Tag(), out);
     } else if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) {

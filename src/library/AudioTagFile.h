@@ -16,13 +16,16 @@ public:
 class AudioTagFile {
 public:
     /// Opens and parses the file; throws TagReadError when it cannot be read, is of no known
-    /// format, or holds no audio (no sample rate: a text file named .mp3 fails here).
+    /// format, or holds no audio (no sample rate: a text file named .mp3 fails here). A file
+    /// the tag reader refuses is still opened when the audio decoder plays it (an Ogg file
+    /// whose first stream is a video): its album then comes from the decoder, without pictures.
     static std::unique_ptr<AudioTagFile> Open(const std::string& path);
     ~AudioTagFile();
     AudioTagFile(const AudioTagFile&) = delete;
     AudioTagFile& operator=(const AudioTagFile&) = delete;
 
-    /// The album text in UTF-8, or nothing when the tag has none.
+    /// The album text in UTF-8, or nothing when the tag has none (a WAV without an ID3v2 album
+    /// gives its RIFF INFO album).
     std::optional<std::string> Album() const;
     /// The raw bytes of every embedded picture, in the tag's order (ID3v2 APIC frames, FLAC
     /// picture blocks, MP4 "covr" items, Ogg METADATA_BLOCK_PICTURE fields).

@@ -96,6 +96,16 @@ bool Blackboard::LoadSavedMetadatas() {
     }
     RemoveCorrupted();
     if (!Metadatas || Metadatas->empty()) return false;
+    // A library saved for another music folder (or before reading it was allowed or refused)
+    // is not this folder's: its strangers go and the folder is read again.
+    bool granted = _permissionManager.get() && _permissionManager->StorageReadPermissionGranted();
+    size_t before = Metadatas->size();
+    std::erase_if(*Metadatas, [granted](const Metadata& m) { return !SongsScanner::Belongs(*m.SongPath, granted); });
+    if (Metadatas->size() != before) {
+        engine::Log::Info("The saved library holds " + std::to_string(before - Metadatas->size()) +
+                          " songs outside '" + SongsScanner::ScanRoot(granted) + "': reading the folder again");
+        return false;
+    }
     Loaded.Raise();
     return true;
 }

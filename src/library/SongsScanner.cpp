@@ -105,11 +105,6 @@ private:
     std::set<std::pair<dev_t, ino_t>> visited_;
 };
 
-// The root scanned with or without the storage permission.
-std::string ScanRoot(bool permissionGranted) {
-    return permissionGranted ? SongsScanner::RootPath() : engine::Application::persistentDataPath();
-}
-
 std::vector<std::string> Scan(const std::string& root) {
     std::vector<std::string> paths;
     Walk(paths).Run(root);
@@ -130,6 +125,26 @@ bool SongsScanner::HasAudioExtension(const std::string& path) {
     for (std::string_view ext : kExtensions)
         if (lower.ends_with(ext)) return true;
     return false;
+}
+
+std::string SongsScanner::ScanRoot(bool permissionGranted) {
+    return permissionGranted ? SongsScanner::RootPath() : engine::Application::persistentDataPath();
+}
+
+bool SongsScanner::InFolder(const std::string& path, const std::string& folder) {
+    if (folder.empty()) return false;
+    fs::path inner = fs::path(path).lexically_normal();
+    fs::path outer = fs::path(folder).lexically_normal();
+    // "/music/" and "/music" name the same folder.
+    if (!outer.has_filename() && outer.has_parent_path() && outer != outer.root_path()) outer = outer.parent_path();
+    auto a = inner.begin();
+    for (auto b = outer.begin(); b != outer.end(); ++b, ++a)
+        if (a == inner.end() || *a != *b) return false;
+    return a != inner.end();
+}
+
+bool SongsScanner::Belongs(const std::string& path, bool permissionGranted) {
+    return path == DefaultSongPath() || InFolder(path, ScanRoot(permissionGranted));
 }
 
 std::string SongsScanner::RootPath() {

@@ -20,6 +20,14 @@ public:
     /// copy); the task fails when the resource is missing or the write fails.
     static engine::Task<void> ExtractDefaultSongCoroutine();
 
+    /// The folder a scan reads: RootPath() with the permission, else the persistent data folder.
+    static std::string ScanRoot(bool permissionGranted);
+    /// Whether the path lies somewhere inside the folder (compared by path components, after
+    /// removing "." and ".." lexically: "/music2/a.mp3" is not inside "/music").
+    static bool InFolder(const std::string& path, const std::string& folder);
+    /// Whether a library record of this path belongs to the library a scan now builds: it lies
+    /// in ScanRoot(permissionGranted), or it is the default song's copy.
+    static bool Belongs(const std::string& path, bool permissionGranted);
     /// Whether the lower-cased path ends with ".wav", ".mp3", ".m4a", ".flac" or ".ogg".
     static bool HasAudioExtension(const std::string& path);
     /// The shared music storage scanned with the permission: the override when set, else

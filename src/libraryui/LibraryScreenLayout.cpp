@@ -22,6 +22,7 @@
 #include "libraryui/PlayBtnUI.h"
 #include "libraryui/SelectMusicUIManager.h"
 #include "libraryui/SongListLayout.h"
+#include "libraryui/SongSearchUI.h"
 #include "libraryui/SongUI.h"
 #include "ui/SettingsPanel.h"
 
@@ -39,7 +40,9 @@ constexpr glm::vec4 kText{0.95f, 0.96f, 0.98f, 1.0f};
 constexpr glm::vec4 kTextDim{0.62f, 0.67f, 0.78f, 1.0f};
 constexpr glm::vec4 kButton{0.165f, 0.184f, 0.282f, 1.0f};
 
-constexpr float kHeaderHeight = 200.0f;
+constexpr float kHeaderHeight = 320.0f;
+// The header's lower band: the search field and the order control.
+constexpr float kSearchBand = 120.0f;
 constexpr float kPlayBarHeight = 230.0f;
 constexpr float kCoverSize = 132.0f;
 
@@ -95,23 +98,48 @@ GameObject* ButtonWith(const std::string& name, Transform* parent, const Edges& 
     return go;
 }
 
+// The lower band: the search field (with its clear button) and the order control.
+void BuildSearchBand(Transform* h, LibraryScreen& out) {
+    constexpr float kSortWidth = 250.0f;
+    Image* field = Panel("SearchField", h, {{0, 0}, {1, 0}, {0, 0}, {-(44 + 44 + 24 + kSortWidth), 88}, {44, 20}},
+                         kButton);
+    field->gameObject()->AddComponent<Button>();
+    Text* query = Label("Query", field->transform(), {{0, 0}, {1, 1}, {0, 0.5f}, {-(28 + 100), 0}, {28, 0}},
+                        SongSearchField::Hint, 38, kText, TextAnchor::MiddleLeft);
+    query->ellipsis = true;
+    GameObject* clear = ButtonWith("ClearSearch", field->transform(), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {88, 88}},
+                                   "×", 52, kButton, kTextDim);
+    out.search = field->gameObject()->AddComponent<SongSearchField>();
+    out.search->text = query;
+    out.search->clearButton = clear;
+    clear->SetActive(false);
+    out.sort = ButtonWith("Sort", h, {{1, 0}, {1, 0}, {1, 0}, {kSortWidth, 88}, {-44, 20}}, SongSortButton::LabelFor(false),
+                          38, kButton, kText);
+    auto* sort = out.sort->AddComponent<SongSortButton>();
+    sort->label = out.sort->GetComponentInChildren<Text>();
+}
+
 void BuildHeader(Transform* root, LibraryScreen& out) {
     Image* header = Panel("Header", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, kHeaderHeight}}, kHeader);
     Transform* h = header->transform();
-    Label("Title", h, {{0, 0}, {1, 1}, {0, 0.5f}, {-620, -40}, {56, 22}}, "Songs", 72, kText,
+    // The upper band: title, status, Settings and Rescan.
+    auto* top = Element("TopBand", h, {{0, 1}, {1, 1}, {0.5f, 1}, {0, kHeaderHeight - kSearchBand}});
+    Transform* t = top->transform();
+    Label("Title", t, {{0, 0}, {1, 1}, {0, 0.5f}, {-620, -40}, {56, 22}}, "Songs", 72, kText,
           TextAnchor::MiddleLeft);
-    out.status = Label("Status", h, {{0, 0}, {1, 0}, {0, 0}, {-620, 56}, {58, 18}}, "", 34, kTextDim,
+    out.status = Label("Status", t, {{0, 0}, {1, 0}, {0, 0}, {-620, 56}, {58, 10}}, "", 34, kTextDim,
                        TextAnchor::MiddleLeft);
     // A thin accent line under the header.
     Panel("Rule", h, {{0, 0}, {1, 0}, {0.5f, 1}, {0, 4}}, glm::vec4(kAccent.x, kAccent.y, kAccent.z, 0.5f));
-    out.rescan = ButtonWith("Rescan", h, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 96}, {-44, 0}}, "Rescan", 38,
+    out.rescan = ButtonWith("Rescan", t, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 96}, {-44, 0}}, "Rescan", 38,
                             kButton, kText);
     auto* rescan = out.rescan->AddComponent<LibraryRescanUI>();
     rescan->status = out.status;
     // The player's settings, left of Rescan.
-    out.settings = ButtonWith("Settings", h, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 96}, {-318, 0}}, "Settings", 38,
+    out.settings = ButtonWith("Settings", t, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 96}, {-318, 0}}, "Settings", 38,
                               kButton, kText);
     out.settings->GetComponent<Button>()->onClick.AddListener([] { SettingsPanel::Open(); });
+    BuildSearchBand(h, out);
 }
 
 void BuildList(Transform* root, LibraryScreen& out) {

@@ -11,9 +11,11 @@ class Transform;
 class LoadingPanelUI;
 class PlayBtnUI;
 class SelectMusicUIManager;
+class SongSearchField;
 
 /// The song selection screen as the "MusicLibrary" scene shows it, portrait, on a canvas of
-/// 1080 units across: a header with the title, the library's status, the Settings and Rescan controls, the
+/// 1080 units across: a header with the title, the library's status, the Settings and Rescan
+/// controls, the search field and the order control, the
 /// scrolling song list, the Play bar, a free strip at the bottom for a 320 × 50 banner (scaled
 /// like a 320-wide screen), and the loading panel over everything.
 struct LibraryScreen {
@@ -27,6 +29,8 @@ struct LibraryScreen {
     engine::Text* status = nullptr;
     engine::GameObject* rescan = nullptr;
     engine::GameObject* settings = nullptr;
+    SongSearchField* search = nullptr;
+    engine::GameObject* sort = nullptr;
     engine::GameObject* entryTemplate = nullptr;
 };
 

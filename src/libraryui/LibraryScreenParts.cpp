@@ -25,6 +25,7 @@
 #include "library/PermissionManager.h"
 #include "library/SongsScanner.h"
 #include "libraryui/SelectMusicUIManager.h"
+#include "libraryui/SongSearchUI.h"
 
 namespace {
 SelectMusicUIManager* ScreenAbove(const engine::Component& c) {
@@ -70,7 +71,13 @@ void LoadingSpinner::Update() {
 }
 
 void LibraryBackKey::Update() {
-    if (engine::PointerInput::KeyPressed(engine::NavKey::Back)) engine::Application::Quit();
+    if (!engine::PointerInput::KeyPressed(engine::NavKey::Back)) return;
+    // The first press empties a search; the next one quits.
+    if (auto* search = gameObject()->GetComponentInChildren<SongSearchField>(); search && search->HasQuery()) {
+        search->Clear();
+        return;
+    }
+    engine::Application::Quit();
 }
 
 std::string LoadingProgressUI::Describe(int filled, int n, bool listing) {
@@ -115,6 +122,8 @@ void LibraryRescanUI::Update() {
     if (auto* button = GetComponent<engine::Button>()) button->interactable = listing && !running_;
     if (!status) return;
     if (running_) status->text = progress_;
+    else if (listing && !screen->query().empty())
+        status->text = std::to_string(screen->shownCount()) + " of " + Songs(screen->songs().size(), "song");
     else if (listing) status->text = Songs(screen->songs().size(), "song");
     else status->text = "";
 }
@@ -136,13 +145,24 @@ engine::Routine LibraryRescanUI::Rescan() {
         co_return;
     }
     std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
-    std::unordered_set<std::string> known;
-    if (board->Metadatas)
-        for (const Metadata& m : *board->Metadatas)
-            if (m.SongPath) known.insert(*m.SongPath);
-    std::vector<std::string> fresh;
+    // What the folder holds now, each path once: known songs stay where they are, those gone
+    // from it leave (the default song's copy always stays), and new ones follow.
+    std::unordered_set<std::string> found;
+    std::vector<std::string> scanned;
     for (const std::string& p : paths)
-        if (known.insert(p).second) fresh.push_back(p);
+        if (found.insert(p).second) scanned.push_back(p);
+    std::vector<Metadata> kept;
+    std::unordered_set<std::string> known;
+    size_t dropped = 0;
+    if (board->Metadatas)
+        for (const Metadata& m : *board->Metadatas) {
+            if (!m.SongPath || !known.insert(*m.SongPath).second) continue;
+            if (found.count(*m.SongPath) || *m.SongPath == SongsScanner::DefaultSongPath()) kept.push_back(m);
+            else ++dropped;
+        }
+    std::vector<std::string> fresh;
+    for (const std::string& p : scanned)
+        if (!known.count(p)) fresh.push_back(p);
     std::vector<Metadata> added;
     for (size_t i = 0; i < fresh.size(); ++i) {
         progress_ = "Reading tags " + std::to_string(i + 1) + " / " + std::to_string(fresh.size());
@@ -155,12 +175,12 @@ engine::Routine LibraryRescanUI::Rescan() {
         }
     }
     running_ = false;
-    engine::Trace::Record("library", "rescanned", nlohmann::json::array({static_cast<int>(added.size())}));
-    if (added.empty()) co_return;
-    // New songs go after the known ones; the library is saved and shown as after a refresh.
-    std::vector<Metadata> all = board->Metadatas.value_or(std::vector<Metadata>{});
-    all.insert(all.end(), added.begin(), added.end());
-    board->Metadatas = all;
-    MetadataDAL::SaveMetadatas(all);
+    engine::Trace::Record("library", "rescanned",
+                          nlohmann::json::array({static_cast<int>(added.size()), static_cast<int>(dropped)}));
+    if (added.empty() && dropped == 0) co_return;
+    // The library is saved and shown as after a refresh.
+    kept.insert(kept.end(), added.begin(), added.end());
+    board->Metadatas = kept;
+    MetadataDAL::SaveMetadatas(kept);
     board->Loaded.Raise();
 }

@@ -41,7 +41,8 @@ public:
     void Update() override;
 };
 
-/// The back key on the library screen quits the application.
+/// The back key on the library screen empties the search when there is one, else quits the
+/// application.
 class LibraryBackKey : public engine::Component {
 public:
     void Update() override;
@@ -59,7 +60,8 @@ public:
 };
 
 /// The Rescan control: scans the device again and adds the songs not yet in the library, and
-/// keeps the header's status line ("3 songs", "Scanning…", "Reading tags i / n").
+/// keeps the header's status line ("3 songs", "2 of 3 songs" during a search, "Scanning…",
+/// "Reading tags i / n").
 class LibraryRescanUI : public engine::Component {
 public:
     engine::Text* status = nullptr;

@@ -6,7 +6,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Trace.h"
+#include "engine/World.h"
 #include "engine/Transform.h"
 #include "engine/render/Texture.h"
 #include "library/Blackboard.h"
@@ -24,6 +26,8 @@ void SelectMusicUIManager::Awake() {
     GenericPool<SongUI>::Awake();
     _songs.clear();
     _blackBoard = Blackboard::GetInstance();
+    _view = SongListView();
+    _view.SetSort(SongListView::FromPrefText(engine::Prefs::GetString(SongListView::PrefKey)));
     _selectedId = _blackBoard->SelectedNewSong.Add([this](const Metadata& m) { OnNewSongSelected(m); });
     if (SceneManager* scenes = SceneManager::Instance())
         _sceneId = scenes->LoadingScene.Add([this](SceneType type) { OnSceneLoading(type); });
@@ -38,6 +42,10 @@ void SelectMusicUIManager::Start() {
     _loadedId = _blackBoard->Loaded.Add([this] { OnSongsLoaded(); });
 }
 
+void SelectMusicUIManager::Update() {
+    if (_viewDirty) ApplyView();
+}
+
 void SelectMusicUIManager::OnDestroy() {
     if (_blackBoard) {
         _blackBoard->SelectedNewSong.Remove(_selectedId);
@@ -47,7 +55,13 @@ void SelectMusicUIManager::OnDestroy() {
 }
 
 void SelectMusicUIManager::Add(const std::vector<Metadata>& metadatas) {
-    for (const Metadata& metadata : metadatas) Add(metadata);
+    try {
+        for (const Metadata& metadata : metadatas) Add(metadata);
+    } catch (...) {
+        ApplyView();
+        throw;
+    }
+    ApplyView();
 }
 
 void SelectMusicUIManager::Add(const Metadata& metadata) {
@@ -68,6 +82,57 @@ void SelectMusicUIManager::Add(const Metadata& metadata) {
     entry->Setup(metadata.SongPath, metadata.SongName, metadata.Album, std::move(texture));
     _songs.emplace_back(entry);
     _shownPaths.insert(path);
+    _view.Add(metadata.SongName.value_or(std::string()), metadata.Album, path);
+    _shownNow.push_back(1);
+    _viewDirty = true;
+}
+
+std::vector<SongUI*> SelectMusicUIManager::visibleSongs() const {
+    std::vector<SongUI*> out;
+    for (size_t i : _view.Visible())
+        if (SongUI* song = _songs[i].get()) out.push_back(song);
+    return out;
+}
+
+void SelectMusicUIManager::SetSort(SongSort sort) {
+    engine::Prefs::SetString(SongListView::PrefKey, SongListView::PrefText(sort));
+    engine::Prefs::Save();
+    if (sort == _view.sort()) return;
+    _view.SetSort(sort);
+    engine::Trace::Record("library", "sort", nlohmann::json::array({SongListView::PrefText(sort)}));
+    ApplyView();
+}
+
+void SelectMusicUIManager::SetQuery(const std::string& query) {
+    if (query == _view.query()) return;
+    _view.SetQuery(query);
+    ApplyView();
+    engine::Trace::Record("library", "search",
+                          nlohmann::json::array({query, static_cast<int>(_view.Visible().size())}));
+}
+
+void SelectMusicUIManager::ApplyView() {
+    _viewDirty = false;
+    if (!_listPanel) return;
+    const std::vector<size_t>& visible = _view.Visible();
+    std::vector<char> show(_songs.size(), 0);
+    for (size_t i : visible) show[i] = 1;
+    // The shown entries first, in the view's order; the list's other children keep their
+    // order after them.
+    std::vector<engine::Transform*> order;
+    order.reserve(_listPanel->children().size());
+    for (size_t i : visible)
+        if (SongUI* song = _songs[i].get(); song && song->transform()->parent() == _listPanel)
+            order.push_back(song->transform());
+    std::unordered_set<const engine::Transform*> placed(order.begin(), order.end());
+    for (engine::Transform* child : _listPanel->children())
+        if (!placed.count(child)) order.push_back(child);
+    _listPanel->SetChildOrder(order);
+    for (size_t i = 0; i < _songs.size(); ++i) {
+        if (show[i] == _shownNow[i]) continue;
+        if (SongUI* song = _songs[i].get()) song->gameObject()->SetActive(show[i] != 0);
+    }
+    _shownNow = std::move(show);
 }
 
 void SelectMusicUIManager::OnSongUIClicked(SongUI* songUI) {
@@ -101,8 +166,44 @@ void SelectMusicUIManager::OnSceneLoading(SceneType sceneType) {
     if (_loadingPanel) _loadingPanel->Open();
 }
 
+void SelectMusicUIManager::DropGone() {
+    std::unordered_set<std::string> library;
+    if (_blackBoard->Metadatas)
+        for (const Metadata& m : *_blackBoard->Metadatas) library.insert(m.SongPath.value_or(std::string()));
+    bool any = false;
+    for (const auto& song : _songs)
+        if (!song || !library.count(song->Path())) any = true;
+    if (!any) return;
+    // The order and search start again over the entries that stay.
+    std::vector<engine::Handle<SongUI>> kept;
+    std::vector<char> shown;
+    SongListView view;
+    view.SetSort(_view.sort());
+    view.SetQuery(_view.query());
+    _shownPaths.clear();
+    for (size_t i = 0; i < _songs.size(); ++i) {
+        SongUI* song = _songs[i].get();
+        if (song && library.count(song->Path())) {
+            std::string album = song->Album();
+            view.Add(song->Name(), album.empty() ? std::nullopt : std::optional<std::string>(album), song->Path());
+            kept.push_back(_songs[i]);
+            shown.push_back(_shownNow[i]);
+            _shownPaths.insert(song->Path());
+        } else if (song) {
+            song->transform()->SetParent(nullptr, false);
+            engine::Destroy(song->gameObject());
+        }
+    }
+    engine::Trace::Record("library", "dropped", nlohmann::json::array({static_cast<int>(_songs.size() - kept.size())}));
+    _songs = std::move(kept);
+    _shownNow = std::move(shown);
+    _view = std::move(view);
+    _viewDirty = true;
+}
+
 void SelectMusicUIManager::AddLibrary() {
     if (!_blackBoard->Metadatas) return;
+    DropGone();
     try {
         Add(*_blackBoard->Metadatas);
     } catch (const std::exception& e) {

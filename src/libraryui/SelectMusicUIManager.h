@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "libraryui/GenericPool.h"
+#include "libraryui/SongListView.h"
 #include "libraryui/SongUI.h"
 #include "library/Metadata.h"
 
@@ -16,8 +17,10 @@ class Blackboard;
 class LoadingPanelUI;
 enum class SceneType;
 
-/// The song selection screen: one entry per song record of the library, in library order, each
-/// path shown once; tapping an entry selects its song, and the selection highlights it.
+/// The song selection screen: one entry per song record of the library, each path shown once,
+/// listed by name or by album (the order kept in the preferences) and narrowed by a search;
+/// tapping an entry selects its song, and the selection highlights it. Order and search are the
+/// screen's own: the library's records and their file keep their order.
 class SelectMusicUIManager : public GenericPool<SongUI> {
 public:
     /// The container that holds the entries (its layout arranges them).
@@ -33,11 +36,25 @@ public:
     /// Selects the entry's song in the library.
     void OnSongUIClicked(SongUI* songUI);
 
-    /// The entries shown, in the order added.
+    /// The entries made, one per path, in the order added (shown or hidden by the search).
     const std::vector<engine::Handle<SongUI>>& songs() const { return _songs; }
+    /// The entries the list shows now, in the order shown.
+    std::vector<SongUI*> visibleSongs() const;
+    /// How many entries the list shows now.
+    size_t shownCount() const { return _view.Visible().size(); }
+
+    /// Lists by name or by album, and keeps the choice in the preferences.
+    void SetSort(SongSort sort);
+    SongSort sort() const { return _view.sort(); }
+    /// Shows only the songs whose name or album holds every word of the query ("" shows all).
+    void SetQuery(const std::string& query);
+    const std::string& query() const { return _view.query(); }
+    /// Puts the entries in the view's order and shows only its songs (done by Update too).
+    void ApplyView();
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -48,6 +65,8 @@ private:
     void OnSceneLoading(SceneType sceneType);
     // Shows the library's records; an error of the pool is logged and ends the showing.
     void AddLibrary();
+    // Removes the entries whose songs the library no longer holds.
+    void DropGone();
 
     std::vector<engine::Handle<SongUI>> _songs;
     std::shared_ptr<Blackboard> _blackBoard;
@@ -57,4 +76,8 @@ private:
     std::uint64_t _sceneId = 0;
     // The paths of _songs, for Contains on long lists.
     std::unordered_set<std::string> _shownPaths;
+    // Order and search over _songs (same indices); the view's last state applied to the entries.
+    SongListView _view;
+    std::vector<char> _shownNow;
+    bool _viewDirty = false;
 };

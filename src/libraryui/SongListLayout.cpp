@@ -11,12 +11,18 @@ void SongListLayout::Apply() {
     float width = own->rect().size.x;
     // Nothing about the entries changed since they were last counted.
     if (transform()->childrenVersion() == counted_ && width == width_) return;
+    // Which entries show, in which order: a search or a new order may keep their count.
     size_t shown = 0;
+    std::uint64_t signature = 1469598103934665603ull;
     for (const engine::Transform* child : children)
-        if (child->gameObject()->activeSelf()) ++shown;
+        if (child->gameObject()->activeSelf()) {
+            ++shown;
+            signature = (signature ^ reinterpret_cast<std::uintptr_t>(child)) * 1099511628211ull;
+        }
     counted_ = transform()->childrenVersion();
-    if (shown == laidOut_ && width == width_) return;
+    if (shown == laidOut_ && signature == signature_ && width == width_) return;
     laidOut_ = shown;
+    signature_ = signature;
     width_ = width;
     glm::vec2 size(width - padding.x - padding.y, rowHeight);
     float y = padding.z;

@@ -6,8 +6,8 @@
 #include "engine/Component.h"
 
 /// Stacks the song entries from the top, each the list's inner width and one row high, and
-/// sizes the list to hold them. It places them again only when the entries shown or the list's
-/// width change, so a list of thousands costs next to nothing per frame while it scrolls.
+/// sizes the list to hold them. It places them again only when the entries shown, their order or
+/// the list's width change, so a list of thousands costs next to nothing per frame while it scrolls.
 class SongListLayout : public engine::Component {
 public:
     /// Space inside the edges: left, right, top, bottom.
@@ -21,6 +21,7 @@ public:
 
 private:
     size_t laidOut_ = static_cast<size_t>(-1);
+    std::uint64_t signature_ = 0;
     // The entries' Transform::childrenVersion when they were last counted.
     std::uint64_t counted_ = static_cast<std::uint64_t>(-1);
     float width_ = -1.0f;

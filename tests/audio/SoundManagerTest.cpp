@@ -32,6 +32,11 @@ public:
         if (it == files.end()) return {nullptr, "unreadable"};
         return {it->second, ""};
     }
+    engine::ProbeResult Probe(const std::string& path) const override {
+        std::lock_guard lock(mutex);
+        bool known = files.count(path) > 0;
+        return {known, known ? "" : "unreadable", std::nullopt};
+    }
     std::map<std::string, ClipPtr> files;
     mutable std::vector<std::string> asked;
     mutable std::mutex mutex;

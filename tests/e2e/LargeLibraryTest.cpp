@@ -12,6 +12,7 @@
 #include "E2E.h"
 #include "MusicTree.h"
 #include "TempDir.h"
+#include "libraryui/SongListView.h"
 
 namespace fs = std::filesystem;
 
@@ -108,15 +109,20 @@ TEST_F(LargeLibrary, TheScreenScrollsToASongThatIsSelectedAndPlayed) {
     ASSERT_EQ(library.size(), tree->songs.size());
 
     // Canvas units (1920 high; the headless screen shows it at half size): entries are 168 high
-    // and 180 apart, the first one's top 224 below the screen's top. Each drag lifts the content
-    // by 0.65 of the screen's height.
+    // and 180 apart, the first one's top 344 below the screen's top. Each drag lifts the content
+    // by 0.65 of the screen's height. The list is in name order (the order's own tests are the
+    // screen's); the view tells which song that puts under the finger.
     constexpr int kDrags = 10;
     constexpr double kDragFrom = 0.775, kDragTo = 0.125, kTapAt = 0.5;
     const double scrolled = kDrags * (kDragFrom - kDragTo) * 1920.0;
-    const double intoList = kTapAt * 1920.0 + scrolled - 224.0;
+    const double intoList = kTapAt * 1920.0 + scrolled - 344.0;
     const size_t entry = static_cast<size_t>(intoList / 180.0);
     ASSERT_LT(std::fmod(intoList, 180.0), 150.0) << "the tap would fall between entries";
-    const std::string song = library.at(entry)["SongPath"].get<std::string>();
+    SongListView byName;
+    for (const auto& record : library)
+        byName.Add(record["SongName"].get<std::string>(), record["Album"].get<std::string>(),
+                   record["SongPath"].get<std::string>());
+    const std::string song = library.at(byName.Visible().at(entry))["SongPath"].get<std::string>();
 
     std::string script;
     double t = 2.0;

@@ -114,7 +114,7 @@ TEST(InputTouchScriptParse, LoadNamesTheFile) {
     std::ofstream(path) << "1 tap left\n2 wiggle\n";
     EXPECT_FALSE(TouchScript::Load(path.string(), error));
     EXPECT_EQ(error, "touch script '" + path.string() +
-                         "', line 2: unknown command 'wiggle' (expected down, move, up or tap)");
+                         "', line 2: unknown command 'wiggle' (expected down, move, up, tap, type or key)");
     std::ofstream(path) << "1 tap left\n";
     auto script = TouchScript::Load(path.string(), error);
     std::filesystem::remove(path);

@@ -54,6 +54,12 @@ void AudioLoader::SetDecoder(std::shared_ptr<const Decoder> decoder) {
 
 bool AudioLoader::hasDecoder() { return CurrentDecoder() != nullptr; }
 
+ProbeResult AudioLoader::Probe(const std::string& path) {
+    auto decoder = CurrentDecoder();
+    if (!decoder) return ProbeResult{false, "no audio decoder", std::nullopt};
+    return decoder->Probe(path);
+}
+
 void AudioLoader::SetWaitForLoads(bool wait) { State().waitForLoads = wait; }
 
 std::string AudioLoader::PathOfLocation(const std::string& location) {

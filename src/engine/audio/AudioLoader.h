@@ -18,6 +18,9 @@ public:
     static void SetDecoder(std::shared_ptr<const Decoder> decoder);
     /// True when a decoder is set.
     static bool hasDecoder();
+    /// Asks the decoder whether the file's audio plays (safe on any thread); not playable,
+    /// with the reason, when no decoder is set.
+    static ProbeResult Probe(const std::string& path);
     /// When set, a load blocks the main thread until its worker is done, so that headless runs
     /// see every load finish at the same frame.
     static void SetWaitForLoads(bool wait);

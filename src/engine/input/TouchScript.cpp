@@ -77,8 +77,18 @@ TouchCommand ParseLine(const std::vector<std::string_view>& tokens, double previ
         cmd.kind = TouchCommand::Kind::Up;
     } else if (name == "tap") {
         cmd.kind = TouchCommand::Kind::Tap;
+    } else if (name == "type") {
+        if (tokens.size() < 3) throw LineError{"'type' needs the text to type"};
+        cmd.kind = TouchCommand::Kind::Type;
+        for (size_t k = 2; k < tokens.size(); ++k) cmd.text += (k > 2 ? " " : "") + std::string(tokens[k]);
+        return cmd;
+    } else if (name == "key") {
+        if (tokens.size() != 3 || (tokens[2] != "backspace" && tokens[2] != "back"))
+            throw LineError{"'key' needs one key: backspace or back"};
+        cmd.kind = tokens[2] == "back" ? TouchCommand::Kind::Back : TouchCommand::Kind::Backspace;
+        return cmd;
     } else {
-        throw LineError{"unknown command " + Quoted(name) + " (expected down, move, up or tap)"};
+        throw LineError{"unknown command " + Quoted(name) + " (expected down, move, up, tap, type or key)"};
     }
     if (cmd.kind != TouchCommand::Kind::Up) i = ReadPosition(tokens, i, name, cmd.position);
     if (i < tokens.size() && tokens[i] == "finger") {

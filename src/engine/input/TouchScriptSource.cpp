@@ -4,7 +4,9 @@
 
 #include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerInput.h"
 #include "engine/input/Screen.h"
+#include "engine/input/TextInput.h"
 
 namespace engine {
 
@@ -33,6 +35,15 @@ void TouchScriptSource::Poll() {
                 // The model shows the lift one frame after the touch.
                 Input::FingerDown(cmd.finger, pixel);
                 Input::FingerUp(cmd.finger);
+                break;
+            case TouchCommand::Kind::Type:
+                TextInput::Type(cmd.text);
+                break;
+            case TouchCommand::Kind::Backspace:
+                TextInput::Backspace();
+                break;
+            case TouchCommand::Kind::Back:
+                PointerInput::KeyDown(NavKey::Back);
                 break;
         }
     }

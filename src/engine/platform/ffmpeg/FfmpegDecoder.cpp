@@ -22,6 +22,19 @@ constexpr double kLowestBytesPerSecond = 500.0;
 // Sample rates of real recordings: from telephone-like 1 kHz up to 768 kHz studio masters.
 constexpr int kLowestRate = 1000;
 constexpr int kHighestRate = 768000;
+// Packets a probe reads at most before it gives up on hearing any sound (a file whose audio
+// packets are far apart, between those of a video, still gets there).
+constexpr int kProbePackets = 4096;
+
+void Quiet() {
+    // The library's own notes (duration estimates and the like) would flood standard error;
+    // failures reach the log through the results instead.
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_ERROR);
+        return true;
+    }();
+    (void)quiet;
+}
 
 std::string ErrorText(int code) {
     char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -53,7 +66,7 @@ public:
     Session& operator=(const Session&) = delete;
     ~Session() { av_channel_layout_uninit(&inLayout_); }
 
-    std::string Open(const std::string& path, int rate) {
+    std::string Open(const std::string& path, int rate, bool wholeSong = true) {
         AVFormatContext* raw = nullptr;
         if (int e = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); e < 0) return ErrorText(e);
         format_.reset(raw);
@@ -72,7 +85,7 @@ public:
         // Reserve the whole song up front so the held buffer is its PCM size, not a doubling.
         // A header may claim any length: it is trusted only as far as the file's size could hold
         // sound at the lowest bit rate in use (4 kbit/s); beyond that the buffer just grows.
-        if (raw->duration > 0) {
+        if (wholeSong && raw->duration > 0) {
             double seconds = static_cast<double>(raw->duration) / AV_TIME_BASE;
             std::error_code ec;
             auto bytes = std::filesystem::file_size(path, ec);
@@ -83,8 +96,10 @@ public:
         return {};
     }
 
-    // Reads to the end; returns the reason decoding stopped early, if it did.
-    std::string Run() {
+    // Reads to the end, or only until the first sound when `firstSound` is set (at most
+    // kProbePackets packets then); returns the reason decoding stopped early, if it did.
+    std::string Run(bool firstSound = false) {
+        int packets = 0;
         std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
         std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
         std::string stopped;
@@ -101,12 +116,22 @@ public:
                 Drain(frame.get());
             }
             av_packet_unref(packet.get());
+            if (firstSound && (!samples_.empty() || ++packets >= kProbePackets)) break;
         }
         avcodec_send_packet(codec_.get(), nullptr);
         Drain(frame.get());
         Convert(nullptr, 0);
         if (stopped.empty() && damaged_) stopped = "damaged packets were skipped";
         return stopped;
+    }
+
+    // The album of the container's tags or of the audio stream's own.
+    std::optional<std::string> Album() const {
+        const AVDictionary* sources[] = {format_->metadata, format_->streams[stream_]->metadata};
+        for (const AVDictionary* tags : sources)
+            if (const AVDictionaryEntry* e = av_dict_get(tags, "album", nullptr, 0); e && e->value && *e->value)
+                return std::string(e->value);
+        return std::nullopt;
     }
 
     std::vector<float> Take() {
@@ -182,19 +207,28 @@ private:
 }  // namespace
 
 DecodeResult FfmpegDecoder::Decode(const std::string& path, int rate) const {
-    // The library's own notes (duration estimates and the like) would flood standard error;
-    // failures reach the log through the result instead.
-    static const bool quiet = [] {
-        av_log_set_level(AV_LOG_ERROR);
-        return true;
-    }();
-    (void)quiet;
+    Quiet();
     Session session;
     if (std::string error = session.Open(path, rate); !error.empty()) return DecodeResult{nullptr, error};
     std::string stopped = session.Run();
     std::vector<float> samples = session.Take();
     if (samples.empty()) return DecodeResult{nullptr, stopped.empty() ? "no audio decoded" : stopped};
     return DecodeResult{std::make_shared<AudioClip>(path, 2, rate, std::move(samples)), stopped};
+}
+
+ProbeResult FfmpegDecoder::Probe(const std::string& path) const {
+    Quiet();
+    Session session;
+    ProbeResult result;
+    if (std::string error = session.Open(path, 48000, false); !error.empty()) {
+        result.error = error;
+        return result;
+    }
+    std::string stopped = session.Run(true);
+    result.album = session.Album();
+    result.playable = !session.Take().empty();
+    if (!result.playable) result.error = stopped.empty() ? "no audio decoded" : stopped;
+    return result;
 }
 
 }  // namespace engine::ffmpeg

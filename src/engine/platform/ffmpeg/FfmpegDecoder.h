@@ -8,6 +8,7 @@ namespace engine::ffmpeg {
 class FfmpegDecoder : public Decoder {
 public:
     DecodeResult Decode(const std::string& path, int rate) const override;
+    ProbeResult Probe(const std::string& path) const override;
 };
 
 }  // namespace engine::ffmpeg

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/input/TextInput.h"
 #include "engine/platform/sdl/SdlPointerEvents.h"
 #include "engine/platform/sdl/SdlWindowEvents.h"
 #include "engine/render/ImageCodec.h"
@@ -37,6 +38,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Config& config, std::stri
     } else {
         Log::Warning(std::string("Game pads are not available: ") + SDL_GetError());
     }
+    // A desktop keyboard types into whichever field reads text, so its text input stays on; a
+    // device whose keyboard is on the screen shows it only while a field wants text.
+    TextInput::SetPlatformHook([](bool wanted) {
+        if (wanted) SDL_StartTextInput();
+        else if (SDL_HasScreenKeyboardSupport()) SDL_StopTextInput();
+    });
+    if (!SDL_HasScreenKeyboardSupport()) SDL_StartTextInput();
     p->pace_ = config.pace;
     p->vsyncWorks_ = p->window_->vsync();
     p->UpdateScreenSize();
@@ -44,6 +52,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Config& config, std::stri
 }
 
 SdlPlatform::~SdlPlatform() {
+    TextInput::SetPlatformHook({});
     screenshots_.ReportMissed(Time::realtimeSinceStartup());
     // GL objects go before the context that owns them.
     renderer_.reset();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/input/PointerInput.h"
+#include "engine/input/TextInput.h"
 
 namespace engine::sdl {
 namespace {
@@ -25,6 +26,9 @@ void HandleKey(SDL_Scancode code) {
             break;
         case SDL_SCANCODE_END:
             PointerInput::KeyDown(NavKey::End);
+            break;
+        case SDL_SCANCODE_BACKSPACE:
+            TextInput::Backspace();
             break;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
@@ -54,6 +58,9 @@ void HandlePointerEvent(const SDL_Event& event) {
         }
         case SDL_KEYDOWN:
             HandleKey(event.key.keysym.scancode);
+            break;
+        case SDL_TEXTINPUT:
+            TextInput::Type(event.text.text);
             break;
         default:
             break;
