@@ -116,7 +116,7 @@ void BuildSearchBand(Transform* h, LibraryScreen& out) {
     out.sort = ButtonWith("Sort", h, {{1, 0}, {1, 0}, {1, 0}, {kSortWidth, 88}, {-44, 20}}, SongSortButton::LabelFor(false),
                           38, kButton, kText);
     auto* sort = out.sort->AddComponent<SongSortButton>();
-    sort->label = out.sort->GetComponentInChildren<Text>();
+    sort->label = out.sort->GetComponentInChildren<Text>(true);
 }
 
 void BuildHeader(Transform* root, LibraryScreen& out) {

@@ -91,7 +91,7 @@ void SongSortButton::Start() {
         });
 }
 
-void SongSortButton::Update() {
+void SongSortButton::LateUpdate() {
     const SelectMusicUIManager* screen = ScreenOf(*this);
     if (label && screen) label->text = LabelFor(screen->sort() == SongSort::AlbumThenName);
 }

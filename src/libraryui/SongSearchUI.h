@@ -46,5 +46,5 @@ public:
     static const char* LabelFor(bool byAlbum);
 
     void Start() override;
-    void Update() override;
+    void LateUpdate() override;
 };

@@ -16,7 +16,11 @@ namespace {
 const icu::Collator* TheCollator() {
     static std::unique_ptr<icu::Collator> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+        // The C and POSIX locales map to a collation in code-point order (capitals first):
+        // without a real locale the common root order serves.
+        icu::Locale locale = icu::Locale::getDefault();
+        if (std::string(locale.getName()) == "en_US_POSIX" || !*locale.getLanguage()) locale = icu::Locale::getRoot();
+        std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(locale, status));
         if (U_FAILURE(status) || !c) {
             engine::Log::Error(std::string("Song order: no collation for the locale (") + u_errorName(status) +
                                "); songs are ordered by their bytes");

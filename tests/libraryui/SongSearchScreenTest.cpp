@@ -1,0 +1,161 @@
+// The song list's order control and search field on the screen.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LibraryScreenFixture.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/input/PointerInput.h"
+#include "engine/input/TextInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "libraryui/SongSearchUI.h"
+#include "ui/SettingsPanel.h"
+
+using namespace engine;
+
+namespace {
+class SongSearchScreen : public LibraryScreenFixture {
+protected:
+    const std::vector<Metadata> kSongs = {Record("/m/Track 10.mp3", "Night"), Record("/m/éclair.mp3", "Café"),
+                                          Record("/m/Track 2.mp3", "Night"), Record("/m/apple.mp3"),
+                                          Record("/m/Banana.mp3", "Café")};
+    void OpenWith(const std::vector<Metadata>& records) {
+        board->Metadatas = records;
+        Open();
+        Step();
+    }
+    void Type(const std::string& text) {
+        TextInput::Type(text);
+        Step();
+    }
+    // The names the list shows, top to bottom, as placed on the screen.
+    std::vector<std::string> OnScreen() const {
+        std::vector<std::pair<float, std::string>> placed;
+        for (const auto& song : screen.screen->songs())
+            if (song && song->gameObject()->activeInHierarchy())
+                placed.emplace_back(-song->GetComponent<RectTransform>()->anchoredPosition().y, song->Name());
+        std::sort(placed.begin(), placed.end());
+        std::vector<std::string> names;
+        for (const auto& p : placed) names.push_back(p.second);
+        return names;
+    }
+    std::string FieldText() const { return screen.search->text->text; }
+    bool ClearShown() const { return screen.search->clearButton->activeSelf(); }
+    void TapSort() {
+        screen.sort->GetComponent<Button>()->onClick.Invoke();
+        Step();
+    }
+};
+
+}  // namespace
+
+TEST_F(SongSearchScreen, TheListIsInNameOrderAndTheLibraryKeepsItsOwn) {
+    OpenWith(kSongs);
+    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"apple.mp3", "Banana.mp3", "éclair.mp3", "Track 2.mp3", "Track 10.mp3"}));
+    std::vector<std::string> library;
+    for (const Metadata& m : *board->Metadatas) library.push_back(*m.SongName);
+    EXPECT_EQ(library, (std::vector<std::string>{"Track 10.mp3", "éclair.mp3", "Track 2.mp3", "apple.mp3", "Banana.mp3"}));
+    EXPECT_EQ(screen.sort->GetComponentInChildren<Text>()->text, "By name");
+}
+
+TEST_F(SongSearchScreen, TheOrderControlSwitchesToAlbumsAndTheChoiceIsKept) {
+    OpenWith(kSongs);
+    TapSort();
+    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"Banana.mp3", "éclair.mp3", "Track 2.mp3", "Track 10.mp3", "apple.mp3"}));
+    EXPECT_EQ(screen.sort->GetComponentInChildren<Text>()->text, "By album");
+    EXPECT_EQ(Prefs::GetString("SONG_SORT"), "album");
+    // A later visit of the screen lists by album at once.
+    Destroy(screen.canvas);
+    Step();
+    Open();
+    Step();
+    EXPECT_EQ(OnScreen().front(), "Banana.mp3");
+    TapSort();
+    EXPECT_EQ(OnScreen().front(), "apple.mp3");
+    EXPECT_EQ(Prefs::GetString("SONG_SORT"), "name");
+}
+
+TEST_F(SongSearchScreen, TypingNarrowsTheListBackspaceAndClearWiden) {
+    OpenWith(kSongs);
+    EXPECT_EQ(FieldText(), SongSearchField::Hint);
+    EXPECT_FALSE(ClearShown());
+    Type("TR");
+    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"Track 2.mp3", "Track 10.mp3"}));
+    EXPECT_EQ(FieldText(), "TR");
+    EXPECT_TRUE(ClearShown());
+    Step();
+    EXPECT_EQ(screen.status->text, "2 of 5 songs");
+    // The album counts, blind to accents.
+    TextInput::Backspace();
+    TextInput::Backspace();
+    Type("cafe");
+    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"Banana.mp3", "éclair.mp3"}));
+    TextInput::Backspace();
+    Type("é ecl");
+    EXPECT_EQ(FieldText(), "café ecl");
+    EXPECT_EQ(OnScreen(), std::vector<std::string>{"éclair.mp3"});
+    Type("x");
+    EXPECT_TRUE(OnScreen().empty());
+    screen.search->clearButton->GetComponent<Button>()->onClick.Invoke();
+    Step();
+    EXPECT_EQ(OnScreen().size(), 5u);
+    EXPECT_EQ(FieldText(), SongSearchField::Hint);
+    EXPECT_FALSE(ClearShown());
+}
+
+TEST_F(SongSearchScreen, EscEmptiesTheSearchFirstAndQuitsOnlyThen) {
+    OpenWith(kSongs);
+    Type("apple");
+    ASSERT_EQ(OnScreen().size(), 1u);
+    PointerInput::KeyDown(NavKey::Back);
+    Step();
+    EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(OnScreen().size(), 5u);
+    PointerInput::KeyDown(NavKey::Back);
+    Step();
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(SongSearchScreen, TextGoesNowhereWhileTheSettingsCoverTheList) {
+    OpenWith(kSongs);
+    SettingsPanel::Open();
+    Step();
+    Type("apple");
+    EXPECT_EQ(OnScreen().size(), 5u);
+    SettingsPanel::Current()->Close();
+    Step();
+    Type("ban");
+    EXPECT_EQ(OnScreen(), std::vector<std::string>{"Banana.mp3"});
+}
+
+TEST_F(SongSearchScreen, ControlCharactersAreDroppedAndALongPasteIsCutAtACharacter) {
+    OpenWith(kSongs);
+    Type("ap\n\tple");
+    EXPECT_EQ(screen.screen->query(), "apple");
+    TextInput::Backspace();
+    Step();
+    std::string paste;
+    while (paste.size() < 3 * SongSearchField::MaxLength) paste += "é";
+    Type(paste);
+    const std::string& query = screen.screen->query();
+    EXPECT_LE(query.size(), SongSearchField::MaxLength);
+    EXPECT_EQ(query.substr(0, 4), "appl");
+    EXPECT_EQ(query.substr(query.size() - 2), "é") << "no cut half character at the end";
+}
+
+TEST_F(SongSearchScreen, ATapOnTheFieldAsksForTextInput) {
+    OpenWith(kSongs);
+    std::vector<bool> asked;
+    TextInput::SetPlatformHook([&](bool wanted) { asked.push_back(wanted); });
+    screen.search->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(TextInput::wanted());
+    Destroy(screen.canvas);
+    Step();
+    EXPECT_FALSE(TextInput::wanted());
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    TextInput::SetPlatformHook({});
+}
