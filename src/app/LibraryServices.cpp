@@ -12,6 +12,9 @@
 #include "library/PermissionManager.h"
 #include "library/SceneManager.h"
 #include "library/SongsScanner.h"
+#include "libraryui/LibraryScreenParts.h"
+#include "engine/World.h"
+#include "ui/SettingsPanel.h"
 
 namespace app {
 
@@ -23,6 +26,17 @@ void SetUpLibraryServices(const Options& options) {
         engine::Permissions::SetService(
             std::make_shared<engine::desktop::DesktopPermissions>(SongsScanner::RootPath(), options.permission));
     }
+    // Reading refused at the first question can be allowed later in the settings; the songs
+    // are then read at once.
+    SettingsPanel::SetMusicFolderAccess(
+        {[] {
+             auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
+             return permissions && !permissions->StorageReadPermissionGranted();
+         },
+         [] {
+             auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
+             if (permissions && permissions->AllowReadPermission()) LibraryRescanUI::RequestRescan();
+         }});
 }
 
 void CreateLibraryManagers() {

@@ -18,4 +18,8 @@ void Permissions::Request(const std::string& permission) {
     if (Current()) Current()->Request(permission);
 }
 
+void Permissions::Allow(const std::string& permission) {
+    if (Current()) Current()->Allow(permission);
+}
+
 }  // namespace engine

@@ -14,6 +14,10 @@ public:
     /// Asks for the permission if needed and returns once the user has answered (it blocks the
     /// calling thread). The answer is read afterwards with IsGranted.
     virtual void Request(const std::string& permission) = 0;
+    /// The user asked, in the game's own settings, to allow a permission refused before: asks
+    /// the system where it must (a phone shows its question again) and remembers the answer as
+    /// Request does. Blocks like Request; the answer is read afterwards with IsGranted.
+    virtual void Allow(const std::string& permission) = 0;
 };
 
 /// The service the game asks; without one installed nothing is granted and requests return at once.
@@ -26,6 +30,7 @@ public:
     static void SetService(std::shared_ptr<PermissionService> service);
     static bool IsGranted(const std::string& permission);
     static void Request(const std::string& permission);
+    static void Allow(const std::string& permission);
 };
 
 }  // namespace engine

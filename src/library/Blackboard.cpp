@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "library/Factory.h"
@@ -62,6 +63,11 @@ void Blackboard::Clear() {
     Metadatas.reset();
 }
 
+void Blackboard::NoteLibraryFolder(bool permissionGranted) {
+    engine::Prefs::SetString(LibraryFolderKey, SongsScanner::ScanRoot(permissionGranted));
+    engine::Prefs::Save();
+}
+
 void Blackboard::OnStart(engine::Component& owner) {
     _owner = engine::Handle<engine::Component>(&owner);
     _refreshing = true;
@@ -99,11 +105,18 @@ bool Blackboard::LoadSavedMetadatas() {
     // A library saved for another music folder (or before reading it was allowed or refused)
     // is not this folder's: its strangers go and the folder is read again.
     bool granted = _permissionManager.get() && _permissionManager->StorageReadPermissionGranted();
+    std::string root = SongsScanner::ScanRoot(granted);
     size_t before = Metadatas->size();
     std::erase_if(*Metadatas, [granted](const Metadata& m) { return !SongsScanner::Belongs(*m.SongPath, granted); });
     if (Metadatas->size() != before) {
         engine::Log::Info("The saved library holds " + std::to_string(before - Metadatas->size()) +
-                          " songs outside '" + SongsScanner::ScanRoot(granted) + "': reading the folder again");
+                          " songs outside '" + root + "': reading the folder again");
+        return false;
+    }
+    // Built from another folder (the data folder, before reading the music was allowed).
+    std::string builtFrom = engine::Prefs::GetString(LibraryFolderKey);
+    if (!builtFrom.empty() && builtFrom != root) {
+        engine::Log::Info("The saved library was read from '" + builtFrom + "': reading '" + root + "'");
         return false;
     }
     Loaded.Raise();
@@ -155,6 +168,7 @@ engine::Routine Blackboard::CreateMetadatasRoutine(std::shared_ptr<Blackboard> s
     bool created = self->Metadatas && !self->Metadatas->empty();
     if (created) {
         MetadataDAL::SaveMetadatas(*self->Metadatas);
+        NoteLibraryFolder(permissionGranted);
         self->Loaded.Raise();
     }
     done->SetResult(created);

@@ -50,6 +50,12 @@ public:
     /// Forgets the selection and the records (Metadatas absent).
     void Clear();
 
+    /// The preference that names the folder the saved library was last read from: a saved
+    /// library read from another folder than the one a scan would read now is read again.
+    static constexpr const char* LibraryFolderKey = "LIBRARY_FOLDER";
+    /// Notes that the saved library now holds what a scan with or without the permission found.
+    static void NoteLibraryFolder(bool permissionGranted);
+
     /// The library in scan order; absent or empty until a refresh has produced records.
     std::optional<std::vector<Metadata>> Metadatas;
     /// Raised after each selection, with the selected record.

@@ -6,4 +6,9 @@ bool PermissionManager::StorageReadPermissionGranted() const {
     return engine::Permissions::IsGranted(engine::Permissions::ReadExternalStorage);
 }
 
+bool PermissionManager::AllowReadPermission() {
+    engine::Permissions::Allow(engine::Permissions::ReadExternalStorage);
+    return StorageReadPermissionGranted();
+}
+
 void PermissionManager::RequestReadPermission() { engine::Permissions::Request(engine::Permissions::ReadExternalStorage); }

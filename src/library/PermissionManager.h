@@ -11,4 +11,6 @@ public:
     /// once the user has answered (it blocks the calling thread). Query the answer afterwards
     /// with StorageReadPermissionGranted.
     void RequestReadPermission();
+    /// The player asks to allow reading after refusing it; true when it is granted now.
+    bool AllowReadPermission();
 };

@@ -34,6 +34,17 @@ SelectMusicUIManager* ScreenAbove(const engine::Component& c) {
     return nullptr;
 }
 
+bool& RescanRequested() {
+    static bool requested = false;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        // A request belongs to the world it was made in.
+        engine::World::Get().AddClearHook([] { requested = false; });
+    }
+    return requested;
+}
+
 bool Filled(const Metadata& m) {
     return m.SongPath && !m.SongPath->empty();
 }
@@ -115,9 +126,15 @@ void LibraryRescanUI::Awake() {
         });
 }
 
+void LibraryRescanUI::RequestRescan() { RescanRequested() = true; }
+
 void LibraryRescanUI::Update() {
     const SelectMusicUIManager* screen = ScreenAbove(*this);
     bool listing = screen && !screen->songs().empty();
+    if (RescanRequested() && listing && !running_) {
+        RescanRequested() = false;
+        StartCoroutine("Rescan", Rescan());
+    }
     // Only a loaded library is rescanned, so the first refresh keeps its slots to itself.
     if (auto* button = GetComponent<engine::Button>()) button->interactable = listing && !running_;
     if (!status) return;
@@ -177,6 +194,7 @@ engine::Routine LibraryRescanUI::Rescan() {
     running_ = false;
     engine::Trace::Record("library", "rescanned",
                           nlohmann::json::array({static_cast<int>(added.size()), static_cast<int>(dropped)}));
+    Blackboard::NoteLibraryFolder(granted);
     if (added.empty() && dropped == 0) co_return;
     // The library is saved and shown as after a refresh.
     kept.insert(kept.end(), added.begin(), added.end());

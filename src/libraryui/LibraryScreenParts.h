@@ -66,6 +66,10 @@ class LibraryRescanUI : public engine::Component {
 public:
     engine::Text* status = nullptr;
 
+    /// Asks for a rescan as soon as a Rescan control lists a loaded library (now, or when the
+    /// list shows next): reading the music folder was just allowed.
+    static void RequestRescan();
+
     void Awake() override;
     void Update() override;
 

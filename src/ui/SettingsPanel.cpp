@@ -25,6 +25,15 @@ constexpr float kStepper = 120.0f;
 constexpr glm::vec2 kBar{kInner - 2.0f * kStepper - 60.0f, 28.0f};
 constexpr glm::vec2 kTrack{150.0f, 76.0f};
 constexpr float kKnob = 60.0f;
+// Height the music folder row adds to the card.
+constexpr float kAccessRow = 190.0f;
+
+SettingsPanel::MusicFolderAccess& Access() {
+    static SettingsPanel::MusicFolderAccess access;
+    return access;
+}
+
+bool OfferAccess() { return Access().refused && Access().allow && Access().refused(); }
 
 float Stepped(float volume, float delta) {
     // Whole steps, so ten presses always reach the ends exactly.
@@ -38,14 +47,17 @@ SettingsPanel* SettingsPanel::Current() {
     return open && !open->_closed ? open : nullptr;
 }
 
+void SettingsPanel::SetMusicFolderAccess(MusicFolderAccess access) { Access() = std::move(access); }
+
 SettingsPanel* SettingsPanel::Open() {
     if (SettingsPanel* open = Current()) return open;
-    engine::Transform* card = panel::Overlay("SettingsPanel", kSortingOrder, kCard);
+    const float extra = OfferAccess() ? kAccessRow : 0.0f;
+    engine::Transform* card = panel::Overlay("SettingsPanel", kSortingOrder, kCard + glm::vec2(0.0f, extra));
     auto* self = panel::Root(card)->AddComponent<SettingsPanel>();
     self->_settings = PlayerSettings::Load();
     // The window's real state wins over the stored wish (a key may have switched it).
     self->_settings.fullScreen = engine::Screen::fullScreen();
-    self->Build(card);
+    self->Build(card, extra);
     self->Refresh();
     return self;
 }
@@ -57,17 +69,37 @@ void SettingsPanel::Close() {
     onClosed.Invoke();
 }
 
-void SettingsPanel::Build(engine::Transform* card) {
+void SettingsPanel::Build(engine::Transform* card, float extra) {
     using namespace panel;
-    Label("Title", card, "Settings", 68, {kInner, 100.0f}, {0.0f, 470.0f}, engine::TextAnchor::MiddleLeft);
-    _music = VolumeRow(card, "Music volume", 300.0f, &PlayerSettings::musicVolume, musicDown, musicUp);
-    _effects = VolumeRow(card, "Effects volume", 60.0f, &PlayerSettings::effectsVolume, effectsDown, effectsUp);
-    _fullScreen = SwitchRow(card, "Full screen", -150.0f, &PlayerSettings::fullScreen, fullScreenSwitch);
-    _reduceFlashing = SwitchRow(card, "Reduce flashing", -300.0f, &PlayerSettings::reduceFlashing, reduceFlashingSwitch);
+    // The rows keep their places from the card's top; an added row pushes Close down.
+    const float top = extra / 2.0f;
+    Label("Title", card, "Settings", 68, {kInner, 100.0f}, {0.0f, 470.0f + top}, engine::TextAnchor::MiddleLeft);
+    _music = VolumeRow(card, "Music volume", 300.0f + top, &PlayerSettings::musicVolume, musicDown, musicUp);
+    _effects = VolumeRow(card, "Effects volume", 60.0f + top, &PlayerSettings::effectsVolume, effectsDown, effectsUp);
+    _fullScreen = SwitchRow(card, "Full screen", -150.0f + top, &PlayerSettings::fullScreen, fullScreenSwitch);
+    _reduceFlashing =
+        SwitchRow(card, "Reduce flashing", -300.0f + top, &PlayerSettings::reduceFlashing, reduceFlashingSwitch);
     Label("ReduceFlashingHint", card, "Fewer, softer flashes of the background", 34, {kInner, 50.0f},
-          {0.0f, -365.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
-    closeButton = TextButton("Close", card, "Close", {kInner, 120.0f}, {0.0f, -490.0f}, colors::kAccent,
+          {0.0f, -365.0f + top}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
+    if (extra > 0.0f) MusicFolderRow(card, -365.0f + top - 120.0f);
+    closeButton = TextButton("Close", card, "Close", {kInner, 120.0f}, {0.0f, -490.0f - top}, colors::kAccent,
                              colors::kOnAccent, [this] { Close(); });
+}
+
+void SettingsPanel::MusicFolderRow(engine::Transform* card, float y) {
+    using namespace panel;
+    constexpr glm::vec2 kAllow{220.0f, 96.0f};
+    Label("MusicFolderLabel", card, "Music folder", 46, {kInner, 70.0f}, {0.0f, y + 20.0f});
+    engine::Text* hint = Label("MusicFolderHint", card, "Reading your songs is not allowed", 34, {kInner, 50.0f},
+                               {0.0f, y - 40.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
+    allowMusicButton = TextButton("AllowMusicFolder", card, "Allow", kAllow, {-kLeft - kAllow.x / 2.0f, y},
+                                  colors::kAccent, colors::kOnAccent, [this, hint] {
+                                      if (Access().allow) Access().allow();
+                                      bool still = OfferAccess();
+                                      hint->text = still ? "Reading your songs is still not allowed"
+                                                         : "Allowed: your songs are being read";
+                                      allowMusicButton->interactable = still;
+                                  });
 }
 
 SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const char* label, float y,

@@ -25,6 +25,15 @@ public:
     /// Drawing order of the panel's canvas (above the scene's own canvases).
     static constexpr int kSortingOrder = 100;
 
+    /// Reading the music folder, for a row that offers to allow it while it is refused: whether
+    /// it is refused now, and what allowing does. Without it (or while reading is allowed) the
+    /// panel has no such row.
+    struct MusicFolderAccess {
+        std::function<bool()> refused;
+        std::function<void()> allow;
+    };
+    static void SetMusicFolderAccess(MusicFolderAccess access);
+
     /// Opens the panel, or returns the one already open.
     static SettingsPanel* Open();
     /// The open panel, or nullptr.
@@ -45,6 +54,8 @@ public:
     engine::Button* fullScreenSwitch = nullptr;
     engine::Button* reduceFlashingSwitch = nullptr;
     engine::Button* closeButton = nullptr;
+    /// "Allow" of the music folder row, when the panel has it.
+    engine::Button* allowMusicButton = nullptr;
 
 private:
     struct Volume {
@@ -55,7 +66,8 @@ private:
         engine::Image* track = nullptr;
         engine::Image* knob = nullptr;
     };
-    void Build(engine::Transform* card);
+    void Build(engine::Transform* card, float extra);
+    void MusicFolderRow(engine::Transform* card, float y);
     Volume VolumeRow(engine::Transform* card, const char* label, float y, float settings::PlayerSettings::*field,
                      engine::Button*& down, engine::Button*& up);
     Switch SwitchRow(engine::Transform* card, const char* label, float y, bool settings::PlayerSettings::*field,

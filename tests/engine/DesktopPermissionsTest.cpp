@@ -106,3 +106,26 @@ TEST_F(DesktopPermissionsTest, HeadlessRunsNeverAskAndRefuseUnlessGiven) {
     Permissions::SetService(std::make_shared<headless::HeadlessPermissions>(true));
     EXPECT_TRUE(Permissions::IsGranted(kStorage));
 }
+
+TEST_F(DesktopPermissionsTest, AllowingInTheSettingsGrantsWithoutAskingAndIsRemembered) {
+    DesktopPermissions refused("/home/u/Music", std::nullopt, Answering(false));
+    refused.Request(kStorage);
+    ASSERT_FALSE(refused.IsGranted(kStorage));
+    refused.Allow(kStorage);
+    EXPECT_TRUE(refused.IsGranted(kStorage));
+    EXPECT_EQ(asked.size(), 1u) << "the button is the answer: no second question";
+    EXPECT_EQ(Prefs::GetString(DesktopPermissions::PrefKey), "granted");
+    // A later start reads the remembered answer and asks nothing.
+    DesktopPermissions later("/home/u/Music", std::nullopt, Answering(false));
+    later.Request(kStorage);
+    EXPECT_TRUE(later.IsGranted(kStorage));
+    EXPECT_EQ(asked.size(), 1u);
+    // A run told "denied" on its command line is allowed for the rest of it once the player says so.
+    DesktopPermissions told("/home/u/Music", false, Answering(false));
+    ASSERT_FALSE(told.IsGranted(kStorage));
+    told.Allow(kStorage);
+    EXPECT_TRUE(told.IsGranted(kStorage));
+    // Other permissions stay refused.
+    told.Allow("android.permission.CAMERA");
+    EXPECT_FALSE(told.IsGranted("android.permission.CAMERA"));
+}

@@ -193,3 +193,53 @@ TEST_F(Startup, TheManagersEndClearsTheLibraryAndTheSelection) {
     EXPECT_FALSE(blackboard->IsMusicSelected());
     EXPECT_FALSE(blackboard->Metadatas.has_value());
 }
+
+TEST_F(Startup, ASavedLibraryOfAnotherMusicFolderIsReadAgainFromTheFolderInUse) {
+    std::string old = Song("old.mp3");
+    Launch(true);
+    ASSERT_EQ(Paths(Records()), std::vector<std::string>{old});
+    // The next launch names another folder ("/music2" is no part of "/music").
+    fs::path music2 = music.path().string() + "2";
+    fs::create_directories(music2);
+    std::string fresh = (music2 / "new.mp3").string();
+    MakeSong(fresh, Clip::Mp3);
+    SongsScanner::SetRootPath(music2.string());
+    Launch(true);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(Paths(Records()), std::vector<std::string>{fresh});
+    EXPECT_EQ(Paths(Saved()), std::vector<std::string>{fresh});
+    EXPECT_TRUE(Logged(LogLevel::Info, "songs outside"));
+    fs::remove_all(music2);
+}
+
+TEST_F(Startup, ALibraryReadWithoutOrWithThePermissionIsReadAgainWhenTheAnswerChanges) {
+    Song("shared.mp3");
+    Launch(false);
+    ASSERT_EQ(Records().size(), 1u);
+    // Allowed now: the library saved from the data folder is the music folder's no more.
+    Launch(true);
+    std::vector<std::string> withMusic = Paths(Records());
+    ASSERT_EQ(withMusic, std::vector<std::string>{music / "shared.mp3"});
+    // Refused again: the data folder's songs only.
+    Launch(false);
+    EXPECT_EQ(Paths(Records()), std::vector<std::string>{SongsScanner::DefaultSongPath()});
+}
+
+TEST(SongsScannerFolders, APathIsInsideAFolderByWholeComponents) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        bool inside;
+    };
+    for (const Case& c : std::vector<Case>{{"/music/a.mp3", "/music", true},
+                                           {"/music/a.mp3", "/music/", true},
+                                           {"/music/sub/deep/a.mp3", "/music", true},
+                                           {"/music2/a.mp3", "/music", false},
+                                           {"/mus/a.mp3", "/music", false},
+                                           {"/music/../etc/a.mp3", "/music", false},
+                                           {"/music/./a.mp3", "/music/.", true},
+                                           {"/music", "/music", false},
+                                           {"/a.mp3", "/", true},
+                                           {"/music/a.mp3", "", false}})
+        EXPECT_EQ(SongsScanner::InFolder(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
+}

@@ -14,6 +14,7 @@
 #include "library/PermissionManager.h"
 #include "library/SongsScanner.h"
 #include "libraryui/LibraryNavigation.h"
+#include "libraryui/LibraryScreenParts.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/SettingsPanel.h"
 
@@ -127,4 +128,65 @@ TEST_F(LibraryScreenFixture, TheSettingsButtonBesideRescanOpensThePlayersSetting
     SettingsPanel::Current()->Close();
     Step();
     EXPECT_EQ(SettingsPanel::Current(), nullptr);
+}
+
+namespace {
+// The screen over a real music folder whose reading was refused at the first question.
+class PermissionLaterTest : public RescanTest {
+protected:
+    void SetUp() override {
+        RescanTest::SetUp();
+        Permissions::SetService(std::make_shared<headless::HeadlessPermissions>(false));
+        SettingsPanel::SetMusicFolderAccess(
+            {[] { return !World::Get().FindObjectOfType<PermissionManager>()->StorageReadPermissionGranted(); },
+             [] {
+                 if (World::Get().FindObjectOfType<PermissionManager>()->AllowReadPermission())
+                     LibraryRescanUI::RequestRescan();
+             }});
+    }
+    void TearDown() override {
+        SettingsPanel::SetMusicFolderAccess({});
+        RescanTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(PermissionLaterTest, TheSettingsOfferToAllowReadingAndAllowingReadsTheSongsAtOnce) {
+    MakeSong(music / "mine.wav", Clip::Wav, {"Mine", {}});
+    std::string own = data / "Kelpwater - Duskline.mp3";
+    MakeSong(own, Clip::Mp3);
+    board->Metadatas = std::vector<Metadata>{Record(own)};
+    Open();
+    SettingsPanel* panel = SettingsPanel::Open();
+    Step();
+    ASSERT_NE(panel->allowMusicButton, nullptr);
+    panel->allowMusicButton->onClick.Invoke();
+    EXPECT_FALSE(panel->allowMusicButton->IsInteractable());
+    panel->Close();
+    ASSERT_TRUE(WaitFor([&] { return Shown().size() == 2; })) << screen.status->text;
+    EXPECT_EQ(Shown()[0], own) << "the default song's copy stays";
+    EXPECT_EQ(Shown()[1], music / "mine.wav");
+    // Reading allowed, the settings have nothing more to offer.
+    Step();
+    EXPECT_EQ(SettingsPanel::Open()->allowMusicButton, nullptr);
+}
+
+TEST_F(RescanTest, RescanDropsSongsGoneFromTheFolderAndListsEachPathOnce) {
+    MakeSong(music / "stays.wav", Clip::Wav);
+    MakeSong(music / "goes.wav", Clip::Wav);
+    board->Metadatas = std::vector<Metadata>{Record(music / "stays.wav"), Record(music / "goes.wav"),
+                                             Record(music / "stays.wav")};
+    Open();
+    ASSERT_EQ(Shown().size(), 2u);
+    std::filesystem::remove(music.path() / "goes.wav");
+    MakeSong(music / "new.wav", Clip::Wav);
+    screen.rescan->GetComponent<Button>()->onClick.Invoke();
+    ASSERT_TRUE(WaitFor([&] { return !Traced("library", "rescanned").empty(); }));
+    Step(2);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{music / "stays.wav", music / "new.wav"}));
+    ASSERT_EQ(board->Metadatas->size(), 2u);
+    EXPECT_EQ(Traced("library", "rescanned").back()["args"], nlohmann::json::array({1, 1}));
+    EXPECT_EQ(screen.screen->visibleSongs().size(), 2u);
+    Step(2);
+    EXPECT_EQ(screen.status->text, "2 songs");
 }

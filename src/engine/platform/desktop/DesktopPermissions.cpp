@@ -44,6 +44,18 @@ void DesktopPermissions::Request(const std::string& permission) {
     Log::Info(std::string("Reading the music folder '") + folder_ + "' was " + (*answer ? "allowed" : "refused"));
 }
 
+void DesktopPermissions::Allow(const std::string& permission) {
+    if (!IsStorage(permission)) {
+        Log::Warning("The permission '" + permission + "' is not known on the desktop; it stays refused");
+        return;
+    }
+    // The button the player pressed is the answer: no second question.
+    if (given_) given_ = true;
+    Prefs::SetString(PrefKey, kGranted);
+    Prefs::Save();
+    Log::Info("Reading the music folder '" + folder_ + "' was allowed in the settings");
+}
+
 std::optional<bool> DesktopPermissions::AskWithMessageBox(const std::string& folder) {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Don't allow"},

@@ -28,6 +28,10 @@ public:
     /// unremembered, so the next start asks again.
     void Request(const std::string& permission) override;
 
+    /// The player allowed reading in the settings: remembered at once, and it holds for the rest
+    /// of the run even over a command-line refusal.
+    void Allow(const std::string& permission) override;
+
     /// The SDL message box: "Allow" or "Don't allow"; closing it refuses.
     static std::optional<bool> AskWithMessageBox(const std::string& folder);
 
