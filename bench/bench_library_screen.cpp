@@ -5,6 +5,7 @@
 // in a 540 × 960 window.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "engine/Log.h"
 #include "engine/Tasks.h"
 #include "engine/Time.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/input/PointerInput.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -26,6 +29,7 @@
 #include "libraryui/CoverLoader.h"
 #include "libraryui/LibraryScreenLayout.h"
 #include "libraryui/SelectMusicUIManager.h"
+#include "libraryui/SongListLayout.h"
 
 namespace {
 using namespace engine;
@@ -162,6 +166,40 @@ void BM_ScrollFrame1000Entries(benchmark::State& state) {
     World::Get().Clear();
 }
 BENCHMARK(BM_ScrollFrame1000Entries)->Unit(benchmark::kMicrosecond);
+
+// One keystroke in the search field of a list of n songs: the filter, the entries switched on or
+// off, and the list placed again (the layout's pass); worst_ms is the slowest keystroke. The queries are typed and erased a character at a time, through
+// states that show every song, a tenth of them, a few and none.
+void BM_SearchKeystroke(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::shared_ptr<Blackboard> board;
+    LibraryScreen screen = FreshScreen(board);
+    std::vector<Metadata> records = Library(count);
+    for (Metadata& m : records) m.CoverPath.reset();
+    board->Metadatas = records;
+    board->Loaded.Raise();
+    World::Get().Frame(1.0 / 60.0);
+    auto* layout = screen.list->gameObject()->GetComponent<SongListLayout>();
+    const std::string word = "track 12 rather";
+    std::vector<std::string> queries;
+    for (size_t n = 0; n <= word.size(); ++n) queries.push_back(word.substr(0, n));
+    for (size_t n = word.size(); n-- > 1;) queries.push_back(word.substr(0, n));
+    size_t next = 0;
+    double worst = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        screen.screen->SetQuery(queries[next]);
+        layout->Apply();
+        double took = Seconds(start);
+        worst = std::max(worst, took);
+        state.SetIterationTime(took);
+        next = (next + 1) % queries.size();
+    }
+    state.counters["worst_ms"] = worst * 1000.0;
+    board->Clear();
+    World::Get().Clear();
+}
+BENCHMARK(BM_SearchKeystroke)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same frame drawn by the GL backend and shown in a 540 × 960 window (vsync and pacing off);
 // the list of one song is the reference: the cost of drawing and showing the screen itself.

@@ -93,11 +93,23 @@ void GameObject::RefreshActive(bool parentActive) {
             }
         }
     }
-    // Children are walked over a copy: a callback may reparent or create objects.
-    std::vector<Transform*> kids = transform_->children();
-    for (Transform* child : kids) {
-        if (child->parent() != transform_) continue;
-        child->gameObject()->RefreshActive(activeInHierarchy_);
+    // Children are walked over a copy: a callback may reparent or create objects. A few
+    // children (the common case) are copied without an allocation.
+    const std::vector<Transform*>& children = transform_->children();
+    constexpr size_t kFew = 8;
+    Transform* few[kFew];
+    std::vector<Transform*> many;
+    Transform** kids = few;
+    size_t count = children.size();
+    if (count <= kFew) {
+        std::copy(children.begin(), children.end(), few);
+    } else {
+        many = children;
+        kids = many.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (kids[i]->parent() != transform_) continue;
+        kids[i]->gameObject()->RefreshActive(activeInHierarchy_);
     }
 }
 

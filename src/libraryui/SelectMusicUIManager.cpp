@@ -119,14 +119,20 @@ void SelectMusicUIManager::ApplyView() {
     for (size_t i : visible) show[i] = 1;
     // The shown entries first, in the view's order; the list's other children keep their
     // order after them.
+    const auto& children = _listPanel->children();
     std::vector<engine::Transform*> order;
-    order.reserve(_listPanel->children().size());
+    order.reserve(children.size());
+    auto inList = [this](const SongUI* song) { return song && song->transform()->parent() == _listPanel; };
     for (size_t i : visible)
-        if (SongUI* song = _songs[i].get(); song && song->transform()->parent() == _listPanel)
-            order.push_back(song->transform());
-    std::unordered_set<const engine::Transform*> placed(order.begin(), order.end());
-    for (engine::Transform* child : _listPanel->children())
-        if (!placed.count(child)) order.push_back(child);
+        if (SongUI* song = _songs[i].get(); inList(song)) order.push_back(song->transform());
+    for (size_t i = 0; i < _songs.size(); ++i)
+        if (SongUI* song = _songs[i].get(); !show[i] && inList(song)) order.push_back(song->transform());
+    // Anything else under the list (none, unless someone put it there) keeps its order after.
+    if (order.size() != children.size()) {
+        std::unordered_set<const engine::Transform*> placed(order.begin(), order.end());
+        for (engine::Transform* child : children)
+            if (!placed.count(child)) order.push_back(child);
+    }
     _listPanel->SetChildOrder(order);
     for (size_t i = 0; i < _songs.size(); ++i) {
         if (show[i] == _shownNow[i]) continue;

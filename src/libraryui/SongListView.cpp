@@ -26,6 +26,9 @@ void SongListView::SetSort(SongSort sort) {
 
 void SongListView::SetQuery(const std::string& query) {
     if (query == query_) return;
+    // Typing on narrows what shows already: only the songs shown now need looking at.
+    bool narrows = !visibleStale_ && !orderStale_ && query.size() > query_.size() && query.starts_with(query_) &&
+                   query_.find(' ') == std::string::npos && query.find(' ') == std::string::npos;
     query_ = query;
     words_.clear();
     std::string folded = SongText::Folded(query);
@@ -36,7 +39,17 @@ void SongListView::SetQuery(const std::string& query) {
         if (end > i) words_.push_back(folded.substr(i, end - i));
         i = end + 1;
     }
+    if (narrows) {
+        std::erase_if(visible_, [this](size_t row) { return !Matches(row); });
+        return;
+    }
     visibleStale_ = true;
+}
+
+bool SongListView::Matches(size_t row) const {
+    const std::string& text = rows_[row].searchText;
+    return std::all_of(words_.begin(), words_.end(),
+                       [&text](const std::string& w) { return text.find(w) != std::string::npos; });
 }
 
 bool SongListView::Before(size_t a, size_t b) const {
@@ -62,12 +75,8 @@ void SongListView::Update() const {
     }
     if (!visibleStale_) return;
     visible_.clear();
-    for (size_t i : order_) {
-        const std::string& text = rows_[i].searchText;
-        bool match = std::all_of(words_.begin(), words_.end(),
-                                 [&text](const std::string& w) { return text.find(w) != std::string::npos; });
-        if (match) visible_.push_back(i);
-    }
+    for (size_t i : order_)
+        if (Matches(i)) visible_.push_back(i);
     visibleStale_ = false;
 }
 

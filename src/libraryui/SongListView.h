@@ -49,6 +49,7 @@ private:
         std::string searchText;
     };
     bool Before(size_t a, size_t b) const;
+    bool Matches(size_t row) const;
     void Update() const;
 
     std::vector<Row> rows_;
