@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/Log.h"
 #include "engine/Tasks.h"
@@ -200,6 +203,63 @@ void BM_SearchKeystroke(benchmark::State& state) {
     World::Get().Clear();
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Resident memory the process gains with a list of n songs with covers over the empty screen:
+// the covers near the view loaded (as the screen keeps them), and for comparison every cover
+// loaded at once (as a list that keeps all covers would). Figures in MB.
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void SettleCovers() {
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        World::Get().Frame(1.0 / 60.0);
+    } while (CoverLoader::pending() > 0);
+    World::Get().Frame(1.0 / 60.0);
+}
+
+void BM_ListResidentMemory(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    CoverFiles();
+    std::vector<Metadata> records = Library(count);
+    double empty = 0.0, listed = 0.0, near = 0.0, all = 0.0;
+    size_t held = 0;
+    for (auto _ : state) {
+        std::shared_ptr<Blackboard> board;
+        LibraryScreen screen = FreshScreen(board);
+        SettleCovers();
+        empty = ResidentMb();
+        board->Metadatas = records;
+        board->Loaded.Raise();
+        SettleCovers();
+        listed = ResidentMb();
+        // Down the whole list and back to the top, as a player scrolling through it.
+        for (float at : {0.75f, 0.5f, 0.25f, 0.0f, 1.0f}) {
+            screen.scroll->SetVerticalNormalizedPosition(at);
+            SettleCovers();
+        }
+        near = ResidentMb();
+        held = screen.screen->coversHeld();
+        for (const auto& song : screen.screen->songs()) song->RequestCover();
+        SettleCovers();
+        all = ResidentMb();
+        state.SetIterationTime(1.0);
+        board->Clear();
+        World::Get().Clear();
+    }
+    state.counters["empty_mb"] = empty;
+    state.counters["listed_mb"] = listed - empty;
+    state.counters["scrolled_mb"] = near - empty;
+    state.counters["all_covers_mb"] = all - empty;
+    state.counters["covers_held"] = static_cast<double>(held);
+}
+BENCHMARK(BM_ListResidentMemory)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same frame drawn by the GL backend and shown in a 540 × 960 window (vsync and pacing off);
 // the list of one song is the reference: the cost of drawing and showing the screen itself.

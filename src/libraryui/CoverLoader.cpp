@@ -68,6 +68,19 @@ void CoverLoader::LoadInto(std::shared_ptr<engine::Texture> texture, const std::
     });
 }
 
+void CoverLoader::Load(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done) {
+    ++Pending();
+    engine::RunTask([path] { return Decode(path); }).Then([path, done = std::move(done)](const auto& task) {
+        --Pending();
+        std::shared_ptr<engine::Texture> texture;
+        if (!task.failed())
+            if (auto&& image = task.Result())
+                texture = std::make_shared<engine::Texture>(image->width, image->height, std::move(image->rgba),
+                                                            "Cover " + path);
+        if (done) done(std::move(texture));
+    });
+}
+
 int CoverLoader::pending() {
     return Pending().load();
 }

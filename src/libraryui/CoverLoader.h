@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ public:
 
     /// Starts loading the file at path into the texture.
     static void LoadInto(std::shared_ptr<engine::Texture> texture, const std::string& path);
+    /// Starts loading the file at path; `done` runs on the main thread at the start of a later
+    /// frame with a new texture of the picture, or with nothing when it is missing or no image.
+    static void Load(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done);
     /// Reads and decodes a cover file, scaled to fit MaxSide; nothing when it is missing or no
     /// image. Safe on any thread.
     static std::optional<engine::DecodedImage> Decode(const std::string& path);

@@ -1,5 +1,6 @@
 #include "libraryui/SelectMusicUIManager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <nlohmann/json.hpp>
@@ -11,10 +12,12 @@
 #include "engine/World.h"
 #include "engine/Transform.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
 #include "library/Blackboard.h"
 #include "library/SceneManager.h"
 #include "libraryui/CoverLoader.h"
 #include "libraryui/LoadingPanelUI.h"
+#include "libraryui/SongListLayout.h"
 
 namespace {
 bool Missing(const std::optional<std::string>& text) {
@@ -46,6 +49,59 @@ void SelectMusicUIManager::Update() {
     if (_viewDirty) ApplyView();
 }
 
+void SelectMusicUIManager::LateUpdate() { UpdateCovers(); }
+
+void SelectMusicUIManager::UpdateCovers() {
+    auto* content = _listPanel ? _listPanel->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    auto* view = _listPanel && _listPanel->parent()
+                     ? _listPanel->parent()->gameObject()->GetComponent<engine::RectTransform>()
+                     : nullptr;
+    if (!content || !view) return;
+    // Entries added or moved this frame are placed first.
+    if (auto* layout = _listPanel->gameObject()->GetComponent<SongListLayout>()) layout->Apply();
+    // The part of the list the view shows, in the list's own units (its top is 0, down is
+    // negative), widened by screens above and below.
+    const float offset = content->anchoredPosition().y;
+    const float height = std::max(view->rect().size.y, 1.0f);
+    const float showTop = -offset + CoverLoadScreens * height;
+    const float showBottom = -offset - height - CoverLoadScreens * height;
+    const float keepTop = -offset + CoverKeepScreens * height;
+    const float keepBottom = -offset - height - CoverKeepScreens * height;
+    auto span = [](const SongUI* song) {
+        auto* rt = song->GetComponent<engine::RectTransform>();
+        float top = rt->anchoredPosition().y + (1.0f - rt->pivot().y) * rt->rect().size.y;
+        return std::pair<float, float>(top, top - rt->rect().size.y);
+    };
+    // Covers held that went far from the view, or that the search hides, go.
+    std::erase_if(_coversHeld, [&](const engine::Handle<SongUI>& handle) {
+        SongUI* song = handle.get();
+        if (!song || !song->coverHeld()) return true;
+        auto [top, bottom] = span(song);
+        if (song->gameObject()->activeSelf() && bottom < keepTop && top > keepBottom) return false;
+        song->ReleaseCover();
+        return true;
+    });
+    // The entries shown run down the list: the near ones are found by halving.
+    const std::vector<size_t>& visible = _view.Visible();
+    auto entry = [&](size_t k) { return _songs[visible[k]].get(); };
+    size_t lo = 0, hi = visible.size();
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        SongUI* song = entry(mid);
+        if (song && span(song).second >= showTop) lo = mid + 1;
+        else hi = mid;
+    }
+    for (size_t k = lo; k < visible.size(); ++k) {
+        SongUI* song = entry(k);
+        if (!song) continue;
+        if (span(song).first <= showBottom) break;
+        if (!song->coverHeld() && !song->coverFile().empty() && song->gameObject()->activeSelf()) {
+            song->RequestCover();
+            _coversHeld.emplace_back(song);
+        }
+    }
+}
+
 void SelectMusicUIManager::OnDestroy() {
     if (_blackBoard) {
         _blackBoard->SelectedNewSong.Remove(_selectedId);
@@ -71,15 +127,10 @@ void SelectMusicUIManager::Add(const Metadata& metadata) {
     entry->transform()->SetParent(_listPanel, true);
     entry->gameObject()->SetActive(true);
     entry->transform()->SetLocalScale(glm::vec3(1.0f));
-    std::shared_ptr<engine::Texture> texture;
-    if (!Missing(metadata.CoverPath)) {
-        texture = std::make_shared<engine::Texture>(64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0),
-                                                    "Cover " + *metadata.CoverPath);
-        // Read and decoded on a worker; the texture takes the picture's pixels a frame or two
-        // later and stays as made when the file is missing or no image.
-        CoverLoader::LoadInto(texture, *metadata.CoverPath);
-    }
-    entry->Setup(metadata.SongPath, metadata.SongName, metadata.Album, std::move(texture));
+    entry->Setup(metadata.SongPath, metadata.SongName, metadata.Album, nullptr);
+    // The cover is read (on a worker) once the entry comes near the screen, and let go when it
+    // is far from it again: a long list holds the pixels of a few screens' covers only.
+    entry->SetCoverFile(Missing(metadata.CoverPath) ? std::string() : *metadata.CoverPath);
     _songs.emplace_back(entry);
     _shownPaths.insert(path);
     _view.Add(metadata.SongName.value_or(std::string()), metadata.Album, path);

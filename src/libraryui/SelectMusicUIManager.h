@@ -55,7 +55,15 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
+
+    /// Covers load for entries within this many view heights above or below the view, and are
+    /// let go beyond CoverKeepScreens.
+    static constexpr float CoverLoadScreens = 1.0f;
+    static constexpr float CoverKeepScreens = 3.0f;
+    /// The entries whose covers are loaded or loading now.
+    size_t coversHeld() const { return _coversHeld.size(); }
 
 private:
     using GenericPool<SongUI>::Add;
@@ -67,6 +75,8 @@ private:
     void AddLibrary();
     // Removes the entries whose songs the library no longer holds.
     void DropGone();
+    // Loads the covers of the entries near the view and lets those far from it go.
+    void UpdateCovers();
 
     std::vector<engine::Handle<SongUI>> _songs;
     std::shared_ptr<Blackboard> _blackBoard;
@@ -79,5 +89,6 @@ private:
     // Order and search over _songs (same indices); the view's last state applied to the entries.
     SongListView _view;
     std::vector<char> _shownNow;
+    std::vector<engine::Handle<SongUI>> _coversHeld;
     bool _viewDirty = false;
 };

@@ -5,6 +5,8 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Texture.h"
+#include "libraryui/CoverLoader.h"
 #include "libraryui/SelectMusicUIManager.h"
 
 engine::Handle<SongUI> SongUI::_clickSongUI;
@@ -13,7 +15,39 @@ namespace {
 bool Missing(const std::optional<std::string>& text) {
     return !text || text->empty();
 }
+
+// What an entry shows for a cover file that cannot be shown: one blank picture for them all.
+std::shared_ptr<engine::Texture> BlankCover() {
+    static std::shared_ptr<engine::Texture> blank =
+        std::make_shared<engine::Texture>(64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0), "BlankCover");
+    return blank;
+}
 }  // namespace
+
+void SongUI::SetCoverFile(std::string path) {
+    ReleaseCover();
+    _coverFile = std::move(path);
+}
+
+void SongUI::RequestCover() {
+    if (_coverHeld || _coverFile.empty() || !_coverImg) return;
+    _coverHeld = true;
+    if (!_placeholder) _placeholder = _coverImg->texture;
+    engine::Handle<SongUI> self(this);
+    std::uint32_t token = ++_coverToken;
+    CoverLoader::Load(_coverFile, [self, token](std::shared_ptr<engine::Texture> texture) {
+        SongUI* song = self.get();
+        if (!song || song->_coverToken != token || !song->_coverImg) return;
+        song->_coverImg->texture = texture ? std::move(texture) : BlankCover();
+    });
+}
+
+void SongUI::ReleaseCover() {
+    if (!_coverHeld) return;
+    _coverHeld = false;
+    ++_coverToken;
+    if (_coverImg && _placeholder) _coverImg->texture = _placeholder;
+}
 
 std::string SongUI::Name() const {
     return _nameText ? _nameText->text : std::string();

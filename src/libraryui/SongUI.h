@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -48,6 +50,19 @@ public:
     /// filled; an absent album shows an empty line; without a cover the template's image stays.
     void Setup(const std::optional<std::string>& path, const std::optional<std::string>& songName,
                const std::optional<std::string>& album, std::shared_ptr<engine::Texture> cover);
+    /// The cover file the entry shows while it is near the screen ("" for none); the template's
+    /// picture shows meanwhile.
+    void SetCoverFile(std::string path);
+    const std::string& coverFile() const { return _coverFile; }
+    /// Whether the cover is loaded or loading.
+    bool coverHeld() const { return _coverHeld; }
+    /// Starts loading the cover file unless it is held already (or there is none). A file that
+    /// is missing or no image shows a blank 64 × 64 picture.
+    void RequestCover();
+    /// Shows the template's picture again and lets the cover's pixels go (a load under way is
+    /// dropped when it lands).
+    void ReleaseCover();
+
     /// Highlights this entry, releasing the one highlighted before (this one included).
     void Click();
     /// Takes the highlight off this entry.
@@ -58,4 +73,10 @@ public:
 
 private:
     std::string _path;
+    std::string _coverFile;
+    bool _coverHeld = false;
+    // Tells a landing load whether it is still wanted.
+    std::uint32_t _coverToken = 0;
+    // What the cover image showed before any cover: the template's picture.
+    std::shared_ptr<engine::Texture> _placeholder;
 };

@@ -1,8 +1,11 @@
+#include <cstdio>
+
 #include "LibraryScreenFixture.h"
 #include "TempDir.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "libraryui/CoverLoader.h"
 #include "libraryui/LibraryScreenParts.h"
 
@@ -66,4 +69,51 @@ TEST(LoadingProgressUI, TellsScanningThenTagsThenLoading) {
     EXPECT_EQ(LoadingProgressUI::Describe(0, 12, false), "Reading tags 0 / 12");
     EXPECT_EQ(LoadingProgressUI::Describe(7, 12, false), "Reading tags 7 / 12");
     EXPECT_EQ(LoadingProgressUI::Describe(3, 3, true), "Loading…");
+}
+
+// A long list holds the covers of the entries near the view only: far ones are let go and come
+// back when the list scrolls to them again, and entries the search hides hold none.
+TEST_F(LibraryScreenFixture, CoversAreHeldOnlyNearTheView) {
+    TempDir dir;
+    ASSERT_TRUE(WritePng(dir / "cover.jpeg", 16, 16, Solid(16, 16, 120)));
+    std::vector<Metadata> records;
+    for (int i = 0; i < 400; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/m/song %03d.mp3", i);
+        records.push_back(Record(name, "A", dir / "cover.jpeg"));
+    }
+    board->Metadatas = records;
+    Open();
+    auto loaded = [&](size_t i) { return Entry(i)->_coverImg->texture->name() != "PlaceholderCover"; };
+    auto settle = [&] {
+        Step(2);
+        ASSERT_TRUE(WaitFor([] { return CoverLoader::pending() == 0; }));
+        Step();
+    };
+    settle();
+    // Names sort as added: entry i is row i. The view shows about ten rows.
+    EXPECT_TRUE(loaded(0));
+    EXPECT_TRUE(loaded(5));
+    EXPECT_FALSE(loaded(200));
+    EXPECT_FALSE(loaded(399));
+    const size_t nearTop = screen.screen->coversHeld();
+    EXPECT_GT(nearTop, 5u);
+    EXPECT_LT(nearTop, 80u) << "a few screens' covers, not the whole list's";
+
+    screen.scroll->SetVerticalNormalizedPosition(0.0f);
+    settle();
+    EXPECT_TRUE(loaded(399));
+    EXPECT_FALSE(loaded(0)) << "the top's covers were let go";
+    EXPECT_LT(screen.screen->coversHeld(), 80u);
+
+    screen.scroll->SetVerticalNormalizedPosition(1.0f);
+    settle();
+    EXPECT_TRUE(loaded(0)) << "and come back with the top";
+    EXPECT_EQ(Entry(0)->_coverImg->texture->pixels()[0], 120);
+
+    // "song" and "20": song 020, 120, 200, 201, ... so song 200 comes third.
+    screen.screen->SetQuery("song 20");
+    settle();
+    EXPECT_FALSE(loaded(0)) << "a hidden entry holds no cover";
+    EXPECT_TRUE(loaded(200));
 }
