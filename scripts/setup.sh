@@ -12,6 +12,9 @@ PACKAGES=(
   # fonts-nanum (Korean), fonts-tlwg-loma-ttf (Thai).
   libsdl2-ttf-dev fontconfig fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-tlwg-loma-ttf
   libfontconfig-dev libmp3lame-dev
+  # Song names: ICU orders and searches them, HarfBuzz shapes them (Arabic letters join) and
+  # FriBidi orders right-to-left and mixed lines; DejaVu Sans has Arabic and Hebrew glyphs.
+  libicu-dev libharfbuzz-dev libfribidi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri ffmpeg
   clang libclang-rt-14-dev

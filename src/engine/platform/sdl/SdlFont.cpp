@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlFont.h"
 
 #include <SDL_ttf.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/platform/sdl/FontLookup.h"
+#include "engine/platform/sdl/TextBidi.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine::sdl {
@@ -176,18 +178,36 @@ int SdlFont::FindFallback(char32_t c) const {
     return -1;
 }
 
+void SdlFont::Prepare(TTF_Font* font, const Run& run) const {
+    TTF_SetFontDirection(font, run.level % 2 ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    // Text of no script of its own (digits, punctuation) is shaped as Latin is.
+    const std::string script = TextBidi::TagName(run.script ? run.script : HB_TAG('L', 'a', 't', 'n'));
+    TTF_SetFontScriptName(font, script.c_str());
+}
+
 int SdlFont::Layout(std::string_view line, int size) const {
     text_.clear();
     runs_.clear();
+    chars_.clear();
     std::size_t pos = 0;
     while (pos < line.size()) {
         const char32_t c = utf8::Next(line, pos);
-        if (c == 0) continue;
+        if (c != 0) chars_.push_back(c);
+    }
+    const std::vector<std::uint8_t> levels = TextBidi::Levels(chars_);
+    for (std::size_t i = 0; i < chars_.size(); ++i) {
+        const char32_t c = chars_[i];
         int face = std::max(FaceFor(c), 0);
         if (face > 0 && !faces_[static_cast<std::size_t>(face)].usable) face = 0;
         if (!runs_.empty() && runs_.back().face != face && JoinsPrevious(c) && Provides(runs_.back().face, c))
             face = runs_.back().face;
-        if (runs_.empty() || runs_.back().face != face) runs_.push_back(Run{face, text_.size(), text_.size(), 0});
+        // Characters of no script of their own go with the run they are in.
+        const std::uint32_t script = TextBidi::ScriptTag(c);
+        const bool sameScript = runs_.empty() || script == 0 || runs_.back().script == 0 || runs_.back().script == script;
+        if (runs_.empty() || runs_.back().face != face || runs_.back().level != levels[i] || !sameScript)
+            runs_.push_back(Run{face, text_.size(), text_.size(), 0, levels[i], script});
+        else if (runs_.back().script == 0)
+            runs_.back().script = script;
         utf8::Append(text_, c);
         runs_.back().end = text_.size();
     }
@@ -198,8 +218,17 @@ int SdlFont::Layout(std::string_view line, int size) const {
         piece_.assign(text_, run.begin, run.end - run.begin);
         int w = 0;
         int h = 0;
+        if (font) Prepare(font, run);
         if (font && TTF_SizeUTF8(font, piece_.c_str(), &w, &h) == 0) run.width = w;
         width += run.width;
+    }
+    // Runs are drawn left to right in the order the levels give.
+    if (std::any_of(runs_.begin(), runs_.end(), [](const Run& r) { return r.level > 0; })) {
+        std::vector<std::uint8_t> runLevels;
+        for (const Run& run : runs_) runLevels.push_back(run.level);
+        std::vector<Run> visual;
+        for (std::size_t i : TextBidi::VisualOrder(runLevels)) visual.push_back(runs_[i]);
+        runs_ = std::move(visual);
     }
     return width;
 }
@@ -240,6 +269,7 @@ SDL_Surface* SdlFont::Render(const std::string& text, float pixelSize, int lineA
             TTF_Font* font = FontAt(run.face, size);
             if (run.width <= 0 || !font) continue;
             piece_.assign(text_, run.begin, run.end - run.begin);
+            Prepare(font, run);
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece_.c_str(), SDL_Color{255, 255, 255, 255});
             if (glyphs && glyphs->format->BytesPerPixel == 4) {
                 // Every face sits on the main font's baseline, whatever its own ascent.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -18,8 +19,10 @@ class FontLookup;
 /// The UI's font through SDL_ttf: the system's sans font as fontconfig names it, else DejaVu Sans.
 /// A character the font has no glyph for is drawn from another installed font that has one
 /// (fontconfig's choice, tried once per character and remembered, as is "none has it"), at the
-/// same pixel size on the same baseline, so lines keep the main font's height. Measuring and
-/// drawing split lines into the same runs, so what is measured is what is drawn. Each face is
+/// same pixel size on the same baseline, so lines keep the main font's height. Lines are shaped
+/// by HarfBuzz with each run's script and direction (Arabic letters join), and right-to-left and
+/// mixed lines are ordered by the bidirectional algorithm (FriBidi). Measuring and drawing split
+/// lines into the same runs, so what is measured is what is drawn. Each face is
 /// opened per whole pixel size on first use. Main thread only.
 class SdlFont : public FontMetrics {
 public:
@@ -54,13 +57,19 @@ private:
         bool usable = true;
         std::map<int, TTF_Font*> sizes;
     };
-    // A stretch of a line drawn with one face: bytes [begin, end) of the line's re-encoded text.
+    // A stretch of a line drawn with one face, one direction and one script: bytes [begin, end)
+    // of the line's re-encoded text, in logical order.
     struct Run {
         int face = 0;
         std::size_t begin = 0;
         std::size_t end = 0;
         int width = 0;
+        // Its embedding level (odd: right to left) and its script's tag (0: none of its own).
+        std::uint8_t level = 0;
+        std::uint32_t script = 0;
     };
+    // Sets the run's direction and script on the font before it is measured or drawn.
+    void Prepare(TTF_Font* font, const Run& run) const;
 
     // Closes every open size of every face and forgets which face has which character.
     void CloseFaces();
@@ -69,7 +78,8 @@ private:
     // The face that has `c` (-1 when none has it); looked up once per character.
     int FaceFor(char32_t c) const;
     int FindFallback(char32_t c) const;
-    // Splits one line into runs of `text_` measured at `size`; returns the line's width.
+    // Splits one line into runs of `text_` measured at `size`, in the order they are drawn left
+    // to right; returns the line's width.
     int Layout(std::string_view line, int size) const;
 
     std::unique_ptr<FontLookup> lookup_;
@@ -83,6 +93,7 @@ private:
     mutable std::string text_;
     mutable std::string piece_;
     mutable std::vector<Run> runs_;
+    mutable std::u32string chars_;
 };
 
 }  // namespace engine::sdl
