@@ -47,6 +47,7 @@ void SelectMusicUIManager::Start() {
 
 void SelectMusicUIManager::Update() {
     if (_viewDirty) ApplyView();
+    SwitchEntries(kTogglesPerFrame);
 }
 
 void SelectMusicUIManager::LateUpdate() { UpdateCovers(); }
@@ -77,7 +78,7 @@ void SelectMusicUIManager::UpdateCovers() {
         SongUI* song = handle.get();
         if (!song || !song->coverHeld()) return true;
         auto [top, bottom] = span(song);
-        if (song->gameObject()->activeSelf() && bottom < keepTop && top > keepBottom) return false;
+        if (song->listed && bottom < keepTop && top > keepBottom) return false;
         song->ReleaseCover();
         return true;
     });
@@ -95,7 +96,7 @@ void SelectMusicUIManager::UpdateCovers() {
         SongUI* song = entry(k);
         if (!song) continue;
         if (span(song).first <= showBottom) break;
-        if (!song->coverHeld() && !song->coverFile().empty() && song->gameObject()->activeSelf()) {
+        if (!song->coverHeld() && !song->coverFile().empty() && song->listed) {
             song->RequestCover();
             _coversHeld.emplace_back(song);
         }
@@ -134,7 +135,6 @@ void SelectMusicUIManager::Add(const Metadata& metadata) {
     _songs.emplace_back(entry);
     _shownPaths.insert(path);
     _view.Add(metadata.SongName.value_or(std::string()), metadata.Album, path);
-    _shownNow.push_back(1);
     _viewDirty = true;
 }
 
@@ -186,10 +186,36 @@ void SelectMusicUIManager::ApplyView() {
     }
     _listPanel->SetChildOrder(order);
     for (size_t i = 0; i < _songs.size(); ++i) {
-        if (show[i] == _shownNow[i]) continue;
-        if (SongUI* song = _songs[i].get()) song->gameObject()->SetActive(show[i] != 0);
+        SongUI* song = _songs[i].get();
+        if (!song || song->listed == (show[i] != 0)) continue;
+        song->listed = show[i] != 0;
+        // Out of the way until its object is switched off.
+        if (!song->listed)
+            if (auto* rt = song->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({-kParked, 0.0f});
+        _togglesPending = true;
     }
-    _shownNow = std::move(show);
+    _toggleCursor = 0;
+    if (auto* layout = _listPanel->gameObject()->GetComponent<SongListLayout>())
+        layout->SetRows(std::vector<engine::Transform*>(
+            order.begin(), order.begin() + static_cast<std::ptrdiff_t>(std::min(order.size(), visible.size()))));
+    // The first rows match at once; the rest follow over the next frames.
+    const size_t first = std::min(visible.size(), kTogglesAtOnce);
+    for (size_t k = 0; k < first; ++k)
+        if (SongUI* song = _songs[visible[k]].get(); song && !song->gameObject()->activeSelf())
+            song->gameObject()->SetActive(true);
+    SwitchEntries(kTogglesAtOnce);
+}
+
+void SelectMusicUIManager::SwitchEntries(size_t budget) {
+    if (!_togglesPending) return;
+    size_t done = 0;
+    while (_toggleCursor < _songs.size() && done < budget) {
+        SongUI* song = _songs[_toggleCursor++].get();
+        if (!song || song->gameObject()->activeSelf() == song->listed) continue;
+        song->gameObject()->SetActive(song->listed);
+        ++done;
+    }
+    if (_toggleCursor >= _songs.size()) _togglesPending = false;
 }
 
 void SelectMusicUIManager::OnSongUIClicked(SongUI* songUI) {
@@ -233,7 +259,6 @@ void SelectMusicUIManager::DropGone() {
     if (!any) return;
     // The order and search start again over the entries that stay.
     std::vector<engine::Handle<SongUI>> kept;
-    std::vector<char> shown;
     SongListView view;
     view.SetSort(_view.sort());
     view.SetQuery(_view.query());
@@ -244,7 +269,6 @@ void SelectMusicUIManager::DropGone() {
             std::string album = song->Album();
             view.Add(song->Name(), album.empty() ? std::nullopt : std::optional<std::string>(album), song->Path());
             kept.push_back(_songs[i]);
-            shown.push_back(_shownNow[i]);
             _shownPaths.insert(song->Path());
         } else if (song) {
             song->transform()->SetParent(nullptr, false);
@@ -253,7 +277,6 @@ void SelectMusicUIManager::DropGone() {
     }
     engine::Trace::Record("library", "dropped", nlohmann::json::array({static_cast<int>(_songs.size() - kept.size())}));
     _songs = std::move(kept);
-    _shownNow = std::move(shown);
     _view = std::move(view);
     _viewDirty = true;
 }

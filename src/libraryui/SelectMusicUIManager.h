@@ -88,7 +88,14 @@ private:
     std::unordered_set<std::string> _shownPaths;
     // Order and search over _songs (same indices); the view's last state applied to the entries.
     SongListView _view;
-    std::vector<char> _shownNow;
+    // Entries whose objects are still to be switched to match `listed`, looked for from the
+    // cursor on.
+    bool _togglesPending = false;
+    size_t _toggleCursor = 0;
+    void SwitchEntries(size_t budget);
+    static constexpr size_t kTogglesAtOnce = 300;
+    static constexpr size_t kTogglesPerFrame = 1500;
+    static constexpr float kParked = 1.0e6f;
     std::vector<engine::Handle<SongUI>> _coversHeld;
     bool _viewDirty = false;
 };

@@ -4,36 +4,55 @@
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 
+void SongListLayout::SetRows(std::vector<engine::Transform*> rows) {
+    rows_ = std::move(rows);
+    rowsGiven_ = true;
+    rowsChanged_ = true;
+}
+
 void SongListLayout::Apply() {
     auto* own = GetComponent<engine::RectTransform>();
     if (!own) return;
     const auto& children = transform()->children();
     float width = own->rect().size.x;
+    if (rowsGiven_) {
+        if (!rowsChanged_ && width == width_) return;
+        rowsChanged_ = false;
+        width_ = width;
+        Place(rows_, width);
+        return;
+    }
     // Nothing about the entries changed since they were last counted.
     if (transform()->childrenVersion() == counted_ && width == width_) return;
-    // Which entries show, in which order: a search or a new order may keep their count.
-    size_t shown = 0;
+    // Which entries show, in which order: a new order may keep their count.
+    std::vector<engine::Transform*> rows;
     std::uint64_t signature = 1469598103934665603ull;
-    for (const engine::Transform* child : children)
+    for (engine::Transform* child : children)
         if (child->gameObject()->activeSelf()) {
-            ++shown;
+            rows.push_back(child);
             signature = (signature ^ reinterpret_cast<std::uintptr_t>(child)) * 1099511628211ull;
         }
     counted_ = transform()->childrenVersion();
-    if (shown == laidOut_ && signature == signature_ && width == width_) return;
-    laidOut_ = shown;
+    if (rows.size() == laidOut_ && signature == signature_ && width == width_) return;
+    laidOut_ = rows.size();
     signature_ = signature;
     width_ = width;
+    Place(rows, width);
+}
+
+void SongListLayout::Place(const std::vector<engine::Transform*>& rows, float width) {
+    auto* own = GetComponent<engine::RectTransform>();
     glm::vec2 size(width - padding.x - padding.y, rowHeight);
     float y = padding.z;
-    for (engine::Transform* child : children) {
-        if (!child->gameObject()->activeSelf()) continue;
+    size_t shown = 0;
+    for (engine::Transform* child : rows) {
         auto* rt = child->gameObject()->GetComponent<engine::RectTransform>();
         if (!rt) continue;
         rt->SetAnchors(glm::vec2(0.0f, 1.0f));
         rt->SetSizeDelta(size);
         rt->SetAnchoredPosition({padding.x + rt->pivot().x * size.x, -(y + (1.0f - rt->pivot().y) * size.y)});
         y += rowHeight + spacing;
+        ++shown;
     }
     float height = shown ? y - spacing + padding.w : padding.z + padding.w;
     // The list is anchored across its view's width: only its height is its own.

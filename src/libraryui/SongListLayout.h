@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -15,6 +16,10 @@ public:
     float spacing = 0.0f;
     float rowHeight = 100.0f;
 
+    /// Places exactly these children, in this order, instead of those switched on (the song
+    /// list's order and search give them); the others are left where they are.
+    void SetRows(std::vector<engine::Transform*> rows);
+
     /// Places the entries now if anything changed.
     void Apply();
     void LateUpdate() override { Apply(); }
@@ -25,4 +30,9 @@ private:
     // The entries' Transform::childrenVersion when they were last counted.
     std::uint64_t counted_ = static_cast<std::uint64_t>(-1);
     float width_ = -1.0f;
+    bool rowsGiven_ = false;
+    bool rowsChanged_ = false;
+    std::vector<engine::Transform*> rows_;
+    // Places the rows from the top; sizes the list to hold `shown` of them.
+    void Place(const std::vector<engine::Transform*>& rows, float width);
 };

@@ -37,6 +37,10 @@ public:
     engine::Text* _albumText = nullptr;
     /// The screen that owns the entry (found among the entry's ancestors when it wakes).
     SelectMusicUIManager* _selectMusicUIManager = nullptr;
+    /// Whether the list shows the entry now. A search that hides or shows many entries switches
+    /// their objects off or on over the next frames (near the view first); a hidden entry waiting
+    /// for that lies far outside the list.
+    bool listed = true;
     /// The entry highlighted now, if it still exists.
     static engine::Handle<SongUI> _clickSongUI;
 
