@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "engine/Log.h"
@@ -206,7 +207,8 @@ BENCHMARK(BM_SearchKeystroke)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benc
 
 // Resident memory the process gains with a list of n songs with covers over the empty screen:
 // the covers near the view loaded (as the screen keeps them), and for comparison every cover
-// loaded at once (as a list that keeps all covers would). Figures in MB.
+// loaded at once (as a list that keeps all covers would). Figures in MB; listed_heap_mb is what
+// the allocator hands out for the listed songs (entries, records, order and search).
 double ResidentMb() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -215,6 +217,9 @@ double ResidentMb() {
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
+
+// Bytes the allocator hands out now (what the objects take, without the heap's free space).
+double HeapMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 void SettleCovers() {
     do {
@@ -228,17 +233,19 @@ void BM_ListResidentMemory(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     CoverFiles();
     std::vector<Metadata> records = Library(count);
-    double empty = 0.0, listed = 0.0, near = 0.0, all = 0.0;
+    double empty = 0.0, listed = 0.0, near = 0.0, all = 0.0, heap = 0.0;
     size_t held = 0;
     for (auto _ : state) {
         std::shared_ptr<Blackboard> board;
         LibraryScreen screen = FreshScreen(board);
         SettleCovers();
         empty = ResidentMb();
+        const double heapEmpty = HeapMb();
         board->Metadatas = records;
         board->Loaded.Raise();
         SettleCovers();
         listed = ResidentMb();
+        heap = HeapMb() - heapEmpty;
         // Down the whole list and back to the top, as a player scrolling through it.
         for (float at : {0.75f, 0.5f, 0.25f, 0.0f, 1.0f}) {
             screen.scroll->SetVerticalNormalizedPosition(at);
@@ -255,6 +262,7 @@ void BM_ListResidentMemory(benchmark::State& state) {
     }
     state.counters["empty_mb"] = empty;
     state.counters["listed_mb"] = listed - empty;
+    state.counters["listed_heap_mb"] = heap;
     state.counters["scrolled_mb"] = near - empty;
     state.counters["all_covers_mb"] = all - empty;
     state.counters["covers_held"] = static_cast<double>(held);
