@@ -90,15 +90,18 @@ void SettingsPanel::MusicFolderRow(engine::Transform* card, float y) {
     using namespace panel;
     constexpr glm::vec2 kAllow{220.0f, 96.0f};
     Label("MusicFolderLabel", card, "Music folder", 46, {kInner, 70.0f}, {0.0f, y + 20.0f});
-    engine::Text* hint = Label("MusicFolderHint", card, "Reading your songs is not allowed", 34, {kInner, 50.0f},
-                               {0.0f, y - 40.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
+    // The hint keeps clear of the button beside it.
+    const float hintWidth = kInner - kAllow.x - 30.0f;
+    engine::Text* hint = Label("MusicFolderHint", card, "Reading your songs is off", 34, {hintWidth, 50.0f},
+                               {kLeft + hintWidth / 2.0f, y - 40.0f}, engine::TextAnchor::MiddleLeft,
+                               colors::kQuietText);
     allowMusicButton = TextButton("AllowMusicFolder", card, "Allow", kAllow, {-kLeft - kAllow.x / 2.0f, y},
                                   colors::kAccent, colors::kOnAccent, [this, hint] {
                                       if (Access().allow) Access().allow();
                                       bool still = OfferAccess();
-                                      hint->text = still ? "Reading your songs is still not allowed"
-                                                         : "Allowed: your songs are being read";
+                                      hint->text = still ? "Reading your songs is still off" : "Reading your songs…";
                                       allowMusicButton->interactable = still;
+                                      allowMusicButton->gameObject()->SetActive(still);
                                   });
 }
 

@@ -161,7 +161,7 @@ TEST_F(PermissionLaterTest, TheSettingsOfferToAllowReadingAndAllowingReadsTheSon
     Step();
     ASSERT_NE(panel->allowMusicButton, nullptr);
     panel->allowMusicButton->onClick.Invoke();
-    EXPECT_FALSE(panel->allowMusicButton->IsInteractable());
+    EXPECT_FALSE(panel->allowMusicButton->gameObject()->activeSelf()) << "nothing more to allow";
     panel->Close();
     ASSERT_TRUE(WaitFor([&] { return Shown().size() == 2; })) << screen.status->text;
     EXPECT_EQ(Shown()[0], own) << "the default song's copy stays";
