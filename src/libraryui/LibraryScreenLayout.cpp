@@ -250,15 +250,13 @@ GameObject* BuildEntryTemplate() {
         auto* song = copy.AddComponent<SongUI>();
         song->_selectedColor = kEntrySelected;
         song->_coverImg = cover;
-        // Long names and albums end in "…" at the end of the text column (the mask keeps any
-        // rest inside it).
-        auto* column = Element("Texts", t, {{0, 0}, {1, 1}, {0, 0.5f}, {-textLeft - 24.0f, 0}, {textLeft, 0}});
-        column->gameObject()->AddComponent<RectMask2D>();
-        Transform* c = column->transform();
-        song->_nameText = Label("Name", c, {{0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 60}, {0, 2}}, "", 44, kText,
-                                TextAnchor::LowerLeft);
-        song->_albumText = Label("Album", c, {{0, 0.5f}, {1, 0.5f}, {0, 1}, {0, 50}, {0, -8}}, "", 34, kTextDim,
-                                 TextAnchor::UpperLeft);
+        // Long names and albums end in "…" at the end of the text column, right of the cover
+        // (no object of its own: a list of thousands keeps its entries small).
+        const float columnWidth = -textLeft - 24.0f;
+        song->_nameText = Label("Name", t, {{0, 0.5f}, {1, 0.5f}, {0, 0}, {columnWidth, 60}, {textLeft, 2}}, "", 44,
+                                kText, TextAnchor::LowerLeft);
+        song->_albumText = Label("Album", t, {{0, 0.5f}, {1, 0.5f}, {0, 1}, {columnWidth, 50}, {textLeft, -8}}, "", 34,
+                                 kTextDim, TextAnchor::UpperLeft);
         song->_nameText->ellipsis = true;
         song->_albumText->ellipsis = true;
         auto* placement = copy.AddComponent<NameWithoutAlbum>();

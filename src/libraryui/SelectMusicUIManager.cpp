@@ -134,7 +134,7 @@ void SelectMusicUIManager::Add(const Metadata& metadata) {
     entry->SetCoverFile(Missing(metadata.CoverPath) ? std::string() : *metadata.CoverPath);
     _songs.emplace_back(entry);
     _shownPaths.insert(path);
-    _view.Add(metadata.SongName.value_or(std::string()), metadata.Album, path);
+    _view.Add(metadata.SongName.value_or(std::string()), metadata.Album);
     _viewDirty = true;
 }
 
@@ -267,7 +267,7 @@ void SelectMusicUIManager::DropGone() {
         SongUI* song = _songs[i].get();
         if (song && library.count(song->Path())) {
             std::string album = song->Album();
-            view.Add(song->Name(), album.empty() ? std::nullopt : std::optional<std::string>(album), song->Path());
+            view.Add(song->Name(), album.empty() ? std::nullopt : std::optional<std::string>(album));
             kept.push_back(_songs[i]);
             _shownPaths.insert(song->Path());
         } else if (song) {

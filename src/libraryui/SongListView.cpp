@@ -5,13 +5,11 @@
 
 #include "libraryui/SongText.h"
 
-size_t SongListView::Add(const std::string& name, const std::optional<std::string>& album, const std::string& path) {
+size_t SongListView::Add(const std::string& name, const std::optional<std::string>& album) {
     Row row;
     row.nameKey = SongText::SortKey(name);
     row.hasAlbum = album && !album->empty();
     if (row.hasAlbum) row.albumKey = SongText::SortKey(*album);
-    row.name = name;
-    row.path = path;
     row.searchText = SongText::Folded(name) + '\n' + (row.hasAlbum ? SongText::Folded(*album) : std::string());
     rows_.push_back(std::move(row));
     orderStale_ = visibleStale_ = true;
@@ -60,9 +58,8 @@ bool SongListView::Before(size_t a, size_t b) const {
         if (x.albumKey != y.albumKey) return x.albumKey < y.albumKey;
     }
     if (x.nameKey != y.nameKey) return x.nameKey < y.nameKey;
-    // Names equal but for case or accents: a fixed order, so the list never shuffles.
-    if (x.name != y.name) return x.name < y.name;
-    return x.path < y.path;
+    // Names equal but for case or accents: the library's order, so the list never shuffles.
+    return a < b;
 }
 
 void SongListView::Update() const {

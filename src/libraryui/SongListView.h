@@ -19,8 +19,9 @@ enum class SongSort {
 /// Neither changes the songs themselves or the order they were added in.
 class SongListView {
 public:
-    /// Adds a song; returns its index (the count before the call).
-    size_t Add(const std::string& name, const std::optional<std::string>& album, const std::string& path);
+    /// Adds a song; returns its index (the count before the call). Songs whose names compare
+    /// equal (they differ in case or accents only) keep the order they were added in.
+    size_t Add(const std::string& name, const std::optional<std::string>& album);
     size_t size() const { return rows_.size(); }
 
     void SetSort(SongSort sort);
@@ -43,8 +44,6 @@ private:
         std::string nameKey;
         std::string albumKey;
         bool hasAlbum = false;
-        std::string name;
-        std::string path;
         // Folded name and album, one line each, for the search.
         std::string searchText;
     };

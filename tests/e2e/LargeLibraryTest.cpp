@@ -120,8 +120,7 @@ TEST_F(LargeLibrary, TheScreenScrollsToASongThatIsSelectedAndPlayed) {
     ASSERT_LT(std::fmod(intoList, 180.0), 150.0) << "the tap would fall between entries";
     SongListView byName;
     for (const auto& record : library)
-        byName.Add(record["SongName"].get<std::string>(), record["Album"].get<std::string>(),
-                   record["SongPath"].get<std::string>());
+        byName.Add(record["SongName"].get<std::string>(), record["Album"].get<std::string>());
     const std::string song = library.at(byName.Visible().at(entry))["SongPath"].get<std::string>();
 
     std::string script;

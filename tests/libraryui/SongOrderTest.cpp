@@ -16,7 +16,7 @@ struct Song {
 
 SongListView ViewOf(const std::vector<Song>& songs) {
     SongListView view;
-    for (size_t i = 0; i < songs.size(); ++i) view.Add(songs[i].name, songs[i].album, "/m/" + std::to_string(i));
+    for (size_t i = 0; i < songs.size(); ++i) view.Add(songs[i].name, songs[i].album);
     return view;
 }
 
@@ -48,14 +48,13 @@ TEST(SongOrder, NamesSortNaturallyBlindToCaseAndAccents) {
     }
 }
 
-TEST(SongOrder, NamesEqualButForCaseKeepOneFixedOrder) {
-    std::vector<Song> songs = {{"song", {}}, {"Song", {}}, {"SONG", {}}, {"song", {}}};
+TEST(SongOrder, NamesEqualButForCaseKeepTheLibrarysOrder) {
+    std::vector<Song> songs = {{"b", {}}, {"Song", {}}, {"a", {}}, {"SONG", {}}, {"sóng", {}}};
     SongListView view = ViewOf(songs);
-    std::vector<size_t> first = view.Visible();
-    ASSERT_EQ(first.size(), 4u);
-    // The same songs added in another order come out in the same order of names.
-    std::vector<Song> reversed(songs.rbegin(), songs.rend());
-    EXPECT_EQ(Names(ViewOf(reversed), reversed), Names(view, songs));
+    EXPECT_EQ(view.Visible(), (std::vector<size_t>{2, 0, 1, 3, 4}));
+    view.SetSort(SongSort::AlbumThenName);
+    view.SetSort(SongSort::Name);
+    EXPECT_EQ(view.Visible(), (std::vector<size_t>{2, 0, 1, 3, 4})) << "sorting again changes nothing";
 }
 
 TEST(SongOrder, ByAlbumThenNameWithSongsWithoutAlbumLast) {
@@ -103,7 +102,7 @@ TEST(SongOrder, SongsAddedLaterJoinTheOrderAndTheSearch) {
     view.SetQuery("c");
     EXPECT_TRUE(view.Visible().empty());
     songs.push_back({"c", {}});
-    view.Add("c", std::nullopt, "/m/c");
+    view.Add("c", std::nullopt);
     EXPECT_EQ(Names(view, songs), std::vector<std::string>{"c"});
     view.SetQuery("");
     EXPECT_EQ(Names(view, songs), (std::vector<std::string>{"b", "c", "d"}));
