@@ -208,7 +208,8 @@ BENCHMARK(BM_SearchKeystroke)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benc
 // Resident memory the process gains with a list of n songs with covers over the empty screen:
 // the covers near the view loaded (as the screen keeps them), and for comparison every cover
 // loaded at once (as a list that keeps all covers would). Figures in MB; listed_heap_mb is what
-// the allocator hands out for the listed songs (entries, records, order and search).
+// the allocator hands out for the listed songs (entries, order and search). Run it alone
+// (--benchmark_filter=BM_ListResidentMemory): an earlier benchmark's freed memory is reused.
 double ResidentMb() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
