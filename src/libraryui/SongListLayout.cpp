@@ -46,6 +46,8 @@ void SongListLayout::Place(const std::vector<engine::Transform*>& rows, float wi
     float y = padding.z;
     size_t shown = 0;
     for (engine::Transform* child : rows) {
+        // A row taken out of the list since it was given is no longer placed.
+        if (child->parent() != transform()) continue;
         auto* rt = child->gameObject()->GetComponent<engine::RectTransform>();
         if (!rt) continue;
         rt->SetAnchors(glm::vec2(0.0f, 1.0f));

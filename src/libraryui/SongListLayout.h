@@ -17,7 +17,8 @@ public:
     float rowHeight = 100.0f;
 
     /// Places exactly these children, in this order, instead of those switched on (the song
-    /// list's order and search give them); the others are left where they are.
+    /// list's order and search give them); the others are left where they are. The caller
+    /// gives the rows again before any of them is destroyed.
     void SetRows(std::vector<engine::Transform*> rows);
 
     /// Places the entries now if anything changed.
