@@ -10,6 +10,7 @@
 #include "engine/input/Screen.h"
 #include "engine/input/TouchScript.h"
 #include "engine/input/TouchScriptSource.h"
+#include "engine/input/TextInput.h"
 
 using namespace engine;
 using Kind = TouchCommand::Kind;
@@ -173,4 +174,44 @@ TEST_F(InputTouchScriptSourceTest, PositionsUseTheScreenSizeWhenTheCommandIsDue)
     World::Get().Clear();
     EXPECT_EQ(Screen::width(), Screen::DefaultWidth);
     EXPECT_EQ(Screen::height(), Screen::DefaultHeight);
+}
+
+TEST(InputTouchScriptParse, TypeAndKeyLines) {
+    std::string error;
+    auto script = TouchScript::Parse("1.0 type two  words\n1.5 key backspace\n2.0 key back\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands().size(), 3u);
+    EXPECT_EQ(script->commands()[0].kind, Kind::Type);
+    EXPECT_EQ(script->commands()[0].text, "two words");
+    EXPECT_EQ(script->commands()[1].kind, Kind::Backspace);
+    EXPECT_EQ(script->commands()[2].kind, Kind::Back);
+    for (const char* bad : {"1.0 type", "1.0 key", "1.0 key enter", "1.0 key back back"}) {
+        EXPECT_FALSE(TouchScript::Parse(bad, error)) << bad;
+        EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+    }
+}
+
+TEST(TextInputEditing, EraseLastCharacterTakesAWholeSequence) {
+    for (auto [before, after] : std::vector<std::pair<std::string, std::string>>{
+             {"abc", "ab"}, {"caf\u00e9", "caf"}, {"a\u05e9", "a"}, {"\U0001F3B8", ""}, {"", ""}}) {
+        std::string text = before;
+        engine::EraseLastCharacter(text);
+        EXPECT_EQ(text, after) << before;
+    }
+}
+
+TEST_F(InputTouchScriptSourceTest, TypedTextAndBackspacesAreSeenInOneFrameEach) {
+    Play("0 type héllo\n0 key backspace\n");
+    std::string seen;
+    int backspaces = 0;
+    int framesWithText = 0;
+    for (int i = 0; i < 5; ++i) {
+        Step();
+        seen += TextInput::typed();
+        backspaces += TextInput::backspaces();
+        framesWithText += TextInput::typed().empty() ? 0 : 1;
+    }
+    EXPECT_EQ(seen, "héllo");
+    EXPECT_EQ(backspaces, 1);
+    EXPECT_EQ(framesWithText, 1);
 }
