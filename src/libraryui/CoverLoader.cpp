@@ -57,17 +57,6 @@ std::optional<engine::DecodedImage> CoverLoader::Decode(const std::string& path)
     return FitWithin(std::move(*image), MaxSide);
 }
 
-void CoverLoader::LoadInto(std::shared_ptr<engine::Texture> texture, const std::string& path) {
-    if (!texture) return;
-    ++Pending();
-    engine::RunTask([path] { return Decode(path); }).Then([texture](const auto& task) {
-        --Pending();
-        if (task.failed()) return;
-        auto&& image = task.Result();
-        if (image) texture->Reinitialize(image->width, image->height, std::move(image->rgba));
-    });
-}
-
 void CoverLoader::Load(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done) {
     ++Pending();
     engine::RunTask([path] { return Decode(path); }).Then([path, done = std::move(done)](const auto& task) {

@@ -10,18 +10,16 @@ namespace engine {
 class Texture;
 }
 
-/// Fills cover textures from their image files without stalling the screen: the file is read
-/// and decoded on a worker thread, and the pixels are handed to the texture on the main thread
-/// at the start of a later frame. A file that is missing or no image leaves the texture as it is,
-/// without a log line.
+/// Makes cover textures from their image files without stalling the screen: the file is read
+/// and decoded on a worker thread, and the texture is handed over on the main thread at the
+/// start of a later frame. A file that is missing or no image gives no texture, without a log
+/// line.
 class CoverLoader {
 public:
     /// Longest side, in pixels, that a cover keeps in memory: larger pictures are scaled down
     /// (entries show covers far smaller), so thousands of covers stay within a few tens of MB.
     static constexpr int MaxSide = 128;
 
-    /// Starts loading the file at path into the texture.
-    static void LoadInto(std::shared_ptr<engine::Texture> texture, const std::string& path);
     /// Starts loading the file at path; `done` runs on the main thread at the start of a later
     /// frame with a new texture of the picture, or with nothing when it is missing or no image.
     static void Load(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done);

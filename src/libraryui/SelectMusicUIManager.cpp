@@ -11,11 +11,9 @@
 #include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/Transform.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "library/Blackboard.h"
 #include "library/SceneManager.h"
-#include "libraryui/CoverLoader.h"
 #include "libraryui/LoadingPanelUI.h"
 #include "libraryui/SongListLayout.h"
 
