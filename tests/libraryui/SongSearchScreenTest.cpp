@@ -159,3 +159,47 @@ TEST_F(SongSearchScreen, ATapOnTheFieldAsksForTextInput) {
     EXPECT_EQ(asked, (std::vector<bool>{true, false}));
     TextInput::SetPlatformHook({});
 }
+
+// A search over thousands of songs answers at once: the rows it keeps are placed and switched on
+// in that keystroke, and the hidden ones, parked outside the list meanwhile, are switched off
+// over the next frames.
+TEST_F(SongSearchScreen, ManyEntriesAreSwitchedOffOverAFewFramesAndTheKeptOnesAtOnce) {
+    std::vector<Metadata> records;
+    for (int i = 0; i < 4000; ++i) records.push_back(Record("/m/song " + std::to_string(i) + ".mp3"));
+    OpenWith(records);
+    auto activeCount = [&] {
+        size_t n = 0;
+        for (const auto& song : screen.screen->songs()) n += song->gameObject()->activeSelf() ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(activeCount(), 4000u);
+    size_t with39 = 0;
+    for (int i = 0; i < 4000; ++i) with39 += std::to_string(i).find("39") != std::string::npos ? 1 : 0;
+    screen.screen->SetQuery("song 39");
+    std::vector<SongUI*> kept = screen.screen->visibleSongs();
+    ASSERT_EQ(kept.size(), with39);
+    for (SongUI* song : kept) EXPECT_TRUE(song->gameObject()->activeSelf() && song->listed);
+    for (const auto& song : screen.screen->songs()) {
+        if (!song->listed && song->gameObject()->activeSelf()) {
+            EXPECT_LT(song->GetComponent<RectTransform>()->anchoredPosition().x, -1000.0f) << "parked";
+        }
+    }
+    int frames = 0;
+    while (activeCount() > kept.size() && frames < 10) {
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(activeCount(), kept.size());
+    EXPECT_GE(frames, 2) << "not all at once";
+    EXPECT_LE(frames, 4);
+    // The first of the kept songs is the list's first row.
+    std::vector<std::string> names = OnScreen();
+    ASSERT_EQ(names.size(), with39);
+    EXPECT_EQ(names.front(), "song 39.mp3");
+    EXPECT_EQ(names[1], "song 139.mp3");
+    // Emptying the search switches them all on again, the first rows at once.
+    screen.screen->SetQuery("");
+    EXPECT_TRUE(screen.screen->visibleSongs().front()->gameObject()->activeSelf());
+    Step(4);
+    EXPECT_EQ(activeCount(), 4000u);
+}
