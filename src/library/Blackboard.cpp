@@ -115,7 +115,7 @@ bool Blackboard::LoadSavedMetadatas() {
     }
     // Built from another folder (the data folder, before reading the music was allowed).
     std::string builtFrom = engine::Prefs::GetString(LibraryFolderKey);
-    if (!builtFrom.empty() && builtFrom != root) {
+    if (!builtFrom.empty() && !SongsScanner::SameFolder(builtFrom, root)) {
         engine::Log::Info("The saved library was read from '" + builtFrom + "': reading '" + root + "'");
         return false;
     }

@@ -131,12 +131,24 @@ std::string SongsScanner::ScanRoot(bool permissionGranted) {
     return permissionGranted ? SongsScanner::RootPath() : engine::Application::persistentDataPath();
 }
 
+namespace {
+// The folder's path without "." and "..", and without a separator at its end ("/music/" and
+// "/music" name the same folder).
+fs::path FolderPath(const std::string& folder) {
+    fs::path outer = fs::path(folder).lexically_normal();
+    if (!outer.has_filename() && outer.has_parent_path() && outer != outer.root_path()) outer = outer.parent_path();
+    return outer;
+}
+}  // namespace
+
+bool SongsScanner::SameFolder(const std::string& a, const std::string& b) {
+    return FolderPath(a) == FolderPath(b);
+}
+
 bool SongsScanner::InFolder(const std::string& path, const std::string& folder) {
     if (folder.empty()) return false;
     fs::path inner = fs::path(path).lexically_normal();
-    fs::path outer = fs::path(folder).lexically_normal();
-    // "/music/" and "/music" name the same folder.
-    if (!outer.has_filename() && outer.has_parent_path() && outer != outer.root_path()) outer = outer.parent_path();
+    fs::path outer = FolderPath(folder);
     auto a = inner.begin();
     for (auto b = outer.begin(); b != outer.end(); ++b, ++a)
         if (a == inner.end() || *a != *b) return false;

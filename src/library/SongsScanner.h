@@ -25,6 +25,8 @@ public:
     /// Whether the path lies somewhere inside the folder (compared by path components, after
     /// removing "." and ".." lexically: "/music2/a.mp3" is not inside "/music").
     static bool InFolder(const std::string& path, const std::string& folder);
+    /// Whether the two texts name the same folder, compared the same way.
+    static bool SameFolder(const std::string& a, const std::string& b);
     /// Whether a library record of this path belongs to the library a scan now builds: it lies
     /// in ScanRoot(permissionGranted), or it is the default song's copy.
     static bool Belongs(const std::string& path, bool permissionGranted);

@@ -242,4 +242,7 @@ TEST(SongsScannerFolders, APathIsInsideAFolderByWholeComponents) {
                                            {"/a.mp3", "/", true},
                                            {"/music/a.mp3", "", false}})
         EXPECT_EQ(SongsScanner::InFolder(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
+    EXPECT_TRUE(SongsScanner::SameFolder("/music/", "/music"));
+    EXPECT_TRUE(SongsScanner::SameFolder("/music/./a/..", "/music"));
+    EXPECT_FALSE(SongsScanner::SameFolder("/music2", "/music"));
 }
