@@ -29,8 +29,9 @@ namespace app {
 namespace {
 using namespace engine;
 
-// A phone-width canvas: 320 units across whatever the window, so a standard 320 × 50 banner
-// takes the bottom 50 units.
+// A phone-sized canvas: the 320 × 568 reference fits any window (a wide window gives a wider
+// canvas, a tall one a taller canvas), so a standard 320 × 50 banner takes the bottom 50 units
+// and the menus, anchored to the top centre, stay a centred column.
 constexpr glm::vec2 kReference{320.0f, 568.0f};
 constexpr float kBannerHeight = 50.0f;
 
@@ -92,7 +93,7 @@ Canvas* MakeCanvas(const std::string& name, int order) {
     auto* go = GameObject::Create(name);
     auto* canvas = go->AddComponent<Canvas>();
     canvas->referenceResolution = kReference;
-    canvas->matchWidthOrHeight = 0.0f;
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
     canvas->sortingOrder = order;
     return canvas;
 }
