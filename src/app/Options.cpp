@@ -80,7 +80,8 @@ std::string Usage() {
            "                      when T is fN (f600: the 600th frame) (repeatable)\n"
            "  --frame-clock       in a window, run on the headless clock: fixed 1/60 s frames drawn as fast\n"
            "                      as they can be, sound mixed offline (reproducible windowed runs)\n"
-           "  --window WxH        window size (default: portrait, 85% of the display height)\n"
+           "  --window WxH        window size (default: portrait, 85% of the display height); with\n"
+           "                      --headless, the size of the screen laid out (default 540x960)\n"
            "  --spectrum          show the music's live spectrum as a row of bars in the run\n"
            "  --help              show this text\n";
 }

@@ -30,6 +30,7 @@
 #include "engine/Tasks.h"
 #include "engine/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/input/TouchScript.h"
 #include "engine/input/TouchScriptSource.h"
 #include "engine/audio/AudioLoader.h"
@@ -172,8 +173,10 @@ int main(int argc, char** argv) {
         } else {
             Log::Warning("No audio device (" + audioError + "): the game plays silently");
         }
-    } else if (!opt.screenshots.empty()) {
-        Log::Warning("--screenshot needs a window: no screenshot is taken in a headless run");
+    } else {
+        if (!opt.screenshots.empty()) Log::Warning("--screenshot needs a window: no screenshot is taken in a headless run");
+        // A headless run lays its screens out for the size a window would have.
+        if (opt.windowWidth > 0) Screen::SetSize(opt.windowWidth, opt.windowHeight);
     }
 
     // "MusicLibrary" has build index 0: the application starts there.
