@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutName.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/BackClosable.h"
 #include "ui/PanelWidgets.h"
 
 using settings::PlayerSettings;
@@ -47,6 +48,9 @@ SettingsPanel* SettingsPanel::Open() {
     if (SettingsPanel* open = Current()) return open;
     engine::Transform* card = panel::Overlay("SettingsPanel", kSortingOrder, kCard);
     auto* self = panel::Root(card)->AddComponent<SettingsPanel>();
+    auto* back = panel::Root(card)->AddComponent<BackClosable>();
+    back->order = kSortingOrder;
+    back->close = [self] { self->Close(); };
     self->_settings = PlayerSettings::Load();
     // The window's real state wins over the stored wish (a key may have switched it).
     self->_settings.fullScreen = engine::Screen::fullScreen();

@@ -135,6 +135,9 @@ bool SdlInput::HandlePadButton(const SDL_Event& event) {
                 }
             }
             return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            if (down) PointerInput::KeyDown(NavKey::Pause);
+            return true;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: {
             if (!down) return true;

@@ -45,7 +45,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Config& config, std::stri
 }
 
 SdlPlatform::~SdlPlatform() {
-    screenshots_.ReportMissed(Time::realtimeSinceStartup(), Time::frameCount());
+    screenshots_.ReportMissed(Time::platformTime(), Time::frameCount());
     // GL objects go before the context that owns them.
     renderer_.reset();
     if (padsReady_) {
@@ -146,7 +146,7 @@ void SdlPlatform::WatchVsync() {
 }
 
 void SdlPlatform::TakeScreenshots(int width, int height) {
-    std::vector<std::string> due = screenshots_.TakeDue(Time::realtimeSinceStartup(), Time::frameCount());
+    std::vector<std::string> due = screenshots_.TakeDue(Time::platformTime(), Time::frameCount());
     if (due.empty()) return;
     std::vector<std::uint8_t> pixels = renderer_->ReadPixels(width, height);
     for (const std::string& path : due) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/Application.h"
 #include "engine/input/PointerInput.h"
 
 namespace engine::sdl {
@@ -26,6 +27,10 @@ void HandleKey(SDL_Scancode code) {
         case SDL_SCANCODE_END:
             PointerInput::KeyDown(NavKey::End);
             break;
+        case SDL_SCANCODE_P:
+        case SDL_SCANCODE_PAUSE:
+            PointerInput::KeyDown(NavKey::Pause);
+            break;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
             PointerInput::KeyDown(NavKey::Back);
@@ -44,6 +49,8 @@ void HandlePointerEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) PointerInput::MouseLeave();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::ReportFocus(false);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::ReportFocus(true);
             break;
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
