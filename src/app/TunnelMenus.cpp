@@ -230,14 +230,20 @@ CanvasGroup* BuildGameOverMenu(Transform* canvas, Transform* alwaysOn) {
     RunButton<Quorvel::Kestrune::ButtonRestart>("ButtonRestart", root, "RESTART", {200.0f, 50.0f},
                                                 {0.0f, -346.0f}, 20,
                                                 &Quorvel::Kestrune::ButtonRestart::OnClickedRestart);
-    RunButton<Quorvel::Kestrune::ButtonRate>("ButtonRate", root, "RATE", {96.0f, 40.0f}, {-52.0f, -412.0f}, 14,
-                                             &Quorvel::Kestrune::ButtonRate::OnClickedRateUs);
-    RunButton<Quorvel::Kestrune::ButtonMoreGames>("ButtonMoreGames", root, "MORE GAMES", {96.0f, 40.0f},
-                                                  {52.0f, -412.0f}, 12,
-                                                  &Quorvel::Kestrune::ButtonMoreGames::OnClickedMoreGames);
-    // Back to the song list, clear of the banner's strip.
-    RunButton<ButtonSongs>("ButtonSongs", root, "SONGS", {200.0f, 44.0f}, {0.0f, -470.0f}, 18,
-                           &ButtonSongs::OnClickedSongs);
+    auto* rate = RunButton<Quorvel::Kestrune::ButtonRate>("ButtonRate", root, "RATE", {96.0f, 40.0f},
+                                                          {-52.0f, -412.0f}, 14,
+                                                          &Quorvel::Kestrune::ButtonRate::OnClickedRateUs);
+    auto* more = RunButton<Quorvel::Kestrune::ButtonMoreGames>("ButtonMoreGames", root, "MORE GAMES", {96.0f, 40.0f},
+                                                               {52.0f, -412.0f}, 12,
+                                                               &Quorvel::Kestrune::ButtonMoreGames::OnClickedMoreGames);
+    // A build without the page leaves its button out rather than open nothing.
+    const bool rateShown = !rate->ANDROIDURL.empty();
+    const bool moreShown = !more->URLForPlatform().empty();
+    if (!rateShown) rate->gameObject()->SetActive(false);
+    if (!moreShown) more->gameObject()->SetActive(false);
+    // Back to the song list, clear of the banner's strip (in the row of the two when both are out).
+    RunButton<ButtonSongs>("ButtonSongs", root, "SONGS", {200.0f, 44.0f},
+                           {0.0f, rateShown || moreShown ? -470.0f : -412.0f}, 18, &ButtonSongs::OnClickedSongs);
     return group;
 }
 }  // namespace

@@ -135,5 +135,27 @@ TEST(LayoutE2E, EveryScreenFitsEveryShapeWithoutOverlapsOrAnythingUnderTheBanner
                                      shape, dir, "run" + Name(shape)),
                             shape);
         for (const char* name : {"RESTART", "SONGS", "banner"}) EXPECT_TRUE(seen.count(name)) << name << " never shown";
+        // The build sets no rating or more-games page, so neither button is there.
+        EXPECT_FALSE(seen.count("RATE"));
+        EXPECT_FALSE(seen.count("MORE GAMES"));
+    }
+}
+
+// A data folder's settings that give the two pages bring their buttons back, laid out with the
+// rest at the narrowest and the widest shape.
+TEST(LayoutE2E, RateAndMoreGamesShowWhereTheirPagesAreSet) {
+    TempDir dir;
+    for (const Shape& shape : {Shape{540, 960}, Shape{2560, 1080}}) {
+        SCOPED_TRACE(Name(shape));
+        const std::string data = dir / ("pages" + Name(shape));
+        std::filesystem::create_directories(data);
+        WriteText(data + "/settings.json",
+                  R"({"rate.androidUrl": "https://rate.test/a", "moreGames.otherUrl": "https://games.test/o"})");
+        auto seen = CheckLayouts(
+            Headless("--scene Tunnel --seed 5 --autoplay-lose-after 2 --frames 1100 --data-dir " + data, shape, dir,
+                     "pages" + Name(shape)),
+            shape);
+        for (const char* name : {"RESTART", "RATE", "MORE GAMES", "SONGS"})
+            EXPECT_TRUE(seen.count(name)) << name << " never shown";
     }
 }
