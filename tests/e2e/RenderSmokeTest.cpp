@@ -10,63 +10,13 @@
 #include <string>
 
 #include "E2E.h"
+#include "Windowed.h"
 #include "TempDir.h"
 #include "engine/render/ImageCodec.h"
 
 // Windowed runs of the real binary on a virtual X server with Mesa's software GL, checked
 // through their screenshots (content, not pixel equality).
 namespace {
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome Shell(const std::string& command) {
-    Captured run = CaptureCommand(command + " 2>&1");
-    return {run.status, run.out};
-}
-
-std::string Binary() {
-    const char* bin = std::getenv("KESTRUNE_BIN");
-    return bin ? bin : "./kestrune";
-}
-
-bool HaveXvfb() {
-    return Shell("command -v xvfb-run").status == 0;
-}
-
-// The binary on its own virtual 1280 × 720 screen; each test process picks its own display
-// number so that tests running side by side do not race for one. Under the sanitizers, leak
-// checks are off for these runs only: the X, D-Bus and Mesa libraries keep a few small blocks
-// to the end (some in driver modules already unloaded, which no suppression can name); the
-// game's own code is leak-checked by the headless runs.
-Outcome RunWindowed(const std::string& args, const std::string& environment = "") {
-    int display = 100 + static_cast<int>(getpid() % 400);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::string options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-    return Shell("xvfb-run -a -n " + std::to_string(display) +
-                 " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " ASAN_OPTIONS=" + options + " " +
-                 Binary() + " " + args);
-}
-
-#define REQUIRE_XVFB()                                                                       \
-    if (!HaveXvfb())                                                                         \
-    FAIL() << "xvfb-run is missing: install the packages of scripts/setup.sh (xvfb, xauth, " \
-              "libgl1-mesa-dri) to run the visual tests"
-
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-Shot Load(const std::string& path) {
-    std::string why;
-    auto image = engine::DecodeImage(ReadText(path), why);
-    if (!image) return {};
-    return {image->width, image->height, std::move(image->rgba)};
-}
-
 // Hue in degrees and saturation of a pixel.
 void HueSat(const std::uint8_t* p, float& hue, float& sat) {
     float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
