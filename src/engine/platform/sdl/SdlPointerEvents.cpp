@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/sdl/SdlPixels.h"
 
 namespace engine::sdl {
 namespace {
@@ -45,7 +46,7 @@ void HandlePointerEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID)
-                PointerInput::MouseMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                PointerInput::MouseMove(MousePixels(event.motion.windowID, event.motion.x, event.motion.y));
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) PointerInput::MouseLeave();
