@@ -12,8 +12,9 @@ TEST_F(UiFixture, ShrinkToFitScalesACardIntoItsRoomAndBack) {
     fit->margin = {10, 10};
     fit->bottomMargin = 50;
     Step(1);
-    // 540 × 960 units on the portrait screen: room enough.
+    // 540 × 960 units on the portrait screen: room enough, and centred.
     EXPECT_FLOAT_EQ(card->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(card->anchoredPosition().y, 0.0f);
     // Matched by width, a 1280 × 720 screen leaves 303.75 units of height: 233.75 are free.
     Screen::SetSize(1280, 720);
     Step(1);

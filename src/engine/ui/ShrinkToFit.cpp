@@ -18,9 +18,13 @@ void ShrinkToFit::Apply() {
     if (own.size.x <= 0.0f || own.size.y <= 0.0f) return;
     float scale = std::clamp(std::min(free.x / own.size.x, free.y / own.size.y), 0.05f, 1.0f);
     t->SetLocalScale(glm::vec3(scale, scale, 1.0f));
-    // The strip at the bottom lifts the element by half of it, so the room above it is centred.
-    if (auto* rect = gameObject()->GetComponent<RectTransform>(); rect && bottomMargin > 0.0f)
-        rect->SetAnchoredPosition({rect->anchoredPosition().x, bottomMargin * 0.5f});
+    // Centred in the whole room while that keeps it clear of the bottom strip; else centred in
+    // the room above the strip.
+    if (auto* rect = gameObject()->GetComponent<RectTransform>(); rect && bottomMargin > 0.0f) {
+        const float below = (room.size.y - own.size.y * scale) * 0.5f;
+        const float lift = below >= bottomMargin + margin.y ? 0.0f : bottomMargin * 0.5f;
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, lift});
+    }
 }
 
 }  // namespace engine
