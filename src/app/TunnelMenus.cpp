@@ -237,13 +237,11 @@ CanvasGroup* BuildGameOverMenu(Transform* canvas, Transform* alwaysOn) {
                                                                {52.0f, -412.0f}, 12,
                                                                &Quorvel::Kestrune::ButtonMoreGames::OnClickedMoreGames);
     // A build without the page leaves its button out rather than open nothing.
-    const bool rateShown = !rate->ANDROIDURL.empty();
-    const bool moreShown = !more->URLForPlatform().empty();
-    if (!rateShown) rate->gameObject()->SetActive(false);
-    if (!moreShown) more->gameObject()->SetActive(false);
-    // Back to the song list, clear of the banner's strip (in the row of the two when both are out).
-    RunButton<ButtonSongs>("ButtonSongs", root, "SONGS", {200.0f, 44.0f},
-                           {0.0f, rateShown || moreShown ? -470.0f : -412.0f}, 18, &ButtonSongs::OnClickedSongs);
+    if (rate->ANDROIDURL.empty()) rate->gameObject()->SetActive(false);
+    if (more->URLForPlatform().empty()) more->gameObject()->SetActive(false);
+    // Back to the song list, clear of the banner's strip; it keeps its place when the two are out.
+    RunButton<ButtonSongs>("ButtonSongs", root, "SONGS", {200.0f, 44.0f}, {0.0f, -470.0f}, 18,
+                           &ButtonSongs::OnClickedSongs);
     return group;
 }
 }  // namespace
