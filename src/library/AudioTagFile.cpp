@@ -1,6 +1,5 @@
 #include "library/AudioTagFile.h"
 
-
 #include <attachedpictureframe.h>
 #include <fileref.h>
 #include <flacfile.h>
@@ -67,7 +66,7 @@ std::unique_ptr<AudioTagFile::Impl> Parse(const std::string& path, bool byName) 
     if (fd < 0) throw TagReadError("cannot open '" + path + "': " + why);
     auto impl = std::make_unique<AudioTagFile::Impl>();
     // The stream owns the descriptor from here on.
-    impl->stream = byName ? std::make_unique<NamedStream>(fd, path) : std::make_unique<NamedStream>(fd, "");
+    impl->stream = std::make_unique<NamedStream>(fd, byName ? path : std::string());
     impl->ref = TagLib::FileRef(impl->stream.get(), true, TagLib::AudioProperties::Fast);
     return impl;
 }
