@@ -1,13 +1,11 @@
 #include "engine/platform/desktop/DataFolder.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
-
-#include <chrono>
-#include <cstring>
 #include <thread>
-
 #include <vector>
 
 #include <fcntl.h>
@@ -16,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/Files.h"
+#include "engine/Log.h"
 
 namespace engine::desktop {
 namespace fs = std::filesystem;
@@ -105,9 +104,10 @@ bool LockDataFolder(const std::string& folder, double waitSeconds, std::string& 
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            error = "cannot lock '" + path + "': " + std::strerror(errno);
-            ::close(fd);
-            return false;
+            // A file system without locks: the game still runs, unguarded, and says so.
+            Log::Warning("Cannot lock '" + path + "' (" + std::strerror(errno) +
+                         "): a second game on this data folder would not be noticed");
+            return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -17,7 +17,8 @@ bool PrepareDataFolder(const std::string& folder, std::string& error);
 inline constexpr const char* kDataFolderLockName = ".kestrune.lock";
 /// Takes the data folder for this process: an advisory lock on the lock file in it, held until
 /// the process ends. Another program holding it is waited for up to waitSeconds; false with the
-/// reason when it still holds it (or the lock file cannot be opened).
+/// reason when it still holds it (or the lock file cannot be opened). On a file system that
+/// has no locks the folder is used unguarded, with a warning.
 bool LockDataFolder(const std::string& folder, double waitSeconds, std::string& error);
 
 }  // namespace engine::desktop
