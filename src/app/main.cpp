@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
 
     std::string dataDir = desktop::ResolveDataFolder(opt.dataDir);
     std::string why;
-    if (!desktop::PrepareDataFolder(dataDir, why)) {
+    if (!desktop::PrepareDataFolder(dataDir, why) || !desktop::LockDataFolder(dataDir, 0.0, why)) {
         std::fprintf(stderr, "kestrune: %s\n", why.c_str());
         return 1;
     }
