@@ -17,6 +17,8 @@ struct ScreenshotRequest {
 struct Options {
     bool headless = false;
     bool help = false;
+    /// --version: print the name and version and stop.
+    bool version = false;
     long long frames = 0;
     double seconds = 0.0;
     std::string tracePath;

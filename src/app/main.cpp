@@ -19,6 +19,7 @@
 #include "app/RenderCheckScene.h"
 #include "app/SettingsPreviewScene.h"
 #include "app/TunnelScene.h"
+#include "app/Version.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
     const app::Options& opt = parsed.options;
     if (opt.help) {
         std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("%s\n", app::VersionText());
         return 0;
     }
     if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, stdout, stderr);

@@ -33,11 +33,22 @@ TEST(InstallE2E, TheInstalledProgramFindsItsAssetsWhereverItIs) {
 
     for (const char* file : {"bin/kestrune", "share/kestrune/assets/settings.json", "share/kestrune/assets/audio/jump.mp3",
                              "share/applications/kestrune.desktop", "share/icons/hicolor/scalable/apps/kestrune.svg",
-                             "share/icons/hicolor/256x256/apps/kestrune.png"})
+                             "share/icons/hicolor/256x256/apps/kestrune.png", "share/man/man6/kestrune.6.gz",
+                             "share/metainfo/org.kestrune.kestrune.metainfo.xml", "share/doc/kestrune/copyright",
+                             "share/doc/kestrune/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(fs::path(prefix) / file)) << file;
     const std::string entry = ReadText(fs::path(prefix) / "share/applications/kestrune.desktop");
     for (const char* line : {"Exec=kestrune\n", "Icon=kestrune\n", "Type=Application\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
+    const std::string metainfo = ReadText(fs::path(prefix) / "share/metainfo/org.kestrune.kestrune.metainfo.xml");
+    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">kestrune.desktop</launchable>"), std::string::npos);
+    EXPECT_NE(metainfo.find("<release version=\"" KESTRUNE_PROJECT_VERSION "\""), std::string::npos) << metainfo;
+    // The manual page is a gzip stream, with no name or time stamp in its header (same bytes at every build).
+    const std::string page = ReadText(fs::path(prefix) / "share/man/man6/kestrune.6.gz");
+    ASSERT_GE(page.size(), 10u);
+    EXPECT_EQ(page.substr(0, 2), "\x1f\x8b");
+    EXPECT_EQ(page[3] & 0x08, 0) << "file name in the gzip header";
+    EXPECT_EQ(page.substr(4, 4), std::string(4, '\0')) << "time stamp in the gzip header";
 
     const std::string moved = dir / "moved prefix";
     fs::rename(prefix, moved);
