@@ -28,7 +28,7 @@ PACKAGES=(
   libavformat-dev:arm64 libavcodec-dev:arm64 libswresample-dev:arm64 libavutil-dev:arm64
   libtag1-dev:arm64 libssl-dev:arm64 nlohmann-json3-dev libkissfft-dev:arm64 libstb-dev:arm64
   libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libmp3lame-dev:arm64
-  libgtest-dev:arm64 libgmock-dev:arm64 lintian appstream
+  libgtest-dev:arm64 libgmock-dev:arm64 lintian appstream ffmpeg
   fontconfig fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-tlwg-loma-ttf
 )
 root_create "$ROOT"
@@ -51,15 +51,17 @@ cd /src
 cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_WERROR=ON \\
   -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DKESTRUNE_BENCH=OFF \\
   -DKESTRUNE_TESTS=$([ "$TESTS" = 1 ] && echo ON || echo OFF) \\
-  -DKESTRUNE_DESCRIBE='$DESCRIBE' -DKESTRUNE_DEB_ARCHITECTURE=arm64 >/dev/null
+  -DKESTRUNE_DESCRIBE='$DESCRIBE' -DKESTRUNE_DEB_ARCHITECTURE=arm64 -DKESTRUNE_INSTALL_BINDIR=games >/dev/null
 cmake --build build-arm64 -j $JOBS
 file -b build-arm64/kestrune
 build-arm64/kestrune --version
 if [ $TESTS = 1 ]; then
   cd build-arm64
   start=\$(date +%s)
-  ctest -j $JOBS --output-on-failure --timeout 1800 -E '$WINDOWED' ${CTEST_ARGS:-}
+  status=0
+  ctest -j $JOBS --output-on-failure --timeout 1800 -E '$WINDOWED' ${CTEST_ARGS:-} || status=\$?
   echo \"arm64: the tests took \$(( \$(date +%s) - start )) s under qemu-user\"
+  [ \$status = 0 ] || exit \$status
   cd ..
 fi
 cd build-arm64

@@ -12,7 +12,7 @@ bash scripts/setup.sh >/dev/null
 host_tools appstream
 
 BUILD_DIR=build-package JOBS="${JOBS:-3}" BUILD_TYPE=RelWithDebInfo bash scripts/build.sh \
-  -DKESTRUNE_TESTS=OFF -DKESTRUNE_BENCH=OFF
+  -DKESTRUNE_TESTS=OFF -DKESTRUNE_BENCH=OFF -DKESTRUNE_INSTALL_BINDIR=games
 (cd build-package && cpack -G DEB >cpack.log) || { cat build-package/cpack.log; exit 1; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-package/CMakeCache.txt)
 deb="dist/kestrune_${version}_amd64.deb"

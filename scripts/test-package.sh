@@ -33,20 +33,21 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /t
   { cat /tmp/install.log; exit 1; }
 grep -E '^(Setting up kestrune|Unpacking kestrune)' /tmp/install.log
 echo \"dependencies installed: \$(grep -c '^Setting up' /tmp/install.log) packages\"
-dpkg -L kestrune | grep -E 'bin/|man6|metainfo|applications|icons/.*/apps|doc/' 
-su player -c 'kestrune --version'
-echo '== kestrune --headless --seconds 3'
-su player -c 'kestrune --headless --seconds 3' >/tmp/run.log 2>&1 || { cat /tmp/run.log; exit 1; }
-grep -E 'Assets from' /tmp/run.log
-tail -n 2 /tmp/run.log
+dpkg -L kestrune | grep -E 'games/|man6|metainfo|applications|icons/.*/apps|doc/' 
+su - player -c 'kestrune --version'
 echo '== kestrune library scan'
 cp '/usr/share/kestrune/assets/audio/Kelpwater - Duskline.mp3' /home/player/Music/Album/song.mp3
 cp /usr/share/kestrune/assets/audio/coin.mp3 /home/player/Music/Album/coin.mp3
 printf 'not really audio' >/home/player/Music/Album/broken.mp3
 chown -R player: /home/player/Music
-su player -c 'kestrune library scan --music-dir ~/Music --permission granted' >/tmp/scan.out 2>/tmp/scan.err ||
+su - player -c 'kestrune library scan --music-dir ~/Music --permission granted' >/tmp/scan.out 2>/tmp/scan.err ||
   { cat /tmp/scan.out /tmp/scan.err; exit 1; }
-cat /tmp/scan.out | cut -c1-160
+cut -c1-160 /tmp/scan.out /tmp/scan.err
+grep -q '\"records\":2,\"failed\":1,' /tmp/scan.out || { echo 'test-package: FAILED, the scan should list 2 songs and 1 failure'; exit 1; }
+echo '== kestrune --headless --seconds 3'
+su - player -c 'kestrune --headless --seconds 3' >/tmp/run.log 2>&1 || { cat /tmp/run.log; exit 1; }
+grep -E 'Assets from' /tmp/run.log
+tail -n 2 /tmp/run.log
 echo '== apt-get purge kestrune, autoremove'
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kestrune >/tmp/purge.log 2>&1 || { cat /tmp/purge.log; exit 1; }
 grep -E '^(Removing|Purging)' /tmp/purge.log

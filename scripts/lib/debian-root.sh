@@ -50,20 +50,37 @@ root_run() {
 
 # root_run_arm64 DIR COMMAND: as root_run, and arm64 programs run through the root's
 # qemu-aarch64. The handler lives in a user namespace of its own, so the host's binfmt
-# table is not changed. With ROOT_BIND_SRC set, that host folder is seen at /src in the root.
+# table is not changed; that namespace maps the users 0 to 65535 onto the host's same users,
+# so tests may still drop to another user. With ROOT_BIND_SRC set, that host folder is seen at
+# /src in the root.
 root_run_arm64() {
-  local dir="$1"
+  local dir="$1" sync pid status=0
   shift
   cp /etc/resolv.conf "$dir/etc/resolv.conf"
-  unshare --user --map-root-user --mount --propagation private --pid --fork \
+  sync=$(mktemp -d)
+  mkfifo "$sync/mapped"
+  unshare --user --mount --propagation private --pid --fork \
     sh -c '
+      read -r _ <"$4"
       set -e
       mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
       printf "%s" ":kestrune-aarch64:M::\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\xb7\x00:\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-aarch64:" >/proc/sys/fs/binfmt_misc/register
       mount -t proc proc "$1/proc"
       if [ -n "$3" ]; then mkdir -p "$1/src" && mount --bind "$3" "$1/src"; fi
       exec chroot "$1" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 /bin/sh -c "$2"' \
-    root-run "$dir" "$*" "${ROOT_BIND_SRC:-}"
+    root-run "$dir" "$*" "${ROOT_BIND_SRC:-}" "$sync/mapped" &
+  pid=$!
+  # The user map is written from here, once the namespace exists.
+  while [ "$(readlink "/proc/$pid/ns/user")" = "$(readlink /proc/self/ns/user)" ]; do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; rm -rf "$sync"; return 1; }
+    sleep 0.05
+  done
+  echo "0 0 65536" >"/proc/$pid/uid_map"
+  echo "0 0 65536" >"/proc/$pid/gid_map"
+  echo mapped >"$sync/mapped"
+  wait "$pid" || status=$?
+  rm -rf "$sync"
+  return $status
 }
 
 # root_install DIR PACKAGE...: installs Debian packages inside the root.
@@ -92,7 +109,7 @@ check_package() {
   cp "$deb" "$BUILD_ROOT/tmp/check/"
   echo "== lintian $(basename "$deb")"
   local status=0
-  root_run "$BUILD_ROOT" "lintian --info --display-level '>=warning' --fail-on error /tmp/check/$(basename "$deb")" ||
+  root_run "$BUILD_ROOT" "lintian --allow-root --info --display-level '>=warning' --fail-on error /tmp/check/$(basename "$deb")" ||
     status=$?
   rm -rf "$BUILD_ROOT/tmp/check"
   return $status

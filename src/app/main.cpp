@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, stdout, stderr);
-    if (opt.libraryScan) return app::RunLibraryScan(opt, argc > 0 ? argv[0] : "", stdout, stderr);
+    if (opt.libraryScan)
+        return app::RunLibraryScan(opt, desktop::ExecutablePath(argc > 0 ? argv[0] : ""), stdout, stderr);
     app::SetCurrentOptions(opt);
     std::optional<TouchScript> script;
     if (!opt.scriptPath.empty()) {

@@ -31,7 +31,7 @@ TEST(InstallE2E, TheInstalledProgramFindsItsAssetsWhereverItIs) {
               0)
         << ReadText(dir / "install.log");
 
-    for (const char* file : {"bin/kestrune", "share/kestrune/assets/settings.json", "share/kestrune/assets/audio/jump.mp3",
+    for (const char* file : {KESTRUNE_INSTALL_BINDIR "/kestrune", "share/kestrune/assets/settings.json", "share/kestrune/assets/audio/jump.mp3",
                              "share/applications/kestrune.desktop", "share/icons/hicolor/scalable/apps/kestrune.svg",
                              "share/icons/hicolor/256x256/apps/kestrune.png", "share/man/man6/kestrune.6.gz",
                              "share/metainfo/org.kestrune.kestrune.metainfo.xml", "share/doc/kestrune/copyright",
@@ -54,7 +54,7 @@ TEST(InstallE2E, TheInstalledProgramFindsItsAssetsWhereverItIs) {
     fs::rename(prefix, moved);
     fs::create_directories(dir / "elsewhere");
     const std::string out = dir / "run.log";
-    ASSERT_EQ(Shell("cd " + Quoted(dir / "elsewhere") + " && env -u KESTRUNE_ASSETS PATH=" + Quoted(moved + "/bin") +
+    ASSERT_EQ(Shell("cd " + Quoted(dir / "elsewhere") + " && env -u KESTRUNE_ASSETS PATH=" + Quoted(moved + "/" KESTRUNE_INSTALL_BINDIR) +
                     ":\"$PATH\" kestrune --headless --seconds 2 --data-dir " + Quoted(dir / "data") +
                     " --music-dir " + Quoted(dir / "elsewhere") + " >" +
                     Quoted(out) + " 2>&1"),
@@ -63,4 +63,19 @@ TEST(InstallE2E, TheInstalledProgramFindsItsAssetsWhereverItIs) {
     const std::string log = ReadText(out);
     EXPECT_NE(log.find("Assets from '" + moved + "/share/kestrune/assets'"), std::string::npos) << log;
     EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+
+    // The library command started the same way copies the built-in song out of the moved assets
+    // (marked here, so that a copy from anywhere else shows).
+    const fs::path song = fs::path(moved) / "share/kestrune/assets/audio/Kelpwater - Duskline.mp3";
+    const std::string marked = ReadText(song) + "installed copy";
+    WriteText(song, marked);
+    const std::string scanData = dir / "scan data";
+    ASSERT_EQ(Shell("cd " + Quoted(dir / "elsewhere") + " && env -u KESTRUNE_ASSETS PATH=" + Quoted(moved + "/" KESTRUNE_INSTALL_BINDIR) +
+                    ":\"$PATH\" kestrune library scan --permission granted --data-dir " + Quoted(scanData) +
+                    " --music-dir " + Quoted(dir / "elsewhere") + " >" + Quoted(out) + " 2>&1"),
+              0)
+        << ReadText(out);
+    const std::string scan = ReadText(out);
+    EXPECT_EQ(scan.find("not found"), std::string::npos) << scan;
+    EXPECT_TRUE(ReadText(fs::path(scanData) / "Kelpwater - Duskline.mp3") == marked) << scan;
 }
