@@ -48,10 +48,15 @@ export ROOT_BIND_SRC="$SRC"
 root_run_arm64 "$ROOT" "
 set -e
 cd /src
+# Debian's hardening flags for arm64, as scripts/package.sh uses for amd64.
+export DEB_HOST_ARCH=arm64 DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags=\"\$(dpkg-buildflags --get CPPFLAGS) \$(dpkg-buildflags --get CXXFLAGS)\"
+ldflags=\"\$(dpkg-buildflags --get LDFLAGS)\"
 cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_WERROR=ON \\
   -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DKESTRUNE_BENCH=OFF \\
   -DKESTRUNE_TESTS=$([ "$TESTS" = 1 ] && echo ON || echo OFF) \\
-  -DKESTRUNE_DESCRIBE='$DESCRIBE' -DKESTRUNE_DEB_ARCHITECTURE=arm64 -DKESTRUNE_INSTALL_BINDIR=games >/dev/null
+  -DKESTRUNE_DESCRIBE='$DESCRIBE' -DKESTRUNE_DEB_ARCHITECTURE=arm64 -DKESTRUNE_INSTALL_BINDIR=games \\
+  -DCMAKE_CXX_FLAGS=\"\$cxxflags\" -DCMAKE_EXE_LINKER_FLAGS=\"\$ldflags\" >/dev/null
 cmake --build build-arm64 -j $JOBS
 file -b build-arm64/kestrune
 build-arm64/kestrune --version
@@ -65,7 +70,7 @@ if [ $TESTS = 1 ]; then
   cd ..
 fi
 cd build-arm64
-DEB_HOST_ARCH=arm64 cpack -G DEB
+cpack -G DEB
 "
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-arm64/CMakeCache.txt)
 deb="dist/kestrune_${version}_arm64.deb"

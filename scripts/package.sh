@@ -11,8 +11,12 @@ source scripts/lib/debian-root.sh
 bash scripts/setup.sh >/dev/null
 host_tools appstream
 
+# Debian's hardening flags (stack protector, fortified functions, read-only relocations bound at start).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 BUILD_DIR=build-package JOBS="${JOBS:-3}" BUILD_TYPE=RelWithDebInfo bash scripts/build.sh \
-  -DKESTRUNE_TESTS=OFF -DKESTRUNE_BENCH=OFF -DKESTRUNE_INSTALL_BINDIR=games
+  -DKESTRUNE_TESTS=OFF -DKESTRUNE_BENCH=OFF -DKESTRUNE_INSTALL_BINDIR=games \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 (cd build-package && cpack -G DEB >cpack.log) || { cat build-package/cpack.log; exit 1; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-package/CMakeCache.txt)
 deb="dist/kestrune_${version}_amd64.deb"
