@@ -15,10 +15,13 @@ public:
 /// content. Only the album text and the embedded pictures are read from it.
 class AudioTagFile {
 public:
-    /// Opens and parses the file; throws TagReadError when it cannot be read, is of no known
-    /// format, or holds no audio (no sample rate: a text file named .mp3 fails here). A file
-    /// the tag reader refuses is still opened when the audio decoder plays it (an Ogg file
-    /// whose first stream is a video): its album then comes from the decoder, without pictures.
+    /// Opens and parses the file through a descriptor checked to be a regular file; throws
+    /// TagReadError when it cannot be read, is not a regular file, is of no known format, or
+    /// holds no audio (no sample rate: a text file named .mp3 fails here). The format is taken
+    /// from the name, and from the content when the name's format finds no audio in it.
+    /// A file the tag reader refuses is still opened when the audio decoder plays it (an Ogg
+    /// file whose first stream is a video): its album then comes from the decoder, without
+    /// pictures.
     static std::unique_ptr<AudioTagFile> Open(const std::string& path);
     ~AudioTagFile();
     AudioTagFile(const AudioTagFile&) = delete;
@@ -31,8 +34,9 @@ public:
     /// picture blocks, MP4 "covr" items, Ogg METADATA_BLOCK_PICTURE fields).
     std::vector<std::string> Pictures() const;
 
-private:
     struct Impl;
+
+private:
     explicit AudioTagFile(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

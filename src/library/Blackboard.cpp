@@ -1,5 +1,6 @@
 #include "library/Blackboard.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -101,7 +102,14 @@ bool Blackboard::LoadSavedMetadatas() {
         Metadatas.reset();
     }
     RemoveCorrupted();
-    if (!Metadatas || Metadatas->empty()) return false;
+    // The built-in song's copy is always there: a library left with nothing else (its songs
+    // gone, or a music folder that was empty) is built again by a scan.
+    const std::string builtIn = SongsScanner::DefaultSongPath();
+    if (!Metadatas || std::all_of(Metadatas->begin(), Metadatas->end(),
+                                  [&](const Metadata& m) { return m.SongPath == builtIn; })) {
+        Metadatas.reset();
+        return false;
+    }
     // A library saved for another music folder (or before reading it was allowed or refused)
     // is not this folder's: its strangers go and the folder is read again.
     bool granted = _permissionManager.get() && _permissionManager->StorageReadPermissionGranted();

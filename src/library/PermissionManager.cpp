@@ -11,4 +11,7 @@ bool PermissionManager::AllowReadPermission() {
     return StorageReadPermissionGranted();
 }
 
-void PermissionManager::RequestReadPermission() { engine::Permissions::Request(engine::Permissions::ReadExternalStorage); }
+void PermissionManager::RequestReadPermission() {
+    engine::Permissions::Request(engine::Permissions::ReadExternalStorage);
+    _asked = true;
+}

@@ -13,4 +13,9 @@ public:
     void RequestReadPermission();
     /// The player asks to allow reading after refusing it; true when it is granted now.
     bool AllowReadPermission();
+    /// True once RequestReadPermission has returned (the question, if any, is answered).
+    bool asked() const { return _asked; }
+
+private:
+    bool _asked = false;
 };

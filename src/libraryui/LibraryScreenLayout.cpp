@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutName.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -40,9 +41,9 @@ constexpr glm::vec4 kText{0.95f, 0.96f, 0.98f, 1.0f};
 constexpr glm::vec4 kTextDim{0.62f, 0.67f, 0.78f, 1.0f};
 constexpr glm::vec4 kButton{0.165f, 0.184f, 0.282f, 1.0f};
 
-constexpr float kHeaderHeight = 320.0f;
+constexpr float kHeaderHeight = 240.0f;
 // The header's lower band: the search field and the order control.
-constexpr float kSearchBand = 120.0f;
+constexpr float kSearchBand = 96.0f;
 constexpr float kPlayBarHeight = 230.0f;
 constexpr float kCoverSize = 132.0f;
 
@@ -101,19 +102,22 @@ GameObject* ButtonWith(const std::string& name, Transform* parent, const Edges& 
 // The lower band: the search field (with its clear button) and the order control.
 void BuildSearchBand(Transform* h, LibraryScreen& out) {
     constexpr float kSortWidth = 250.0f;
-    Image* field = Panel("SearchField", h, {{0, 0}, {1, 0}, {0, 0}, {-(44 + 44 + 24 + kSortWidth), 88}, {44, 20}},
+    Image* field = Panel("SearchField", h, {{0, 0}, {1, 0}, {0, 0}, {-(44 + 44 + 24 + kSortWidth), 80}, {44, 14}},
                          kButton);
     field->gameObject()->AddComponent<Button>();
     Text* query = Label("Query", field->transform(), {{0, 0}, {1, 1}, {0, 0.5f}, {-(28 + 100), 0}, {28, 0}},
                         SongSearchField::Hint, 38, kText, TextAnchor::MiddleLeft);
     query->ellipsis = true;
-    GameObject* clear = ButtonWith("ClearSearch", field->transform(), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {88, 88}},
+    GameObject* clear = ButtonWith("ClearSearch", field->transform(), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {80, 80}},
                                    "×", 52, kButton, kTextDim);
+    // Named for the layout trace: their captions are the typed text and a sign.
+    field->gameObject()->AddComponent<LayoutName>()->name = "Search";
+    clear->AddComponent<LayoutName>()->name = "Clear search";
     out.search = field->gameObject()->AddComponent<SongSearchField>();
     out.search->text = query;
     out.search->clearButton = clear;
     clear->SetActive(false);
-    out.sort = ButtonWith("Sort", h, {{1, 0}, {1, 0}, {1, 0}, {kSortWidth, 88}, {-44, 20}}, SongSortButton::LabelFor(false),
+    out.sort = ButtonWith("Sort", h, {{1, 0}, {1, 0}, {1, 0}, {kSortWidth, 80}, {-44, 14}}, SongSortButton::LabelFor(false),
                           38, kButton, kText);
     auto* sort = out.sort->AddComponent<SongSortButton>();
     sort->label = out.sort->GetComponentInChildren<Text>(true);
@@ -125,18 +129,18 @@ void BuildHeader(Transform* root, LibraryScreen& out) {
     // The upper band: title, status, Settings and Rescan.
     auto* top = Element("TopBand", h, {{0, 1}, {1, 1}, {0.5f, 1}, {0, kHeaderHeight - kSearchBand}});
     Transform* t = top->transform();
-    Label("Title", t, {{0, 0}, {1, 1}, {0, 0.5f}, {-620, -40}, {56, 22}}, "Songs", 72, kText,
+    Label("Title", t, {{0, 0}, {1, 1}, {0, 0.5f}, {-620, -50}, {56, 22}}, "Songs", 60, kText,
           TextAnchor::MiddleLeft);
-    out.status = Label("Status", t, {{0, 0}, {1, 0}, {0, 0}, {-620, 56}, {58, 10}}, "", 34, kTextDim,
+    out.status = Label("Status", t, {{0, 0}, {1, 0}, {0, 0}, {-620, 44}, {58, 4}}, "", 30, kTextDim,
                        TextAnchor::MiddleLeft);
     // A thin accent line under the header.
     Panel("Rule", h, {{0, 0}, {1, 0}, {0.5f, 1}, {0, 4}}, glm::vec4(kAccent.x, kAccent.y, kAccent.z, 0.5f));
-    out.rescan = ButtonWith("Rescan", t, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 96}, {-44, 0}}, "Rescan", 38,
+    out.rescan = ButtonWith("Rescan", t, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 84}, {-44, 4}}, "Rescan", 38,
                             kButton, kText);
     auto* rescan = out.rescan->AddComponent<LibraryRescanUI>();
     rescan->status = out.status;
     // The player's settings, left of Rescan.
-    out.settings = ButtonWith("Settings", t, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 96}, {-318, 0}}, "Settings", 38,
+    out.settings = ButtonWith("Settings", t, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 84}, {-318, 4}}, "Settings", 38,
                               kButton, kText);
     out.settings->GetComponent<Button>()->onClick.AddListener([] { SettingsPanel::Open(); });
     BuildSearchBand(h, out);
@@ -238,6 +242,7 @@ GameObject* BuildEntryTemplate() {
     entry->SetBuilder([](GameObject& copy) {
         auto* rt = copy.AddComponent<RectTransform>();
         rt->SetSizeDelta({Width - 64.0f, EntryHeight});
+        // The list's layout stretches it across the column.
         auto* background = copy.AddComponent<Image>();
         background->color = kEntry;
         Transform* t = copy.transform();
@@ -271,10 +276,15 @@ LibraryScreen Build() {
     out.canvas = GameObject::Create("LibraryCanvas");
     auto* canvas = out.canvas->AddComponent<Canvas>();
     canvas->referenceResolution = {Width, 1920.0f};
-    canvas->matchWidthOrHeight = 0.0f;
+    // The whole reference fits any window; a wide one shows the screen as a centred column,
+    // somewhat wider than the reference, over the ground that fills the rest.
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
+    auto* ground = Element("Ground", out.canvas->transform(), Stretch());
+    ground->gameObject()->AddComponent<Image>()->color = kBackground;
 
     // The screen is built inactive so that its components wake with every reference in place.
     auto* rootRect = Element("LibraryScreen", out.canvas->transform(), Stretch(), false);
+    rootRect->SetMaxSize({MaxColumnWidth, 0.0f});
     GameObject* root = rootRect->gameObject();
     root->AddComponent<Image>()->color = kBackground;
     root->AddComponent<LibraryBackKey>();

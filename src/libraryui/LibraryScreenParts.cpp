@@ -26,6 +26,7 @@
 #include "library/SongsScanner.h"
 #include "libraryui/SelectMusicUIManager.h"
 #include "libraryui/SongSearchUI.h"
+#include "ui/BackClosable.h"
 
 namespace {
 SelectMusicUIManager* ScreenAbove(const engine::Component& c) {
@@ -83,7 +84,9 @@ void LoadingSpinner::Update() {
 
 void LibraryBackKey::Update() {
     if (!engine::PointerInput::KeyPressed(engine::NavKey::Back)) return;
-    // The first press empties a search; the next one quits.
+    // The topmost panel (Settings, the flashing note) closes first, then a search empties; the
+    // next press quits.
+    if (BackClosable::CloseTopmost()) return;
     if (auto* search = gameObject()->GetComponentInChildren<SongSearchField>(); search && search->HasQuery()) {
         search->Clear();
         return;

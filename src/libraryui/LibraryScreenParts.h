@@ -41,8 +41,8 @@ public:
     void Update() override;
 };
 
-/// The back key on the library screen empties the search when there is one, else quits the
-/// application.
+/// The back key on the library screen closes the topmost panel, or else empties the search when
+/// there is one, or else quits the application.
 class LibraryBackKey : public engine::Component {
 public:
     void Update() override;

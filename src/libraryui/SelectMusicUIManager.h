@@ -20,7 +20,9 @@ enum class SceneType;
 /// The song selection screen: one entry per song record of the library, each path shown once,
 /// listed by name or by album (the order kept in the preferences) and narrowed by a search;
 /// tapping an entry selects its song, and the selection highlights it. Order and search are the
-/// screen's own: the library's records and their file keep their order.
+/// screen's own: the library's records and their file keep their order. When the list is shown
+/// with a song already selected (back from a run), that entry is highlighted and scrolled into
+/// view.
 class SelectMusicUIManager : public GenericPool<SongUI> {
 public:
     /// The container that holds the entries (its layout arranges them).
@@ -77,6 +79,8 @@ private:
     void DropGone();
     // Loads the covers of the entries near the view and lets those far from it go.
     void UpdateCovers();
+    // Highlights the entry of the path and scrolls the list to it.
+    void ShowSelected(const std::string& path);
 
     std::vector<engine::Handle<SongUI>> _songs;
     std::shared_ptr<Blackboard> _blackBoard;

@@ -66,11 +66,14 @@ private:
         engine::Image* track = nullptr;
         engine::Image* knob = nullptr;
     };
-    void Build(engine::Transform* card, float extra);
-    void MusicFolderRow(engine::Transform* card, float y);
-    Volume VolumeRow(engine::Transform* card, const char* label, float y, float settings::PlayerSettings::*field,
+    void Build(engine::Transform* card);
+    // The music folder row (only while reading is refused), built like the rows below.
+    void MusicFolderRow(engine::Transform* rows, float& y);
+    // Each row is built below `y` (its top, in the rows' units from the card's top) and moves
+    // `y` below itself.
+    Volume VolumeRow(engine::Transform* rows, const char* label, float& y, float settings::PlayerSettings::*field,
                      engine::Button*& down, engine::Button*& up);
-    Switch SwitchRow(engine::Transform* card, const char* label, float y, bool settings::PlayerSettings::*field,
+    Switch SwitchRow(engine::Transform* rows, const char* label, float& y, bool settings::PlayerSettings::*field,
                      engine::Button*& button);
     void Change(const std::function<void(settings::PlayerSettings&)>& edit);
     void Refresh();

@@ -65,8 +65,12 @@ TEST_F(LargeLibrary, TheScanListsEverySongByteForByteAndTheNextLaunchLoadsIt) {
     ASSERT_FALSE(lines.empty());
     const nlohmann::json summary = lines.back();
     lines.pop_back();
-    EXPECT_EQ(summary["records"], tree->songs.size());
+    EXPECT_EQ(summary["records"], tree->songs.size() + 1) << "the tree's songs and the built-in one";
     EXPECT_EQ(summary["failed"], tree->unreadable.size());
+    const std::vector<nlohmann::json> all = lines;
+    // The built-in song's copy comes last.
+    ASSERT_EQ(lines.back()["SongPath"], (Data() / "Kelpwater - Duskline.mp3").string());
+    lines.pop_back();
 
     const std::set<std::string> expected(tree->songs.begin(), tree->songs.end());
     ASSERT_EQ(expected.size(), tree->songs.size());
@@ -88,16 +92,16 @@ TEST_F(LargeLibrary, TheScanListsEverySongByteForByteAndTheNextLaunchLoadsIt) {
     }
 
     const std::vector<nlohmann::json> saved = Collection(Data() / "DeviceLibrary.json");
-    ASSERT_EQ(saved.size(), lines.size());
-    for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], lines[i]) << i;
+    ASSERT_EQ(saved.size(), all.size());
+    for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], all[i]) << i;
 
     Captured second = Scan();
     ASSERT_EQ(second.status, 0);
     std::vector<nlohmann::json> again = second.Lines();
-    EXPECT_EQ(again.back()["records"], tree->songs.size());
+    EXPECT_EQ(again.back()["records"], tree->songs.size() + 1);
     EXPECT_EQ(again.back()["failed"], 0);
     again.pop_back();
-    EXPECT_EQ(again, lines);
+    EXPECT_EQ(again, all);
 }
 
 // The first scene over the saved library: all entries listed; ten drags scroll the list down,
@@ -106,16 +110,16 @@ TEST_F(LargeLibrary, TheScanListsEverySongByteForByteAndTheNextLaunchLoadsIt) {
 TEST_F(LargeLibrary, TheScreenScrollsToASongThatIsSelectedAndPlayed) {
     ASSERT_EQ(first->status, 0);
     const std::vector<nlohmann::json> library = Collection(Data() / "DeviceLibrary.json");
-    ASSERT_EQ(library.size(), tree->songs.size());
+    ASSERT_EQ(library.size(), tree->songs.size() + 1) << "the tree's songs and the built-in one";
 
     // Canvas units (1920 high; the headless screen shows it at half size): entries are 168 high
-    // and 180 apart, the first one's top 344 below the screen's top. Each drag lifts the content
+    // and 180 apart, the first one's top 264 below the screen's top. Each drag lifts the content
     // by 0.65 of the screen's height. The list is in name order (the order's own tests are the
     // screen's); the view tells which song that puts under the finger.
     constexpr int kDrags = 10;
     constexpr double kDragFrom = 0.775, kDragTo = 0.125, kTapAt = 0.5;
     const double scrolled = kDrags * (kDragFrom - kDragTo) * 1920.0;
-    const double intoList = kTapAt * 1920.0 + scrolled - 344.0;
+    const double intoList = kTapAt * 1920.0 + scrolled - 264.0;
     const size_t entry = static_cast<size_t>(intoList / 180.0);
     ASSERT_LT(std::fmod(intoList, 180.0), 150.0) << "the tap would fall between entries";
     SongListView byName;

@@ -54,26 +54,28 @@ protected:
 };
 
 // Where the Rescan control lies, as fractions of the screen.
-const char* kTapRescan = " tap 0.843 0.052\n";
+const char* kTapRescan = " tap 0.843 0.036\n";
 }  // namespace
 
 TEST_F(LibraryFolder, AnotherFolderReplacesTheSavedSongsAndTwoRescansKeepEachPathOnce) {
     const fs::path first = dir.path() / "First";
     const fs::path second = dir.path() / "Second";
+    // Every library holds the built-in song's copy in the data folder too.
+    const std::string builtIn = (dir.path() / "data" / "Kelpwater - Duskline.mp3").string();
     std::string a = Song(first, "a.wav");
     std::string b = Song(first, "b.wav");
     Launch(first, "", 2.0);
-    ASSERT_EQ(Saved(), (std::set<std::string>{a, b}));
+    ASSERT_EQ(Saved(), (std::set<std::string>{a, b, builtIn}));
 
     // The next launch reads another folder: only its songs are listed and saved.
     std::string c = Song(second, "c.wav");
     std::string d = Song(second, "d.wav");
     std::string e = Song(second / "deeper", "e.wav");
     std::vector<nlohmann::json> trace = Launch(second, std::string("2.0") + kTapRescan + "3.0" + kTapRescan, 4.5);
-    EXPECT_EQ(Saved(), (std::set<std::string>{c, d, e}));
+    EXPECT_EQ(Saved(), (std::set<std::string>{c, d, e, builtIn}));
     const auto shown = Records(trace, "library", "shown");
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back()["args"][0], 3);
+    EXPECT_EQ(shown.back()["args"][0], 4);
     // Two Rescans of an unchanged folder: nothing added, nothing dropped, nothing shown twice.
     EXPECT_EQ(Counts(trace, "rescanned", 0), (std::vector<int>{0, 0}));
     EXPECT_EQ(Counts(trace, "rescanned", 1), (std::vector<int>{0, 0}));
@@ -85,8 +87,8 @@ TEST_F(LibraryFolder, AnotherFolderReplacesTheSavedSongsAndTwoRescansKeepEachPat
     std::string f = Song(second, "f.wav");
     trace = Launch(second, std::string("2.0") + kTapRescan + "3.0" + kTapRescan, 4.5);
     EXPECT_EQ(Counts(trace, "rescanned", 0), (std::vector<int>{1, 0}));
-    EXPECT_EQ(Saved(), (std::set<std::string>{c, e, f}));
+    EXPECT_EQ(Saved(), (std::set<std::string>{c, e, f, builtIn}));
     const auto shownAgain = Records(trace, "library", "shown");
     ASSERT_FALSE(shownAgain.empty());
-    EXPECT_EQ(shownAgain.back()["args"][0], 3);
+    EXPECT_EQ(shownAgain.back()["args"][0], 4);
 }

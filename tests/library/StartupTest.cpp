@@ -102,7 +102,7 @@ TEST_F(Startup, SecondLaunchLoadsTheSavedLibraryWithoutScanning) {
     Launch(true);
     ASSERT_EQ(loaded, 1);
     std::vector<std::string> scanned = Paths(Records());
-    ASSERT_EQ(scanned.size(), 2u);
+    ASSERT_EQ(scanned, (std::vector<std::string>{first[0], first[1], SongsScanner::DefaultSongPath()}));
     // A song added later shows only after a scan, and there is none now.
     Song("later.mp3");
     Launch(true);
@@ -115,14 +115,16 @@ TEST_F(Startup, ASavedLibraryWhoseFilesAreAllGoneIsRebuiltByAScan) {
     std::string a = Song("a.mp3");
     std::string b = Song("b.wav", Clip::Wav);
     Launch(true);
-    ASSERT_EQ(Records().size(), 2u);
+    ASSERT_EQ(Records().size(), 3u) << "the two songs and the built-in one";
     fs::remove(a);
     fs::remove(b);
+    fs::remove(SongsScanner::DefaultSongPath());
     std::string c = Song("c.m4a", Clip::M4a);
     Launch(true);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(Paths(Records()), std::vector<std::string>{c});
-    EXPECT_EQ(Paths(Saved()), std::vector<std::string>{c});
+    const std::vector<std::string> now{c, SongsScanner::DefaultSongPath()};
+    EXPECT_EQ(Paths(Records()), now);
+    EXPECT_EQ(Paths(Saved()), now);
     EXPECT_EQ(SaveLines(), 2);
 }
 
@@ -131,15 +133,15 @@ TEST_F(Startup, OneDeletedFileIsLeftOutWhileTheFileStillListsBoth) {
     std::string gone = Song("gone.mp3");
     Launch(true);
     std::vector<std::string> both = Paths(Saved());
-    ASSERT_EQ(both.size(), 2u);
+    ASSERT_EQ(both, (std::vector<std::string>{kept, gone, SongsScanner::DefaultSongPath()}));
     fs::remove(gone);
     Launch(true);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(Paths(Records()), std::vector<std::string>{kept});
+    EXPECT_EQ(Paths(Records()), (std::vector<std::string>{kept, SongsScanner::DefaultSongPath()}));
     EXPECT_EQ(Paths(Saved()), both);
 }
 
-TEST_F(Startup, FiveFilesOfWhichTwoFailGiveThreeRecordsInScanOrderAndTwoErrorLines) {
+TEST_F(Startup, FiveFilesOfWhichTwoFailGiveThreeRecordsInScanOrderThenTheBuiltInSongAndTwoErrorLines) {
     Song("one.mp3");
     Song("two.flac", Clip::Flac);
     Song("deep/three.ogg", Clip::OggOpus);
@@ -149,6 +151,7 @@ TEST_F(Startup, FiveFilesOfWhichTwoFailGiveThreeRecordsInScanOrderAndTwoErrorLin
     for (const std::string& p : SongsScanner::ScanForAudioFiles(true))
         if (p.find("text") == std::string::npos && p.find("empty") == std::string::npos) order.push_back(p);
     ASSERT_EQ(order.size(), 3u);
+    order.push_back(SongsScanner::DefaultSongPath());
     Launch(true);
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(Paths(Records()), order);
@@ -195,9 +198,11 @@ TEST_F(Startup, TheManagersEndClearsTheLibraryAndTheSelection) {
 }
 
 TEST_F(Startup, ASavedLibraryOfAnotherMusicFolderIsReadAgainFromTheFolderInUse) {
+    // Every scan lists the built-in song's copy too.
+    const std::string builtIn = SongsScanner::DefaultSongPath();
     std::string old = Song("old.mp3");
     Launch(true);
-    ASSERT_EQ(Paths(Records()), std::vector<std::string>{old});
+    ASSERT_EQ(Paths(Records()), (std::vector<std::string>{old, builtIn}));
     // The next launch names another folder ("/music2" is no part of "/music").
     fs::path music2 = music.path().string() + "2";
     fs::create_directories(music2);
@@ -206,8 +211,8 @@ TEST_F(Startup, ASavedLibraryOfAnotherMusicFolderIsReadAgainFromTheFolderInUse) 
     SongsScanner::SetRootPath(music2.string());
     Launch(true);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(Paths(Records()), std::vector<std::string>{fresh});
-    EXPECT_EQ(Paths(Saved()), std::vector<std::string>{fresh});
+    EXPECT_EQ(Paths(Records()), (std::vector<std::string>{fresh, builtIn}));
+    EXPECT_EQ(Paths(Saved()), (std::vector<std::string>{fresh, builtIn}));
     EXPECT_TRUE(Logged(LogLevel::Info, "songs outside"));
     fs::remove_all(music2);
 }
@@ -219,7 +224,7 @@ TEST_F(Startup, ALibraryReadWithoutOrWithThePermissionIsReadAgainWhenTheAnswerCh
     // Allowed now: the library saved from the data folder is the music folder's no more.
     Launch(true);
     std::vector<std::string> withMusic = Paths(Records());
-    ASSERT_EQ(withMusic, std::vector<std::string>{music / "shared.mp3"});
+    ASSERT_EQ(withMusic, (std::vector<std::string>{music / "shared.mp3", SongsScanner::DefaultSongPath()}));
     // Refused again: the data folder's songs only.
     Launch(false);
     EXPECT_EQ(Paths(Records()), std::vector<std::string>{SongsScanner::DefaultSongPath()});

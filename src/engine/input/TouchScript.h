@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/PointerInput.h"
+
 namespace engine {
 
 /// One line of a touch script.
@@ -19,12 +21,12 @@ struct TouchCommand {
         Up,
         /// A finger touches the screen and is lifted a frame later.
         Tap,
+        /// A key is pressed (`key back`, `key pause`).
+        Key,
         /// Text is typed (`text`).
         Type,
         /// Backspace is pressed.
         Backspace,
-        /// The back key (Esc) is pressed.
-        Back,
     };
     /// Real seconds since start at which the command is due.
     double time = 0.0;
@@ -33,6 +35,8 @@ struct TouchCommand {
     int finger = 0;
     /// Fractions of the screen's width and height from the top-left (unused by Up).
     glm::vec2 position{0.0f};
+    /// The key of a Key line.
+    NavKey key = NavKey::Back;
     /// Line of the script, counting from 1.
     int line = 0;
     /// What a Type line types: its words after "type", joined by single spaces.
@@ -48,8 +52,8 @@ struct TouchCommand {
 ///     3.0 tap 0.5 0.9      (down, then up one frame later)
 ///     4.0 tap left         (left = 0.25 0.5, right = 0.75 0.5)
 ///     5.0 down right finger 1
-///     6.0 type two words   (typed text, as from a keyboard)
-///     6.5 key backspace    (or: key back, the Esc key)
+///     6.0 key back         (a key press: back (Escape), pause (P) or backspace)
+///     6.5 type two words   (typed text, as from a keyboard)
 ///
 /// Positions are fractions 0..1 of the screen from the top-left. Times must not decrease from one
 /// line to the next. `finger N` (0..99) picks the finger; without it the line uses finger 0. A down

@@ -15,7 +15,7 @@ TouchScriptSource::TouchScriptSource(TouchScript script) : script_(std::move(scr
 void TouchScriptSource::Poll() {
     // Frame durations add up in floating point: 60 × (1/60) may fall a hair short of 1.
     constexpr double kTolerance = 1e-6;
-    const double now = Time::realtimeSinceStartup();
+    const double now = Time::platformTime();
     const auto& commands = script_.commands();
     const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     while (next_ < commands.size() && commands[next_].time <= now + kTolerance) {
@@ -42,8 +42,8 @@ void TouchScriptSource::Poll() {
             case TouchCommand::Kind::Backspace:
                 TextInput::Backspace();
                 break;
-            case TouchCommand::Kind::Back:
-                PointerInput::KeyDown(NavKey::Back);
+            case TouchCommand::Kind::Key:
+                PointerInput::KeyDown(cmd.key);
                 break;
         }
     }
