@@ -31,7 +31,7 @@ song "Morning Drive" "Open Roads" 0xe07050 440
 song "Low Tide Waltz" "" "" 494
 
 # OK on the flashing note, then the third entry.
-printf '1.0 tap 0.68 0.61\n2.0 tap 0.5 0.41\n' > "$WORK/touches.txt"
+printf '1.0 tap 0.68 0.61\n2.0 tap 0.5 0.37\n' > "$WORK/touches.txt"
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 540x960x24" build/kestrune --window 540x960 \
   --music-dir "$WORK/music" --permission granted --data-dir "$WORK/data" --script "$WORK/touches.txt" \
   --screenshot "3.5:$OUT" --seconds 4 >"$WORK/log.txt" 2>&1 || { cat "$WORK/log.txt"; exit 1; }
