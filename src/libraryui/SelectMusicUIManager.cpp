@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -131,8 +133,8 @@ void SelectMusicUIManager::Add(const Metadata& metadata) {
     // The cover is read (on a worker) once the entry comes near the screen, and let go when it
     // is far from it again: a long list holds the pixels of a few screens' covers only.
     entry->SetCoverFile(Missing(metadata.CoverPath) ? std::string() : *metadata.CoverPath);
+    _pathIndex.emplace(std::hash<std::string>{}(path), _songs.size());
     _songs.emplace_back(entry);
-    _shownPaths.insert(path);
     _view.Add(metadata.SongName.value_or(std::string()), metadata.Album);
     _viewDirty = true;
 }
@@ -222,7 +224,10 @@ void SelectMusicUIManager::OnSongUIClicked(SongUI* songUI) {
 }
 
 bool SelectMusicUIManager::Contains(const std::string& songPath) const {
-    return _shownPaths.count(songPath) > 0;
+    auto [from, to] = _pathIndex.equal_range(std::hash<std::string>{}(songPath));
+    for (auto it = from; it != to; ++it)
+        if (const SongUI* song = _songs[it->second].get(); song && song->Path() == songPath) return true;
+    return false;
 }
 
 void SelectMusicUIManager::OnNewSongSelected(const Metadata& songMeta) {
@@ -261,14 +266,14 @@ void SelectMusicUIManager::DropGone() {
     SongListView view;
     view.SetSort(_view.sort());
     view.SetQuery(_view.query());
-    _shownPaths.clear();
+    _pathIndex.clear();
     for (size_t i = 0; i < _songs.size(); ++i) {
         SongUI* song = _songs[i].get();
         if (song && library.count(song->Path())) {
             std::string album = song->Album();
             view.Add(song->Name(), album.empty() ? std::nullopt : std::optional<std::string>(album));
+            _pathIndex.emplace(std::hash<std::string>{}(song->Path()), kept.size());
             kept.push_back(_songs[i]);
-            _shownPaths.insert(song->Path());
         } else if (song) {
             song->transform()->SetParent(nullptr, false);
             engine::Destroy(song->gameObject());

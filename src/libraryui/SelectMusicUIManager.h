@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "libraryui/GenericPool.h"
@@ -88,8 +88,9 @@ private:
     std::uint64_t _selectedId = 0;
     std::uint64_t _loadedId = 0;
     std::uint64_t _sceneId = 0;
-    // The paths of _songs, for Contains on long lists.
-    std::unordered_set<std::string> _shownPaths;
+    // The indices in _songs by the hash of their paths, for Contains on long lists (the paths
+    // themselves are the entries').
+    std::unordered_multimap<std::size_t, size_t> _pathIndex;
     // Order and search over _songs (same indices); the view's last state applied to the entries.
     SongListView _view;
     // Entries whose objects are still to be switched to match `listed`, looked for from the
