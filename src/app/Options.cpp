@@ -83,6 +83,7 @@ std::string Usage() {
            "  --window WxH        window size (default: portrait, 85% of the display height); with\n"
            "                      --headless, the size of the screen laid out (default 540x960)\n"
            "  --spectrum          show the music's live spectrum as a row of bars in the run\n"
+           "  --version           print the name and version (with the git describe of a checkout build)\n"
            "  --help              show this text\n";
 }
 
@@ -148,7 +149,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         });
         flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--spectrum", &o.spectrum},
                  {"--restart-on-loss", &o.restartOnLoss}, {"--frame-clock", &o.frameClock},
-                 {"--help", &o.help},         {"-h", &o.help}};
+                 {"--help", &o.help},         {"-h", &o.help},
+                 {"--version", &o.version}};
     }
     for (size_t i = first; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -22,6 +22,8 @@ struct Options {
     /// mixed offline, worker tasks and loads awaited each frame (reproducible windowed runs).
     bool frameClock = false;
     bool help = false;
+    /// --version: print the name and version and stop.
+    bool version = false;
     long long frames = 0;
     double seconds = 0.0;
     std::string tracePath;

@@ -19,6 +19,7 @@
 #include "app/RenderCheckScene.h"
 #include "app/SettingsPreviewScene.h"
 #include "app/TunnelScene.h"
+#include "app/Version.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -66,8 +67,13 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+    if (opt.version) {
+        std::printf("%s\n", app::VersionText());
+        return 0;
+    }
     if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, stdout, stderr);
-    if (opt.libraryScan) return app::RunLibraryScan(opt, argc > 0 ? argv[0] : "", stdout, stderr);
+    if (opt.libraryScan)
+        return app::RunLibraryScan(opt, desktop::ExecutablePath(argc > 0 ? argv[0] : ""), stdout, stderr);
     app::SetCurrentOptions(opt);
     std::optional<TouchScript> script;
     if (!opt.scriptPath.empty()) {
@@ -81,7 +87,7 @@ int main(int argc, char** argv) {
 
     std::string dataDir = desktop::ResolveDataFolder(opt.dataDir);
     std::string why;
-    if (!desktop::PrepareDataFolder(dataDir, why)) {
+    if (!desktop::PrepareDataFolder(dataDir, why) || !desktop::LockDataFolder(dataDir, 0.0, why)) {
         std::fprintf(stderr, "kestrune: %s\n", why.c_str());
         return 1;
     }
