@@ -48,7 +48,9 @@ chown -R player: /home/player/Music
 su - player -c 'kestrune library scan --music-dir ~/Music --permission granted' >/tmp/scan.out 2>/tmp/scan.err ||
   { cat /tmp/scan.out /tmp/scan.err; exit 1; }
 cut -c1-160 /tmp/scan.out /tmp/scan.err
-grep -q '\"records\":2,\"failed\":1,' /tmp/scan.out || { echo 'test-package: FAILED, the scan should list 2 songs and 1 failure'; exit 1; }
+for want in '\"SongPath\":\"/home/player/Music/Album/song.mp3\"' '\"SongPath\":\"/home/player/Music/Album/coin.mp3\"' '\"failed\":1,'; do
+  grep -qF \"\$want\" /tmp/scan.out || { echo \"test-package: FAILED, the scan's output lacks \$want\"; exit 1; }
+done
 echo '== kestrune --headless --seconds 3'
 su - player -c 'kestrune --headless --seconds 3' >/tmp/run.log 2>&1 || { cat /tmp/run.log; exit 1; }
 grep -E 'Assets from' /tmp/run.log
