@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
-    if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, stdout, stderr);
+    if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, opt.analyze, stdout, stderr);
     if (opt.libraryScan) return app::RunLibraryScan(opt, argc > 0 ? argv[0] : "", stdout, stderr);
     app::SetCurrentOptions(opt);
     std::optional<TouchScript> script;

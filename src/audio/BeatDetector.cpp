@@ -1,5 +1,6 @@
 #include "audio/BeatDetector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,7 @@ void BeatDetector::Setup(float rate, float now) {
     ch = 0;
     setUptufuency();
     regG.fill(now);
+    lastReport.fill(now - kTightHoldSeconds);
 }
 
 void BeatDetector::setUptufuency() {
@@ -53,10 +55,17 @@ void BeatDetector::DoAudioStuff(const engine::AudioSource* source) {
         std::fill(sp1.begin(), sp1.end(), 0.0f);
         return;
     }
-    source->GetSpectrumData(sp0, 0);
-    source->GetSpectrumData(sp1, 1);
-    source->GetOutputData(f0, 0);
-    source->GetOutputData(f1, 1);
+    source->GetSpectrumDataAt(sp0, 0, WindowEnd(2 * sp0.size()));
+    source->GetSpectrumDataAt(sp1, 1, WindowEnd(2 * sp1.size()));
+    source->GetOutputDataAt(f0, 0, WindowEnd(f0.size()));
+    source->GetOutputDataAt(f1, 1, WindowEnd(f1.size()));
+}
+
+std::int64_t BeatDetector::WindowEnd(std::size_t size) const {
+    const float offset = std::isfinite(beatOffsetSeconds)
+                             ? std::clamp(beatOffsetSeconds, -kMaxOffsetSeconds, kMaxOffsetSeconds)
+                             : 0.0f;
+    return static_cast<std::int64_t>(size / 2) - std::lround(offset * tauxDEchantillonnage);
 }
 
 float BeatDetector::gerg(float ltuf, float hituf, const float* hyre) const {
@@ -138,14 +147,28 @@ int BeatDetector::Pass(const engine::AudioSource* source, float now) {
     return Result();
 }
 
+void BeatDetector::Report(TempoType kind, const std::function<void(TempoType)>& onBeat) const {
+    if (engine::Trace::Enabled())
+        engine::Trace::Record("beat", TempoName(kind), nlohmann::json::array({static_cast<int>(kind)}));
+    if (onBeat) onBeat(kind);
+}
+
 int BeatDetector::RunFrame(const engine::AudioSource* source, float now, const std::function<void(TempoType)>& onBeat) {
+    if (mode == settings::BeatSync::Tight) {
+        const int r = Pass(source, now);
+        for (int k = 0; k < 3; ++k) {
+            const int flag = 1 << k;
+            if ((r & flag) == 0 || now - lastReport[k] < kTightHoldSeconds) continue;
+            lastReport[k] = now;
+            Report(static_cast<TempoType>(flag), onBeat);
+        }
+        return 1;
+    }
     int passes = 0;
     while (true) {
         int r = Pass(source, now);
         ++passes;
         if (r != 1 && r != 2 && r != 4) return passes;
-        auto kind = static_cast<TempoType>(r);
-        if (engine::Trace::Enabled()) engine::Trace::Record("beat", TempoName(kind), nlohmann::json::array({r}));
-        if (onBeat) onBeat(kind);
+        Report(static_cast<TempoType>(r), onBeat);
     }
 }
