@@ -139,9 +139,31 @@ def real_tracks(paths, work):
         else:
             files.append(p)
     tracks = []
+    cache_path = os.path.join(work, "references.json")
+    cache = json.load(open(cache_path)) if os.path.exists(cache_path) else {}
     for f in sorted(files):
-        tracks.append((os.path.basename(f), f, {k: band_onsets(f, work, k) for k in KINDS}))
+        key = "%s:%d" % (os.path.abspath(f), os.path.getsize(f))
+        if key not in cache:
+            cache[key] = {k: band_onsets(f, work, k) for k in KINDS}
+            with open(cache_path, "w") as out:
+                json.dump(cache, out)
+        tracks.append((os.path.basename(f), f, cache[key]))
     return tracks
+
+
+# Twelve freely licensed (GPL) pieces of game music that Debian ships, about 50 minutes in all.
+WESNOTH_PACKAGE = "wesnoth-1.16-music"
+WESNOTH_MUSIC = "/usr/share/games/wesnoth/1.16/data/core/music"
+WESNOTH_SET = ("battle-epic", "battle", "breaking_the_chains", "casualties_of_war", "frantic", "heroes_rite",
+               "knalgan_theme", "legends_of_the_north", "northerners", "siege_of_laurelmor", "the_city_falls",
+               "loyalists")
+
+
+def install(music):
+    packages = ["aubio-tools", "ffmpeg"] + ([WESNOTH_PACKAGE] if music else [])
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
+    subprocess.run(sudo + ["apt-get", "install", "-y", "--no-install-recommends"] + packages, check=True, env=env)
 
 
 # ---------------------------------------------------------------- scores
@@ -173,6 +195,16 @@ def f_measure(found, refs, tol):
         return 0.0
     m = len(matches(found, refs, tol))
     return 2.0 * m / (len(found) + len(refs))
+
+
+def first_offset(found, refs, tol=0.07):
+    """Mean time from each reference to the first report within tol of it (ms)."""
+    firsts = []
+    for r in refs:
+        near = [f for f in found if abs(f - r) <= tol]
+        if near:
+            firsts.append(min(near) - r)
+    return 1000.0 * sum(firsts) / len(firsts) if firsts else float("nan")
 
 
 def best_shift(found, refs, tol=0.07):
@@ -209,15 +241,22 @@ def main():
     ap.add_argument("--seconds", type=float, default=30.0, help="length of each generated track")
     ap.add_argument("--offset", type=int, default=0, help="beat offset handed to analyze (ms)")
     ap.add_argument("--json", help="also write every figure to this file")
+    ap.add_argument("--install", action="store_true",
+                    help="install aubio's tools (and, with no --music, a set of freely licensed game music)"
+                         " from Debian first")
     args = ap.parse_args()
+    if args.install:
+        install(not args.music)
+        if not args.music:
+            args.music = [os.path.join(WESNOTH_MUSIC, n + ".ogg") for n in WESNOTH_SET]
     work = args.work or tempfile.mkdtemp(prefix="kestrune-beats-")
     os.makedirs(work, exist_ok=True)
 
     tracks = [("gen", *t) for t in generated_tracks(work, args.seconds)]
     tracks += [("real", *t) for t in real_tracks(args.music, work)]
     rows = []
-    print("%-4s %-34s %-7s %-4s %5s %5s %6s %5s %7s %6s" %
-          ("set", "track", "beats", "kind", "F50", "F70", "per/s", "refs", "offset", "shift"))
+    print("%-4s %-30s %-7s %-4s %5s %5s %6s %5s %6s %7s %6s %6s" %
+          ("set", "track", "beats", "kind", "F50", "F70", "per/s", "refs", "/ref", "offset", "first", "shift"))
     for group, name, path, refs in tracks:
         for mode in ("classic", "tight"):
             beats, seconds, elapsed = analyze(args.bin, path, mode, args.offset)
@@ -230,11 +269,12 @@ def main():
                        "per_second": len(found) / seconds if seconds else 0.0,
                        "per_ref": len(found) / len(ref) if ref else 0.0,
                        "mean_offset_ms": 1000.0 * sum(diffs) / len(diffs) if diffs else float("nan"),
+                       "first_offset_ms": first_offset(found, ref),
                        "best_shift_ms": best_shift(found, ref)}
                 rows.append(row)
-                print("%-4s %-34s %-7s %-4s %5.2f %5.2f %6.2f %5d %+7.1f %+6d" %
-                      (group, name[:34], mode, kind, row["f50"], row["f70"], row["per_second"], len(ref),
-                       row["mean_offset_ms"], row["best_shift_ms"]))
+                print("%-4s %-30s %-7s %-4s %5.2f %5.2f %6.2f %5d %6.2f %+7.1f %+6.1f %+6d" %
+                      (group, name[:30], mode, kind, row["f50"], row["f70"], row["per_second"], len(ref),
+                       row["per_ref"], row["mean_offset_ms"], row["first_offset_ms"], row["best_shift_ms"]))
         sys.stdout.flush()
     # Means over the real tracks, and the median best shift, per detector and kind.
     for mode in ("classic", "tight"):

@@ -20,6 +20,7 @@ void BeatDetector::Setup(float rate, float now) {
     ch = 0;
     setUptufuency();
     regG.fill(now);
+    tightLastOnset.fill(now);
     lastReport.fill(now - kTightHoldSeconds);
 }
 
@@ -106,6 +107,20 @@ void BeatDetector::Organise() {
     }
 }
 
+void BeatDetector::TightOnset(int band, float x, float mean, float floor, float now) {
+    // Lower factors than the classic rule (the history of a fast beat holds the last hits), and
+    // the energy must rise against the previous pass, so a decaying hit does not fire again.
+    const float m = band <= 6 ? 1.5f : (band <= 19 ? 2.0f : 3.0f);
+    const bool rising = x > kTightRise * tightLastEnergy[band];
+    tightLastEnergy[band] = x;
+    if (now - tightLastOnset[band] < 0.05f || !(x > floor && x > m * mean && rising)) {
+        tightOnset[band] = false;
+        return;
+    }
+    tightOnset[band] = true;
+    tightLastOnset[band] = now;
+}
+
 void BeatDetector::Finalise(float now) {
     for (int i = 1; i < sfg; ++i) {
         float x = moy[i];
@@ -120,6 +135,7 @@ void BeatDetector::Finalise(float now) {
         float excess = std::max(x - (1.5142857f - 0.0025714f * v) * e, 0.0f);
         float m = i <= 6 ? 2.0f : (i <= 19 ? 3.0f : 4.0f);
         float floor = i <= 6 ? 0.003f : 0.001f;
+        TightOnset(i, x, e, floor, now);
         if (now - regG[i] < 0.05f) {
             ees[i] = false;
         } else if (x > floor && x > m * e) {
@@ -155,7 +171,8 @@ void BeatDetector::Report(TempoType kind, const std::function<void(TempoType)>& 
 
 int BeatDetector::RunFrame(const engine::AudioSource* source, float now, const std::function<void(TempoType)>& onBeat) {
     if (mode == settings::BeatSync::Tight) {
-        const int r = Pass(source, now);
+        Pass(source, now);
+        const int r = Utils::BASS(sfg, tightOnset.data()) | Utils::MID(sfg, tightOnset.data()) | Utils::HIGH(sfg, tightOnset.data());
         for (int k = 0; k < 3; ++k) {
             const int flag = 1 << k;
             if ((r & flag) == 0 || now - lastReport[k] < kTightHoldSeconds) continue;

@@ -27,6 +27,8 @@ public:
     static constexpr float kTightHoldSeconds = 0.15f;
     /// Largest beat offset either way, in seconds.
     static constexpr float kMaxOffsetSeconds = 0.15f;
+    /// Tight: a band's onset needs its energy above this factor times the pass before.
+    static constexpr float kTightRise = 1.5f;
 
     /// Classic (the default) or Tight; see settings::BeatSync.
     settings::BeatSync mode = settings::BeatSync::Classic;
@@ -82,8 +84,15 @@ public:
     std::array<float, kBands> regG{};
     /// Tight: game clock of the last report of bass, mid and high.
     std::array<float, 3> lastReport{};
+    /// Tight: the onset flag of each band in the latest pass, the game clock of its last onset
+    /// and its energy in the pass before.
+    std::array<bool, kBands> tightOnset{};
+    std::array<float, kBands> tightLastOnset{};
+    std::array<float, kBands> tightLastEnergy{};
 
 private:
+    // The Tight onset decision of one band (beside the classic one, from the same energy and mean).
+    void TightOnset(int band, float x, float mean, float floor, float now);
     void Report(TempoType kind, const std::function<void(TempoType)>& onBeat) const;
     // Frames from the heard sample to the end of a centred window of `size` samples.
     std::int64_t WindowEnd(std::size_t size) const;

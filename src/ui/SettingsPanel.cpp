@@ -18,7 +18,7 @@ using settings::PlayerSettings;
 
 namespace {
 // Card and row geometry in canvas units (the card's centre is 0, 0).
-constexpr glm::vec2 kCard{900.0f, 1180.0f};
+constexpr glm::vec2 kCard{900.0f, 1560.0f};
 constexpr float kInner = 760.0f;
 constexpr float kLeft = -kInner / 2.0f;
 constexpr float kStepper = 120.0f;
@@ -59,15 +59,50 @@ void SettingsPanel::Close() {
 
 void SettingsPanel::Build(engine::Transform* card) {
     using namespace panel;
-    Label("Title", card, "Settings", 68, {kInner, 100.0f}, {0.0f, 470.0f}, engine::TextAnchor::MiddleLeft);
-    _music = VolumeRow(card, "Music volume", 300.0f, &PlayerSettings::musicVolume, musicDown, musicUp);
-    _effects = VolumeRow(card, "Effects volume", 60.0f, &PlayerSettings::effectsVolume, effectsDown, effectsUp);
-    _fullScreen = SwitchRow(card, "Full screen", -150.0f, &PlayerSettings::fullScreen, fullScreenSwitch);
-    _reduceFlashing = SwitchRow(card, "Reduce flashing", -300.0f, &PlayerSettings::reduceFlashing, reduceFlashingSwitch);
+    Label("Title", card, "Settings", 68, {kInner, 100.0f}, {0.0f, 660.0f}, engine::TextAnchor::MiddleLeft);
+    _music = VolumeRow(card, "Music volume", 490.0f, &PlayerSettings::musicVolume, musicDown, musicUp);
+    _effects = VolumeRow(card, "Effects volume", 250.0f, &PlayerSettings::effectsVolume, effectsDown, effectsUp);
+    _fullScreen = SwitchRow(card, "Full screen", 40.0f, &PlayerSettings::fullScreen, fullScreenSwitch);
+    _reduceFlashing = SwitchRow(card, "Reduce flashing", -110.0f, &PlayerSettings::reduceFlashing, reduceFlashingSwitch);
     Label("ReduceFlashingHint", card, "Fewer, softer flashes of the background", 34, {kInner, 50.0f},
-          {0.0f, -365.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
-    closeButton = TextButton("Close", card, "Close", {kInner, 120.0f}, {0.0f, -490.0f}, colors::kAccent,
+          {0.0f, -175.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
+    BeatRows(card, -300.0f);
+    closeButton = TextButton("Close", card, "Close", {kInner, 120.0f}, {0.0f, -680.0f}, colors::kAccent,
                              colors::kOnAccent, [this] { Close(); });
+}
+
+void SettingsPanel::BeatRows(engine::Transform* card, float y) {
+    using namespace panel;
+    using settings::BeatSync;
+    // "Beat sync": two choices side by side, the chosen one filled.
+    Label("Beat syncLabel", card, "Beat sync", 46, {kInner, 90.0f}, {0.0f, y});
+    const glm::vec2 choice{170.0f, 90.0f};
+    auto pick = [this](BeatSync mode) { return [this, mode] { Change([mode](PlayerSettings& s) { s.beatSync = mode; }); }; };
+    beatSyncClassic = TextButton("Beat syncClassic", card, "Classic", choice, {-kLeft - 1.5f * choice.x - 10.0f, y},
+                                 colors::kControl, colors::kText, pick(BeatSync::Classic));
+    beatSyncTight = TextButton("Beat syncTight", card, "Tight", choice, {-kLeft - 0.5f * choice.x, y}, colors::kControl,
+                               colors::kText, pick(BeatSync::Tight));
+    // "Beat offset": − and + around the value, for sound that reaches the player late.
+    const float offsetY = y - 150.0f;
+    Label("Beat offsetLabel", card, "Beat offset", 46, {kInner, 90.0f}, {0.0f, offsetY});
+    auto step = [this](int delta) {
+        return [this, delta] {
+            Change([delta](PlayerSettings& s) {
+                s.beatOffsetMs = std::clamp(s.beatOffsetMs + delta, -PlayerSettings::kMaxBeatOffsetMs,
+                                            PlayerSettings::kMaxBeatOffsetMs);
+            });
+        };
+    };
+    const float valueWidth = 200.0f;
+    beatOffsetDown = TextButton("Beat offsetDown", card, "\xE2\x88\x92", {kStepper, kStepper},
+                                {-kLeft - 1.5f * kStepper - valueWidth, offsetY}, colors::kControl, colors::kText,
+                                step(-PlayerSettings::kBeatOffsetStepMs));
+    _beatOffsetValue = Label("Beat offsetValue", card, "", 46, {valueWidth, kStepper},
+                             {-kLeft - kStepper - valueWidth / 2.0f, offsetY}, engine::TextAnchor::MiddleCenter);
+    beatOffsetUp = TextButton("Beat offsetUp", card, "+", {kStepper, kStepper}, {-kLeft - kStepper / 2.0f, offsetY},
+                              colors::kControl, colors::kText, step(PlayerSettings::kBeatOffsetStepMs));
+    Label("Beat offsetHint", card, "Later beats for sound that comes late", 34, {kInner, 50.0f},
+          {0.0f, offsetY - 80.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
 }
 
 SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const char* label, float y,
@@ -122,6 +157,15 @@ void SettingsPanel::Refresh() {
         const float travel = (kTrack.x - kKnob) / 2.0f - 8.0f;
         row->knob->transform()->SetLocalPosition({on ? travel : -travel, 0.0f, 0.0f});
     }
+    for (auto [button, mode] : {std::pair{beatSyncClassic, settings::BeatSync::Classic},
+                                std::pair{beatSyncTight, settings::BeatSync::Tight}}) {
+        const bool chosen = _settings.beatSync == mode;
+        button->GetComponent<engine::Image>()->color = chosen ? panel::colors::kAccent : panel::colors::kControl;
+        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::Text>())
+            caption->color = chosen ? panel::colors::kOnAccent : panel::colors::kText;
+    }
+    const int offset = _settings.beatOffsetMs;
+    _beatOffsetValue->text = (offset > 0 ? "+" : offset < 0 ? "\xE2\x88\x92" : "") + std::to_string(std::abs(offset)) + " ms";
     // A step that would pass an end is switched off and its sign greyed.
     auto enable = [](engine::Button* button, bool on) {
         button->interactable = on;
@@ -132,4 +176,6 @@ void SettingsPanel::Refresh() {
     enable(musicUp, _settings.musicVolume < 1.0f);
     enable(effectsDown, _settings.effectsVolume > 0.0f);
     enable(effectsUp, _settings.effectsVolume < 1.0f);
+    enable(beatOffsetDown, offset > -PlayerSettings::kMaxBeatOffsetMs);
+    enable(beatOffsetUp, offset < PlayerSettings::kMaxBeatOffsetMs);
 }

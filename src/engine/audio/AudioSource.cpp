@@ -119,11 +119,17 @@ bool AudioSource::RenderStream(Voice& voice, float* scratch, std::size_t frames,
         }
         const auto a = static_cast<std::uint64_t>(pos);
         const auto ia = static_cast<std::size_t>(a - first);
-        const bool lastOfClip = static_cast<double>(a + 1) >= end;
+        bool lastOfClip = static_cast<double>(a + 1) >= end;
         if (ia >= got || (!lastOfClip && ia + 1 >= got)) {
-            // Not decoded yet: the voice waits there in silence, unless nothing more will come.
-            if (got < need && cursor.EndedBefore(first + got)) alive = false;
-            break;
+            // Not decoded yet: the voice waits there in silence, unless nothing more will come;
+            // then the last decoded frame is its last.
+            const bool ended = got < need && cursor.EndedBefore(first + got);
+            if (!ended || ia >= got) {
+                alive = alive && !ended;
+                break;
+            }
+            lastOfClip = true;
+            alive = false;
         }
         const std::size_t ib = lastOfClip ? ia : ia + 1;
         const float frac = static_cast<float>(pos - static_cast<double>(a));
@@ -132,6 +138,7 @@ bool AudioSource::RenderStream(Voice& voice, float* scratch, std::size_t frames,
         scratch[2 * i] += voice.gain * (l0 + (l1 - l0) * frac);
         scratch[2 * i + 1] += voice.gain * (r0 + (r1 - r0) * frac);
         pos += step;
+        if (!alive) break;
     }
     voice.position = pos;
     if (consume) cursor.Release(static_cast<std::uint64_t>(pos));
