@@ -108,9 +108,11 @@ void BeatDetector::Organise() {
 }
 
 void BeatDetector::TightOnset(int band, float x, float mean, float floor, float now) {
-    // Lower factors than the classic rule (the history of a fast beat holds the last hits), and
-    // the energy must rise against the previous pass, so a decaying hit does not fire again.
-    const float m = band <= 6 ? 1.5f : (band <= 19 ? 2.0f : 3.0f);
+    // Lower factors than the classic rule (the history of a fast beat holds its last hits, and
+    // real music's hits stand less far above it), and the energy must rise against the pass
+    // before, so a decaying hit does not fire again. The factors are the best of those measured
+    // with tools/measure_beats.py.
+    const float m = band <= 6 ? 1.3f : (band <= 19 ? 1.5f : 1.0f);
     const bool rising = x > kTightRise * tightLastEnergy[band];
     tightLastEnergy[band] = x;
     if (now - tightLastOnset[band] < 0.05f || !(x > floor && x > m * mean && rising)) {
@@ -172,7 +174,10 @@ void BeatDetector::Report(TempoType kind, const std::function<void(TempoType)>& 
 int BeatDetector::RunFrame(const engine::AudioSource* source, float now, const std::function<void(TempoType)>& onBeat) {
     if (mode == settings::BeatSync::Tight) {
         Pass(source, now);
-        const int r = Utils::BASS(sfg, tightOnset.data()) | Utils::MID(sfg, tightOnset.data()) | Utils::HIGH(sfg, tightOnset.data());
+        // The bass and high rules as in Classic; mid needs only kTightMidOnsets of its bands.
+        const bool* on = tightOnset.data();
+        const int r = Utils::BASS(sfg, on) | (Utils::Fadot(on, std::min(sfg, 8), sfg - 5, kTightMidOnsets) ? 2 : 0) |
+                      Utils::HIGH(sfg, on);
         for (int k = 0; k < 3; ++k) {
             const int flag = 1 << k;
             if ((r & flag) == 0 || now - lastReport[k] < kTightHoldSeconds) continue;

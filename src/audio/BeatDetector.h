@@ -29,6 +29,8 @@ public:
     static constexpr float kMaxOffsetSeconds = 0.15f;
     /// Tight: a band's onset needs its energy above this factor times the pass before.
     static constexpr float kTightRise = 1.5f;
+    /// Tight: onsets among the mid bands that make a mid beat (Classic needs a third of them).
+    static constexpr int kTightMidOnsets = 2;
 
     /// Classic (the default) or Tight; see settings::BeatSync.
     settings::BeatSync mode = settings::BeatSync::Classic;
@@ -58,8 +60,8 @@ public:
     int Pass(const engine::AudioSource* source, float now);
     /// The passes of one frame; each beat is reported (and traced as a "beat" record) at once.
     /// Classic: passes repeat while each gives exactly one kind. Tight: one pass, reporting bass,
-    /// mid and high in that order when their rule holds and their hold has passed. Returns the
-    /// passes run.
+    /// mid and high in that order when their rule holds on its own onset flags (tightOnset) and
+    /// their hold has passed. Returns the passes run.
     int RunFrame(const engine::AudioSource* source, float now, const std::function<void(TempoType)>& onBeat);
 
     int nh = 0;

@@ -94,19 +94,28 @@ ClipPtr AudioLoader::LoadFile(const std::string& path, const std::string& locati
     return result.clip;
 }
 
-ClipPtr AudioLoader::LoadResource(const std::string& name) {
+namespace {
+// A built-in resource, decoded whole or opened as a stream, once per output rate; then shared.
+ClipPtr Resource(const std::string& name, bool stream) {
     static std::map<std::string, ClipPtr> loaded;
     int rate = AudioMixer::Get().outputSampleRate();
-    std::string key = name + "@" + std::to_string(rate);
+    std::string key = name + "@" + std::to_string(rate) + (stream ? "/stream" : "");
     if (auto it = loaded.find(key); it != loaded.end()) return it->second;
     auto path = Resources::PathOf(name);
     if (!path) {
         Report(name, DecodeResult{nullptr, "not a resource name"});
         return nullptr;
     }
-    ClipPtr clip = LoadFile(*path, name, rate);
-    if (clip) loaded[key] = clip;
-    return clip;
+    auto decoder = CurrentDecoder();
+    DecodeResult result = stream && decoder ? decoder->Stream(*path, rate) : DecodeWith(decoder, *path, rate);
+    Report(name, result);
+    if (result.clip) loaded[key] = result.clip;
+    return result.clip;
 }
+}  // namespace
+
+ClipPtr AudioLoader::LoadResource(const std::string& name) { return Resource(name, false); }
+
+ClipPtr AudioLoader::StreamResource(const std::string& name) { return Resource(name, true); }
 
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
     static Task<ClipPtr> StreamAsync(const std::string& location);
     /// Decodes a built-in resource (a name under the assets folder) now; loaded once, then shared.
     static ClipPtr LoadResource(const std::string& name);
+    /// Opens a built-in resource as a streamed clip now (its first second decoded); opened once
+    /// per output rate, then shared. For songs; effects are better held whole (LoadResource).
+    static ClipPtr StreamResource(const std::string& name);
     /// Decodes a file now, with the same logging and tracing as the other loads.
     static ClipPtr LoadFile(const std::string& path, const std::string& location, int rate);
 };
