@@ -175,6 +175,30 @@ engine::ClipPtr DecodeFourMinutes(benchmark::State& state) {
     return clip;
 }
 
+// Sets ours_ms, and, when the ffmpeg command is installed, ffmpeg_ms and the ratio of the two
+// for the ffmpeg command decoding the four-minute song to raw float at 48000 Hz as many times.
+void CompareWithFfmpeg(benchmark::State& state, double oursSeconds) {
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursSeconds / runs * 1000.0;
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
+        state.SetLabel("ffmpeg command not installed: no comparison");
+        return;
+    }
+    std::string cmd =
+        "ffmpeg -nostdin -loglevel error -i '" + FourMinuteSong::Get().path() + "' -f f32le -ar 48000 -y /dev/null";
+    double theirs = 0.0;
+    for (int i = 0; i < static_cast<int>(state.iterations()); ++i) {
+        auto start = std::chrono::steady_clock::now();
+        if (std::system(cmd.c_str()) != 0) {
+            state.SetLabel("ffmpeg command failed");
+            return;
+        }
+        theirs += Seconds(std::chrono::steady_clock::now() - start);
+    }
+    state.counters["ffmpeg_ms"] = theirs / runs * 1000.0;
+    state.counters["ratio"] = oursSeconds / theirs;
+}
+
 // Full decode of a four-minute MP3 at 48000 Hz, against the ffmpeg command decoding the same file
 // to raw float in the same run when that command is installed.
 void BM_DecodeFourMinuteMp3(benchmark::State& state) {
@@ -189,26 +213,8 @@ void BM_DecodeFourMinuteMp3(benchmark::State& state) {
         if (!clip) return;
         songSeconds = clip->length();
     }
-    auto runs = static_cast<double>(state.iterations());
     state.counters["song_s"] = songSeconds;
-    state.counters["ours_ms"] = ours / runs * 1000.0;
-    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
-        state.SetLabel("ffmpeg command not installed: no comparison");
-        return;
-    }
-    std::string cmd =
-        "ffmpeg -nostdin -loglevel error -i '" + FourMinuteSong::Get().path() + "' -f f32le -y /dev/null";
-    double theirs = 0.0;
-    for (int i = 0; i < static_cast<int>(state.iterations()); ++i) {
-        auto start = std::chrono::steady_clock::now();
-        if (std::system(cmd.c_str()) != 0) {
-            state.SetLabel("ffmpeg command failed");
-            return;
-        }
-        theirs += Seconds(std::chrono::steady_clock::now() - start);
-    }
-    state.counters["ffmpeg_ms"] = theirs / runs * 1000.0;
-    state.counters["ratio"] = ours / theirs;
+    CompareWithFfmpeg(state, ours);
 }
 BENCHMARK(BM_DecodeFourMinuteMp3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -285,19 +291,7 @@ void BM_StreamedDecodeFourMinuteMp3(benchmark::State& state) {
         ours += Seconds(std::chrono::steady_clock::now() - start);
         state.counters["song_s"] = static_cast<double>(at) / kRate;
     }
-    state.counters["ours_ms"] = ours / static_cast<double>(state.iterations()) * 1000.0;
-    std::string cmd = "ffmpeg -nostdin -loglevel error -i '" + path + "' -f f32le -ar 48000 -y /dev/null";
-    double theirs = 0.0;
-    for (int i = 0; i < static_cast<int>(state.iterations()); ++i) {
-        auto start = std::chrono::steady_clock::now();
-        if (std::system(cmd.c_str()) != 0) {
-            state.SetLabel("ffmpeg command missing or failed: no comparison");
-            return;
-        }
-        theirs += Seconds(std::chrono::steady_clock::now() - start);
-    }
-    state.counters["ffmpeg_ms"] = theirs / static_cast<double>(state.iterations()) * 1000.0;
-    state.counters["ratio"] = ours / theirs;
+    CompareWithFfmpeg(state, ours);
 }
 BENCHMARK(BM_StreamedDecodeFourMinuteMp3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
