@@ -113,7 +113,11 @@ void BeatDetector::TightOnset(int band, float x, float mean, float floor, float 
     // before, so a decaying hit does not fire again. The factors are the best of those measured
     // with tools/measure_beats.py.
     const float m = band <= 6 ? 1.3f : (band <= 19 ? 1.5f : 1.0f);
-    const bool rising = x > kTightRise * tightLastEnergy[band];
+    // Bass bands compare with the pass before; the others with the one before that, so a hit
+    // whose energy builds over two passes (a snare, a hat, a plucked note) still counts.
+    const float before = band <= 6 ? tightLastEnergy[band] : tightOlderEnergy[band];
+    const bool rising = x > kTightRise * before;
+    tightOlderEnergy[band] = tightLastEnergy[band];
     tightLastEnergy[band] = x;
     if (now - tightLastOnset[band] < 0.05f || !(x > floor && x > m * mean && rising)) {
         tightOnset[band] = false;

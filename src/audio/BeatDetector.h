@@ -27,7 +27,8 @@ public:
     static constexpr float kTightHoldSeconds = 0.15f;
     /// Largest beat offset either way, in seconds.
     static constexpr float kMaxOffsetSeconds = 0.15f;
-    /// Tight: a band's onset needs its energy above this factor times the pass before.
+    /// Tight: a band's onset needs its energy above this factor times the pass before (bass
+    /// bands) or the pass before that (the others).
     static constexpr float kTightRise = 1.5f;
     /// Tight: onsets among the mid bands that make a mid beat (Classic needs a third of them).
     static constexpr int kTightMidOnsets = 2;
@@ -87,10 +88,11 @@ public:
     /// Tight: game clock of the last report of bass, mid and high.
     std::array<float, 3> lastReport{};
     /// Tight: the onset flag of each band in the latest pass, the game clock of its last onset
-    /// and its energy in the pass before.
+    /// and its energy in the pass before and in the one before that.
     std::array<bool, kBands> tightOnset{};
     std::array<float, kBands> tightLastOnset{};
     std::array<float, kBands> tightLastEnergy{};
+    std::array<float, kBands> tightOlderEnergy{};
 
 private:
     // The Tight onset decision of one band (beside the classic one, from the same energy and mean).
