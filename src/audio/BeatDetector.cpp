@@ -112,7 +112,7 @@ void BeatDetector::TightOnset(int band, float x, float mean, float floor, float 
     // real music's hits stand less far above it), and the energy must rise against the pass
     // before, so a decaying hit does not fire again. The factors are the best of those measured
     // with tools/measure_beats.py.
-    const float m = band <= 6 ? 1.3f : (band <= 19 ? 1.5f : 1.0f);
+    const float m = band <= 6 ? 1.1f : (band <= 19 ? 1.5f : 1.0f);
     // Bass bands compare with the pass before; the others with the one before that, so a hit
     // whose energy builds over two passes (a snare, a hat, a plucked note) still counts.
     const float before = band <= 6 ? tightLastEnergy[band] : tightOlderEnergy[band];

@@ -160,7 +160,7 @@ TEST(AnalyzeE2E, TwoHeadlessRunsWithTheSameSeedTraceTheSameBeats) {
 // comes when it is heard; Tight reports each kick once.
 TEST(AnalyzeE2E, KicksAreReportedWhenTheyAreHeardAndTightReportsEachOnce) {
     TempDir dir;
-    for (double bpm : {90.0, 120.0}) {
+    for (double bpm : {90.0, 120.0, 174.0}) {
         const std::vector<double> kicks = WriteKickTrack(dir / "kicks.wav", bpm);
         for (const char* mode : {"classic", "tight"}) {
             Output out = Analyze(dir / "kicks.wav", std::string("--beats ") + mode);
