@@ -113,6 +113,18 @@ TEST_F(AudioStream, AStreamedSongPlaysEveryFrameInOrderAndLoopsWithoutASeam) {
     EXPECT_LE(clip->memoryBytes(), 8 * kStreamHeadFrames);
 }
 
+// A file that ends within the head is held whole: there is nothing left to stream.
+TEST_F(AudioStream, ASongShorterThanTheHeadIsHeldWhole) {
+    NumberedFile file{.frames = 30000};
+    ClipPtr clip = Streamed(file);
+    EXPECT_FALSE(clip->streamed());
+    EXPECT_EQ(clip->samples(), 30000u);
+    EXPECT_EQ(clip->memoryBytes(), 2 * 30000 * sizeof(float));
+    std::vector<float> left = Play(clip, 70000, true);
+    for (std::size_t i : {0, 29999, 30000, 69999}) EXPECT_EQ(left[i], Value(i % 30000)) << i;
+    EXPECT_EQ(file.opened.load(), 1);
+}
+
 TEST_F(AudioStream, WithoutLoopingTheSongEndsAfterItsLastFrameAndPlayStartsItAgain) {
     NumberedFile file{.frames = 100000};
     ClipPtr clip = Streamed(file);

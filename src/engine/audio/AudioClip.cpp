@@ -39,10 +39,14 @@ DecodeResult OpenStreamedClip(std::string name, int rate, std::shared_ptr<const 
     std::string error = opened.stream->error();
     if (got == 0) return DecodeResult{nullptr, error.empty() ? "no audio decoded" : error};
     head.resize(2 * got);
+    // A file that ends within its head is simply held whole: nothing is left to stream, and a
+    // stream of it would only open the file again and again to fill its ring.
+    if (got < kStreamHeadFrames) {
+        head.shrink_to_fit();
+        return DecodeResult{std::make_shared<AudioClip>(std::move(name), 2, rate, std::move(head)), error};
+    }
     auto clip = std::make_shared<AudioClip>(std::move(name), rate, std::move(head), opened.stream->expectedFrames(),
                                             std::move(source));
-    // A song shorter than its head is known whole already.
-    if (got < kStreamHeadFrames) clip->SetKnownLength(got);
     return DecodeResult{clip, error};
 }
 

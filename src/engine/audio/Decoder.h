@@ -61,7 +61,7 @@ public:
 constexpr std::size_t kStreamHeadFrames = 48000;
 
 /// Opens `source` once, reads its first kStreamHeadFrames frames and returns a streamed clip of
-/// it; no clip when the file opens to no audio.
+/// it (a clip held whole when the file ends within them); no clip when the file opens to no audio.
 DecodeResult OpenStreamedClip(std::string name, int rate, std::shared_ptr<const StreamSource> source);
 
 }  // namespace engine
