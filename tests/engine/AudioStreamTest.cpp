@@ -27,39 +27,49 @@ struct NumberedFile {
 constexpr float kScale = 1.0f / 1048576.0f;
 float Value(std::uint64_t frame) { return static_cast<float>(frame + 1) * kScale; }
 
+// Streams and sources share the file, which outlives every playback that reads it.
+using FilePtr = std::shared_ptr<NumberedFile>;
+FilePtr MakeFile(std::size_t frames, std::size_t damagedAt = SIZE_MAX, bool reopens = true) {
+    auto file = std::make_shared<NumberedFile>();
+    file->frames = frames;
+    file->damagedAt = damagedAt;
+    file->reopens = reopens;
+    return file;
+}
+
 class NumberedStream : public PcmStream {
 public:
-    explicit NumberedStream(const NumberedFile& file) : file_(file) {}
+    explicit NumberedStream(FilePtr file) : file_(std::move(file)) {}
     std::size_t Read(float* out, std::size_t frames) override {
-        const std::size_t end = std::min(file_.frames, file_.damagedAt);
+        const std::size_t end = std::min(file_->frames, file_->damagedAt);
         const std::size_t n = std::min(frames, end - next_);
         for (std::size_t i = 0; i < n; ++i) {
             out[2 * i] = Value(next_ + i);
             out[2 * i + 1] = -Value(next_ + i);
         }
         next_ += n;
-        if (n == 0 && end < file_.frames) error_ = "damaged frame";
+        if (n == 0 && end < file_->frames) error_ = "damaged frame";
         return n;
     }
     const std::string& error() const override { return error_; }
-    std::size_t expectedFrames() const override { return file_.frames; }
+    std::size_t expectedFrames() const override { return file_->frames; }
 
 private:
-    const NumberedFile& file_;
+    FilePtr file_;
     std::size_t next_ = 0;
     std::string error_;
 };
 
 class NumberedSource : public StreamSource {
 public:
-    explicit NumberedSource(const NumberedFile& file) : file_(file) {}
+    explicit NumberedSource(FilePtr file) : file_(std::move(file)) {}
     OpenedStream Open() const override {
-        if (file_.opened++ > 0 && !file_.reopens) return OpenedStream{nullptr, "no such file"};
+        if (file_->opened++ > 0 && !file_->reopens) return OpenedStream{nullptr, "no such file"};
         return OpenedStream{std::make_unique<NumberedStream>(file_), {}};
     }
 
 private:
-    const NumberedFile& file_;
+    FilePtr file_;
 };
 
 class AudioStream : public AudioTest {
@@ -72,7 +82,7 @@ protected:
         StreamCursor::SetWaitForDecoding(false);
         AudioTest::TearDown();
     }
-    ClipPtr Streamed(const NumberedFile& file) {
+    ClipPtr Streamed(const FilePtr& file) {
         DecodeResult r = OpenStreamedClip("numbered", 48000, std::make_shared<NumberedSource>(file));
         EXPECT_TRUE(r.clip) << r.error;
         return r.clip;
@@ -98,35 +108,35 @@ protected:
 // Longer than the ring (so it wraps) and than the head, played in a loop past its end twice:
 // every frame comes in order, and after the end the song starts again at its first frame.
 TEST_F(AudioStream, AStreamedSongPlaysEveryFrameInOrderAndLoopsWithoutASeam) {
-    NumberedFile file{.frames = StreamCursor::kRingFrames + 70001};
+    auto file = MakeFile(StreamCursor::kRingFrames + 70001);
     ClipPtr clip = Streamed(file);
     ASSERT_TRUE(clip->streamed());
     EXPECT_EQ(clip->heldFrames(), kStreamHeadFrames);
-    EXPECT_EQ(clip->samples(), file.frames) << "the announced length until the end is reached";
-    const std::size_t total = 2 * file.frames + 5000;
+    EXPECT_EQ(clip->samples(), file->frames) << "the announced length until the end is reached";
+    const std::size_t total = 2 * file->frames + 5000;
     std::vector<float> left = Play(clip, total, true, 4000);
     std::size_t wrong = 0;
-    for (std::size_t i = 0; i < total; ++i) wrong += left[i] != Value(i % file.frames);
+    for (std::size_t i = 0; i < total; ++i) wrong += left[i] != Value(i % file->frames);
     EXPECT_EQ(wrong, 0u);
-    EXPECT_EQ(clip->knownLength(), file.frames);
+    EXPECT_EQ(clip->knownLength(), file->frames);
     // A clip held whole would take 2 × 4 bytes a frame; the stream holds its head and a ring.
     EXPECT_LE(clip->memoryBytes(), 8 * kStreamHeadFrames);
 }
 
 // A file that ends within the head is held whole: there is nothing left to stream.
 TEST_F(AudioStream, ASongShorterThanTheHeadIsHeldWhole) {
-    NumberedFile file{.frames = 30000};
+    auto file = MakeFile(30000);
     ClipPtr clip = Streamed(file);
     EXPECT_FALSE(clip->streamed());
     EXPECT_EQ(clip->samples(), 30000u);
     EXPECT_EQ(clip->memoryBytes(), 2 * 30000 * sizeof(float));
     std::vector<float> left = Play(clip, 70000, true);
     for (std::size_t i : {0, 29999, 30000, 69999}) EXPECT_EQ(left[i], Value(i % 30000)) << i;
-    EXPECT_EQ(file.opened.load(), 1);
+    EXPECT_EQ(file->opened.load(), 1);
 }
 
 TEST_F(AudioStream, WithoutLoopingTheSongEndsAfterItsLastFrameAndPlayStartsItAgain) {
-    NumberedFile file{.frames = 100000};
+    auto file = MakeFile(100000);
     ClipPtr clip = Streamed(file);
     AudioSource* s = MakeSource();
     s->SetClip(clip);
@@ -135,26 +145,26 @@ TEST_F(AudioStream, WithoutLoopingTheSongEndsAfterItsLastFrameAndPlayStartsItAga
     std::size_t steps = 0;
     while (s->isPlaying() && steps++ < 100) Step();
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_EQ(Left(file.frames - 1), Value(file.frames - 1));
-    EXPECT_EQ(Left(file.frames), 0.0f);
+    EXPECT_EQ(Left(file->frames - 1), Value(file->frames - 1));
+    EXPECT_EQ(Left(file->frames), 0.0f);
     // Each playback reads its own stream from the start.
     device->out.clear();
     s->Play();
     Step();
     EXPECT_EQ(Left(0), Value(0));
     EXPECT_EQ(Left(2999), Value(2999));
-    EXPECT_GE(file.opened.load(), 3);
+    EXPECT_GE(file->opened.load(), 3);
 }
 
 // A stream that stops early plays what decoded, as far as it decoded, and learns its length
 // there; a file that cannot be opened again after the first playback plays its head and ends.
 TEST_F(AudioStream, ADamagedOrVanishedFilePlaysWhatDecodesAndEnds) {
     struct Case {
-        NumberedFile file;
+        FilePtr file;
         std::size_t plays;
     };
-    Case cases[] = {{NumberedFile{.frames = 200000, .damagedAt = 150000}, 150000},
-                    {NumberedFile{.frames = 200000, .reopens = false}, kStreamHeadFrames}};
+    Case cases[] = {{MakeFile(200000, 150000), 150000},
+                    {MakeFile(200000, SIZE_MAX, false), kStreamHeadFrames}};
     for (Case& c : cases) {
         ClipPtr clip = Streamed(c.file);
         AudioSource* s = MakeSource();
@@ -179,7 +189,7 @@ TEST_F(AudioStream, ADamagedOrVanishedFilePlaysWhatDecodesAndEnds) {
 // Reads may reach past the newest mixed frame: that part is rendered from the song as it will
 // play, so the window matches what the next frames then mix, for a clip held whole or streamed.
 TEST_F(AudioStream, AReadAheadOfTheMixShowsTheFramesThatAreMixedNext) {
-    NumberedFile file{.frames = 300000};
+    auto file = MakeFile(300000);
     for (ClipPtr clip : {Streamed(file), MonoClip(300000, 48000, [](std::size_t i) { return Value(i); })}) {
         AudioSource* s = MakeSource();
         s->SetClip(clip);
