@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "settings/PlayerSettings.h"
+#include "ui/BackClosable.h"
 #include "ui/FlashNotice.h"
 #include "ui/SettingsPanel.h"
 
@@ -166,4 +167,21 @@ TEST_F(SettingsPanelTest, BeatSyncAndBeatOffsetAreChosenStoredAndApplied) {
     EXPECT_NE(Texts(panel->gameObject()).find("\xE2\x88\x92" "150 ms"), std::string::npos);
     Tap(panel->beatSyncClassic);
     EXPECT_EQ(PlayerSettings::Applied().beatSync, settings::BeatSync::Classic);
+}
+
+// The back key's order: the topmost open panel closes first (Settings above the flashing
+// note), then the next; with none open nothing is closed.
+TEST_F(SettingsPanelTest, TheTopmostPanelClosesFirst) {
+    engine::GameObject* note = FlashNotice::Show();
+    SettingsPanel* panel = SettingsPanel::Open();
+    Step();
+    ASSERT_TRUE(BackClosable::CloseTopmost());
+    Step();
+    EXPECT_EQ(SettingsPanel::Current(), nullptr);
+    EXPECT_EQ(FlashNotice::Current(), note);
+    ASSERT_TRUE(BackClosable::CloseTopmost());
+    Step();
+    EXPECT_EQ(FlashNotice::Current(), nullptr);
+    EXPECT_FALSE(BackClosable::CloseTopmost());
+    (void)panel;
 }
