@@ -240,9 +240,9 @@ TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsTher
     REQUIRE_XVFB();
     TempDir dir;
     const std::string data = dir / "d";
-    // A tap on the panel's "Full screen" switch (right of its row, 58% down the screen).
+    // A tap on the panel's "Full screen" switch (right of its row, 43% down the screen).
     const std::string script = dir / "tap.txt";
-    WriteText(script, "1.0 tap 0.78 0.578\n");
+    WriteText(script, "1.0 tap 0.78 0.43\n");
     const std::string before = dir / "before.png";
     const std::string after = dir / "after.png";
     const std::string trace = dir / "t.jsonl";
@@ -268,7 +268,7 @@ TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsTher
     ASSERT_EQ(s.width, 360) << run.output;
     ASSERT_EQ(s.height, 640);
     constexpr float kAccentHue = 214.0f;
-    EXPECT_GT(Coverage(s, 0.15, 0.70, 0.85, 0.80, kAccentHue, 10, 0.5f), 0.5) << "the Close button";
+    EXPECT_GT(Coverage(s, 0.15, 0.80, 0.85, 0.845, kAccentHue, 10, 0.5f), 0.5) << "the Close button";
     EXPECT_LT(Coverage(s, 0, 0, 1, 0.15, kAccentHue, 10, 0.5f), 0.01) << "nothing blue above the card";
     // After the tap the window fills the virtual 1280 x 720 display, and the choice is stored.
     Shot f = Load(after);
