@@ -35,7 +35,12 @@ public:
 private:
     struct TextTexture {
         unsigned id = 0;
-        glm::vec2 size{0.0f};
+        /// Size of the texture in pixels, and the font size it was rendered at.
+        glm::vec2 pixels{0.0f};
+        float renderedSize = 1.0f;
+        /// Set when the texture holds the text in its colours over a halo `pad` pixels wide.
+        bool outlined = false;
+        float pad = 0.0f;
         long long lastUsed = 0;
     };
     const TextTexture& TextFor(const UiDraw& draw);

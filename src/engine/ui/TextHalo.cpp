@@ -1,0 +1,99 @@
+#include "engine/ui/TextHalo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+// Glyph pixels at least this covered are the halo's seeds.
+constexpr std::uint8_t kSeed = 128;
+// A diagonal step of the two-pass distance sweep.
+constexpr float kDiagonal = 1.41421356f;
+
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
+std::vector<std::uint8_t> HaloCoverage(const std::uint8_t* coverage, int width, int height, float radius, int pad) {
+    pad = std::max(pad, 0);
+    const int w = width + 2 * pad;
+    const int h = height + 2 * pad;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)), 0);
+    if (w <= 0 || h <= 0) return out;
+    // Distance in pixels to the nearest seed, by a forward and a backward chamfer sweep (within
+    // about 8% of the true distance, plenty for a soft edge).
+    const float far = std::numeric_limits<float>::max() / 4.0f;
+    std::vector<float> d(out.size(), far);
+    auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] >= kSeed)
+                d[at(x + pad, y + pad)] = 0.0f;
+    auto relax = [&](int x, int y, int dx, int dy, float step) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
+        d[at(x, y)] = std::min(d[at(x, y)], d[at(nx, ny)] + step);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            relax(x, y, -1, 0, 1.0f);
+            relax(x, y, 0, -1, 1.0f);
+            relax(x, y, -1, -1, kDiagonal);
+            relax(x, y, 1, -1, kDiagonal);
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            relax(x, y, 1, 0, 1.0f);
+            relax(x, y, 0, 1, 1.0f);
+            relax(x, y, 1, 1, kDiagonal);
+            relax(x, y, -1, 1, kDiagonal);
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // A seed's centre lies half a pixel inside the glyph's edge, and the halo's own edge
+            // is smoothed over one pixel: full up to `radius` out, gone half a pixel later.
+            float halo = radius + 1.0f - d[at(x, y)];
+            float glyph = 0.0f;
+            const int gx = x - pad, gy = y - pad;
+            if (gx >= 0 && gy >= 0 && gx < width && gy < height)
+                glyph = coverage[static_cast<std::size_t>(gy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(gx)] / 255.0f;
+            out[at(x, y)] = Byte(std::max(halo, glyph));
+        }
+    return out;
+}
+
+std::vector<std::uint8_t> CompositeOutlined(const std::uint8_t* coverage, int width, int height,
+                                            const std::vector<std::uint8_t>& haloCoverage, int pad,
+                                            const glm::vec3& ink, const glm::vec3& halo) {
+    pad = std::max(pad, 0);
+    const int w = width + 2 * pad;
+    const int h = height + 2 * pad;
+    std::vector<std::uint8_t> out(haloCoverage.size() * 4, 0);
+    if (w <= 0 || h <= 0 || haloCoverage.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+            const int gx = x - pad, gy = y - pad;
+            float g = 0.0f;
+            if (gx >= 0 && gy >= 0 && gx < width && gy < height)
+                g = coverage[static_cast<std::size_t>(gy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(gx)] / 255.0f;
+            const float o = haloCoverage[i] / 255.0f;
+            // The ink over the halo: a = g + o (1 - g), colour weighted by each one's share.
+            const float a = g + o * (1.0f - g);
+            glm::vec3 c = a > 0.0f ? (ink * g + halo * (o * (1.0f - g))) / a : ink;
+            out[i * 4 + 0] = Byte(c.r);
+            out[i * 4 + 1] = Byte(c.g);
+            out[i * 4 + 2] = Byte(c.b);
+            out[i * 4 + 3] = Byte(a);
+        }
+    return out;
+}
+
+float HaloPixels(float width, float scale) {
+    if (width <= 0.0f) return 0.0f;
+    return std::max(width * scale, 1.0f);
+}
+
+}  // namespace engine
