@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SoftShapes.h"
 #include "engine/render/Texture.h"
 #include "world/ColorManager.h"
 #include "world/CurvedManager.h"
@@ -51,14 +52,16 @@ std::shared_ptr<Mesh> CubeMesh() {
     return mesh;
 }
 
-// A point's ball. Points grow many times over as the combo fills (ten times the meter's scale
-// bonus is added to their size), so the ball is drawn at 0.7 of the size it is given.
-std::shared_ptr<Mesh> PointMesh() {
-    auto mesh = Meshes::Sphere(16, 10);
-    std::vector<glm::vec3> v = mesh->vertices();
-    for (auto& p : v) p *= 0.7f;
-    mesh->SetVertices(std::move(v));
-    return mesh;
+// The player's ball: a deep indigo that no point colour comes near (points run from white to
+// red) and that stays darker than every tube colour, lit or in fog.
+constexpr glm::vec4 kPlayerColor{0.10f, 0.07f, 0.30f, 1.0f};
+
+// A curved, see-through material whose texture is a soft round shadow of the given darkness.
+Material* SoftShadow(const std::string& name, float darkness) {
+    Material* m = Curved(name, {0.0f, 0.0f, 0.0f, 1.0f}, "CurvedUnlit");
+    if (!m->GetTexture("_MainTex")) m->SetTexture("_MainTex", SoftShapes::Blob(64, darkness, name));
+    m->SetFloat("_Transparent", 1.0f);
+    return m;
 }
 
 void AddMesh(GameObject* go, std::shared_ptr<Mesh> mesh, Material* material) {
@@ -74,10 +77,10 @@ TunnelLook TunnelLook::Make() {
     const glm::vec3 box{TubeGeometry::cubeWidth, TubeGeometry::cubeThickness, TubeGeometry::cubeLength};
     const glm::vec3 cell = box / glm::vec3(kGridX, kGridY, kGridZ);
     look.cube = CubeLook{CubeMesh(), platform, cell, -0.5f * box};
-    look.point = PointLook{PointMesh(), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
-                           Curved("Tunnel/PointShadow", {0, 0, 0, 0.3f}, "CurvedUnlit")};
-    look.player = Curved("Tunnel/Player", {0.95f, 0.35f, 0.3f, 1.0f});
-    look.shadow = Curved("Tunnel/Shadow", {0, 0, 0, 0.35f}, "CurvedUnlit");
+    look.point = PointLook{Meshes::Sphere(16, 10), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
+                           SoftShadow("Tunnel/PointShadow", 0.30f)};
+    look.player = Curved("Tunnel/Player", kPlayerColor);
+    look.shadow = SoftShadow("Tunnel/Shadow", 0.45f);
     look.sparks = Curved("Tunnel/Sparks", {1.0f, 0.7f, 0.25f, 1.0f}, "CurvedUnlit");
     look.sky = Materials::Get("Tunnel/Sky", "Unlit");
     if (!look.sky->GetTexture("_MainTex")) {

@@ -17,6 +17,7 @@
 #include "ui/AnimPanelInfoAtPlayerStart.h"
 #include "ui/BestScoreText.h"
 #include "ui/ButtonTransitionAnimation.h"
+#include "ui/HoldHints.h"
 #include "ui/LastScoreText.h"
 #include "ui/MenuManager.h"
 #include "ui/RunButtons.h"
@@ -74,7 +75,17 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return label;
 }
 
-// A full-screen canvas group that a menu manager shows and hides.
+// Halo widths, in canvas units, that keep the run's texts readable over every tube colour.
+constexpr float kHalo = 2.0f;
+constexpr float kThinHalo = 1.5f;
+
+// Gives a text a light halo round its glyphs; returns the text.
+Text* Haloed(Text* text, float width = kHalo) {
+    text->outlineColor = kWhite;
+    text->outlineWidth = width;
+    return text;
+}
+
 // A full-screen canvas group that a menu manager shows and hides, over a milky veil that keeps
 // its texts readable against the tube.
 CanvasGroup* MenuGroup(const std::string& name, Transform* canvas) {
@@ -105,7 +116,8 @@ Text* ScoreCard(const std::string& name, Transform* parent, float x, float y) {
     auto* back = card->gameObject()->AddComponent<Image>();
     back->color = kCard;
     back->raycastTarget = false;
-    return Label(name + "Text", card->transform(), "", 18, kInk, kCentre, {0.0f, 0.0f}, {132.0f, 44.0f});
+    return Haloed(Label(name + "Text", card->transform(), "", 18, kInk, kCentre, {0.0f, 0.0f}, {132.0f, 44.0f}),
+                  kThinHalo);
 }
 
 template <class T>
@@ -137,35 +149,41 @@ void BuildHud() {
     Transform* canvas = MakeCanvas("HudCanvas", 0)->transform();
 
     auto* score = Label("ScoreHud", canvas, "0", 46, kInk, kTop, {0.0f, -42.0f}, {160.0f, 56.0f});
-    Attach<ScoreText>(score);
+    Attach<ScoreText>(Haloed(score));
 
     // The speed value and its caption switch on together when the run starts.
     auto* speedHolder = Rect("SpeedHud", canvas, {0.0f, 1.0f}, {90.0f, 50.0f}, {58.0f, -40.0f});
     auto* speed = Label("SpeedValue", speedHolder->transform(), "0.0", 22, kInk, kCentre, {0.0f, -7.0f},
                         {90.0f, 28.0f}, TextAnchor::MiddleLeft, false);
-    Label("SpeedCaption", speed->transform(), "SPEED", 10, kSoftInk, kCentre, {0.0f, 19.0f}, {90.0f, 14.0f},
-          TextAnchor::MiddleLeft);
+    Haloed(speed);
+    Haloed(Label("SpeedCaption", speed->transform(), "SPEED", 10, kSoftInk, kCentre, {0.0f, 19.0f},
+                 {90.0f, 14.0f}, TextAnchor::MiddleLeft),
+           kThinHalo);
     auto* speedText = speedHolder->gameObject()->AddComponent<SpeedText>();
     speedText->text = speed;
 
     auto* popupHolder = Rect("SpeedPopupHud", canvas, kTop, {120.0f, 30.0f}, {0.0f, -92.0f});
     auto* popup = Label("SpeedPopup", popupHolder->transform(), "", 16, kAccent, kCentre, {0.0f, 0.0f},
                         {120.0f, 30.0f}, TextAnchor::MiddleCenter, false);
-    popupHolder->gameObject()->AddComponent<SpeedAddText>()->text = popup;
+    popupHolder->gameObject()->AddComponent<SpeedAddText>()->text = Haloed(popup, kThinHalo);
 }
 
 // The hold hints: one card per half of the screen, well above the banner's strip and clear of
 // the floor right under the player, hinged on the screen's edge so that it swings in like a door.
 void BuildHoldHints() {
     Transform* canvas = MakeCanvas("HintCanvas", 1)->transform();
+    // Built inactive: the hints find both cards in place when they wake.
+    auto* hintsObject = GameObject::Create("HoldHints", canvas, false);
+    auto* hints = hintsObject->AddComponent<HoldHints>();
     for (bool right : {false, true}) {
         const float side = right ? 1.0f : 0.0f;
         auto* rect = Rect(right ? "HintRight" : "HintLeft", canvas, {side, 0.0f}, {124.0f, 50.0f},
                           {right ? -8.0f : 8.0f, kBannerHeight + 110.0f}, false);
         rect->SetPivot({side, 0.5f});
         auto* back = rect->gameObject()->AddComponent<Image>();
-        back->color = {1.0f, 1.0f, 1.0f, 0.62f};
+        back->color = hints->restColour;
         back->raycastTarget = false;
+        (right ? hints->right : hints->left) = {rect->gameObject()->AddComponent<CanvasGroup>(), back};
         Label("HintTitle", rect->transform(), right ? "HOLD RIGHT  \u25B6" : "\u25C0  HOLD LEFT", 14, kInk,
               kCentre, {0.0f, 8.0f}, {120.0f, 20.0f});
         Label("HintLine", rect->transform(), right ? "to turn right" : "to turn left", 11, kSoftInk, kCentre,
@@ -173,6 +191,7 @@ void BuildHoldHints() {
         rect->gameObject()->AddComponent<AnimPanelInfoAtPlayerStart>()->isRight = right;
         rect->gameObject()->SetActive(true);
     }
+    hintsObject->SetActive(true);
 }
 
 CanvasGroup* BuildStartMenu(Transform* canvas, Quorvel::Mivu::UIController& controller) {
