@@ -39,6 +39,8 @@ constexpr float kBannerHeight = 50.0f;
 constexpr glm::vec4 kInk{0.25f, 0.15f, 0.24f, 1.0f};
 constexpr glm::vec4 kSoftInk{0.45f, 0.32f, 0.43f, 1.0f};
 constexpr glm::vec4 kAccent{0.66f, 0.30f, 0.45f, 1.0f};
+// The speed-change pop-up's ink: the accent deepened, so that it keeps its contrast on its halo.
+constexpr glm::vec4 kPopupInk{0.55f, 0.16f, 0.34f, 1.0f};
 constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 0.80f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -75,14 +77,13 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return label;
 }
 
-// Halo widths, in canvas units, that keep the run's texts readable over every tube colour.
+// Halo width, in canvas units, that keeps the run's texts readable over every tube colour.
 constexpr float kHalo = 2.0f;
-constexpr float kThinHalo = 1.5f;
 
 // Gives a text a light halo round its glyphs; returns the text.
-Text* Haloed(Text* text, float width = kHalo) {
+Text* Haloed(Text* text) {
     text->outlineColor = kWhite;
-    text->outlineWidth = width;
+    text->outlineWidth = kHalo;
     return text;
 }
 
@@ -116,8 +117,7 @@ Text* ScoreCard(const std::string& name, Transform* parent, float x, float y) {
     auto* back = card->gameObject()->AddComponent<Image>();
     back->color = kCard;
     back->raycastTarget = false;
-    return Haloed(Label(name + "Text", card->transform(), "", 18, kInk, kCentre, {0.0f, 0.0f}, {132.0f, 44.0f}),
-                  kThinHalo);
+    return Haloed(Label(name + "Text", card->transform(), "", 18, kInk, kCentre, {0.0f, 0.0f}, {132.0f, 44.0f}));
 }
 
 template <class T>
@@ -156,16 +156,15 @@ void BuildHud() {
     auto* speed = Label("SpeedValue", speedHolder->transform(), "0.0", 22, kInk, kCentre, {0.0f, -7.0f},
                         {90.0f, 28.0f}, TextAnchor::MiddleLeft, false);
     Haloed(speed);
-    Haloed(Label("SpeedCaption", speed->transform(), "SPEED", 10, kSoftInk, kCentre, {0.0f, 19.0f},
-                 {90.0f, 14.0f}, TextAnchor::MiddleLeft),
-           kThinHalo);
+    Haloed(Label("SpeedCaption", speed->transform(), "SPEED", 10, kInk, kCentre, {0.0f, 19.0f},
+                 {90.0f, 14.0f}, TextAnchor::MiddleLeft));
     auto* speedText = speedHolder->gameObject()->AddComponent<SpeedText>();
     speedText->text = speed;
 
     auto* popupHolder = Rect("SpeedPopupHud", canvas, kTop, {120.0f, 30.0f}, {0.0f, -92.0f});
-    auto* popup = Label("SpeedPopup", popupHolder->transform(), "", 16, kAccent, kCentre, {0.0f, 0.0f},
+    auto* popup = Label("SpeedPopup", popupHolder->transform(), "", 16, kPopupInk, kCentre, {0.0f, 0.0f},
                         {120.0f, 30.0f}, TextAnchor::MiddleCenter, false);
-    popupHolder->gameObject()->AddComponent<SpeedAddText>()->text = Haloed(popup, kThinHalo);
+    popupHolder->gameObject()->AddComponent<SpeedAddText>()->text = Haloed(popup);
 }
 
 // The hold hints: one card per half of the screen, well above the banner's strip and clear of

@@ -90,8 +90,8 @@ TEST_F(UiFixture, TextDrawsCarryTheirHaloAndTheSizeTheyAreShownAt) {
     EXPECT_FLOAT_EQ(draws[1].pixelSize, 16.0f * 5.0f * scale);
     EXPECT_TRUE(draws[1].scaled);
     EXPECT_FLOAT_EQ(draws[1].outlinePixels, 1.5f * 5.0f * scale);
-    // A tiny halo keeps at least one pixel.
-    EXPECT_FLOAT_EQ(HaloPixels(0.1f, 0.5f), 1.0f);
+    // A thin halo keeps enough pixels to clear the glyphs' soft edges.
+    EXPECT_FLOAT_EQ(HaloPixels(0.1f, 0.5f), 3.0f);
     EXPECT_FLOAT_EQ(HaloPixels(0.0f, 3.0f), 0.0f);
 }
 

@@ -31,10 +31,14 @@ struct Figures {
 double Ratio(const Rgb& a, const Rgb& b);
 
 /// Measures a text of colour `ink` inside `box` of an RGBA image (rows from the top): glyph
-/// pixels are those within `tolerance` (Euclidean, 0..255 units) of the ink; the band is every
-/// pixel, not itself ink, whose distance to the nearest glyph pixel (in whole pixels, counted
-/// as a king moves) lies between `bandFrom` and `bandTo`. No ink found gives all zeros.
+/// pixels are those within `tolerance` (Euclidean, 0..255 units) of the ink and, with a `halo`
+/// colour, the glyphs' antialiased edge where it is more ink than halo (at least half covered);
+/// the band is every pixel, not itself glyph, whose distance to the nearest glyph pixel (in
+/// pixels, within 8% of the straight distance) lies between `bandFrom` and `bandTo`. The glyphs of
+/// other texts nearby, given by their inks in `others` (drawn over the same halo), are not
+/// counted in the band. No ink found gives all zeros.
 Figures Measure(const std::vector<std::uint8_t>& rgba, int width, int height, const Box& box, const Rgb& ink,
-                int bandFrom = 2, int bandTo = 3, int tolerance = 40);
+                const Rgb* halo = nullptr, const std::vector<Rgb>& others = {}, float bandFrom = 1.5f, float bandTo = 3.0f,
+                int tolerance = 12);
 
 }  // namespace ContrastProbe

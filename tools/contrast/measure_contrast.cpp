@@ -2,7 +2,9 @@
 // right round its glyphs. Also writes the preferences that start a run in a chosen tube colour,
 // so the measure can be taken over the darkest and the lightest colours the scheme can draw.
 //
-//   measure_contrast IMAGE.png X Y W H RRGGBB [NAME]   one line of figures (box in pixels, top-left)
+//   measure_contrast IMAGE.png X Y W H INK[/HALO[/OTHER...]] [NAME]   one line of figures (box
+//       in pixels, top-left; colours as RRGGBB: the text's ink, its halo, the inks of other
+//       texts in the box, whose glyphs are not counted as the text's surroundings)
 //   measure_contrast tube-prefs H S L                   prefs.json text for a tube colour (HSL, 0..1)
 //   measure_contrast tube-extremes                      the darkest and lightest tube colours, HSL
 #include <cmath>
@@ -32,7 +34,7 @@ double Luminance(const glm::vec4& c) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: measure_contrast IMAGE.png X Y W H RRGGBB [NAME]\n"
+                 "usage: measure_contrast IMAGE.png X Y W H INK[/HALO[/OTHER...]] [NAME]\n"
                  "       measure_contrast tube-prefs H S L\n"
                  "       measure_contrast tube-extremes\n");
     return 2;
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "tube-prefs")
         return TubePrefs(std::stof(argv[2]), std::stof(argv[3]), std::stof(argv[4]));
     if (argc == 2 && std::string(argv[1]) == "tube-extremes") return TubeExtremes();
-    if (argc != 8 && argc != 9) return Usage();
+    if (argc != 7 && argc != 8) return Usage();
     std::ifstream in(argv[1], std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
@@ -82,10 +84,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     ContrastProbe::Box box{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
-    unsigned ink = std::stoul(argv[6], nullptr, 16);
-    ContrastProbe::Rgb colour{static_cast<int>(ink >> 16 & 255), static_cast<int>(ink >> 8 & 255), static_cast<int>(ink & 255)};
-    ContrastProbe::Figures f = ContrastProbe::Measure(image->rgba, image->width, image->height, box, colour);
-    std::printf("%s ink %d band %d lowest %.2f p5 %.2f median %.2f\n", argc == 9 ? argv[8] : argv[1], f.inkPixels,
+    auto rgb = [](const std::string& hex) {
+        const unsigned v = static_cast<unsigned>(std::stoul(hex, nullptr, 16));
+        return ContrastProbe::Rgb{static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
+    };
+    std::vector<ContrastProbe::Rgb> colours;
+    std::stringstream spec(argv[6]);
+    for (std::string part; std::getline(spec, part, '/');) colours.push_back(rgb(part));
+    if (colours.empty()) return Usage();
+    const std::vector<ContrastProbe::Rgb> others(colours.size() > 2 ? colours.begin() + 2 : colours.end(), colours.end());
+    ContrastProbe::Figures f = ContrastProbe::Measure(image->rgba, image->width, image->height, box, colours[0],
+                                                      colours.size() > 1 ? &colours[1] : nullptr, others);
+    std::printf("%s ink %d band %d lowest %.2f p5 %.2f median %.2f\n", argc == 8 ? argv[7] : argv[1], f.inkPixels,
                 f.bandPixels, f.lowest, f.fifth, f.median);
     return f.inkPixels > 0 ? 0 : 1;
 }

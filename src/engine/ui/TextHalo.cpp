@@ -10,6 +10,8 @@ namespace {
 constexpr std::uint8_t kSeed = 128;
 // A diagonal step of the two-pass distance sweep.
 constexpr float kDiagonal = 1.41421356f;
+// A halo narrower than this does not clear the antialiased edges of small glyphs.
+constexpr float kLeastHaloPixels = 3.0f;
 
 std::uint8_t Byte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -93,7 +95,7 @@ std::vector<std::uint8_t> CompositeOutlined(const std::uint8_t* coverage, int wi
 
 float HaloPixels(float width, float scale) {
     if (width <= 0.0f) return 0.0f;
-    return std::max(width * scale, 1.0f);
+    return std::max(width * scale, kLeastHaloPixels);
 }
 
 }  // namespace engine

@@ -19,7 +19,8 @@ std::vector<std::uint8_t> CompositeOutlined(const std::uint8_t* coverage, int wi
                                             const glm::vec3& ink, const glm::vec3& halo);
 
 /// Pixels of halo round a text whose halo is `width` canvas units wide at `scale` pixels per
-/// unit: none for no width, else at least one pixel so that small texts keep it.
+/// unit: none for no width, else at least three pixels, so that it clears the antialiased edges of
+/// small glyphs.
 float HaloPixels(float width, float scale);
 
 }  // namespace engine
