@@ -111,3 +111,18 @@ void RunTestInsideXvfb(const std::string& test, const char* insideVariable, cons
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
+
+void HueSat(const std::uint8_t* p, float& hue, float& sat) {
+    float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
+    float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+    sat = mx > 0.0f ? d / mx : 0.0f;
+    if (d <= 0.0f) {
+        hue = 0.0f;
+    } else if (mx == r) {
+        hue = 60.0f * std::fmod((g - b) / d + 6.0f, 6.0f);
+    } else if (mx == g) {
+        hue = 60.0f * ((b - r) / d + 2.0f);
+    } else {
+        hue = 60.0f * ((r - g) / d + 4.0f);
+    }
+}

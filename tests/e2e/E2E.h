@@ -35,3 +35,6 @@ void AddKicks(std::vector<float>& samples, std::uint32_t rate, const std::vector
 /// test itself returns early through this call when the variable is not set. `firstDisplay`
 /// spreads the display numbers of different programs apart.
 void RunTestInsideXvfb(const std::string& test, const char* insideVariable, const std::string& screen, int firstDisplay);
+
+/// Hue in degrees (0..360) and saturation (spread over the brightest channel) of an RGB pixel.
+void HueSat(const std::uint8_t* rgb, float& hue, float& sat);

@@ -36,22 +36,6 @@ struct Shot {
     std::vector<std::uint8_t> rgba;
 };
 
-// Hue in degrees and saturation (of the brightest channel) of a pixel.
-void HueSat(const std::uint8_t* p, float& hue, float& sat) {
-    float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
-    float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
-    sat = mx > 0.0f ? d / mx : 0.0f;
-    if (d <= 0.0f) {
-        hue = 0.0f;
-    } else if (mx == r) {
-        hue = 60.0f * std::fmod((g - b) / d + 6.0f, 6.0f);
-    } else if (mx == g) {
-        hue = 60.0f * ((b - r) / d + 2.0f);
-    } else {
-        hue = 60.0f * ((r - g) / d + 4.0f);
-    }
-}
-
 float HueGap(float a, float b) {
     float d = std::abs(a - b);
     return std::min(d, 360.0f - d);

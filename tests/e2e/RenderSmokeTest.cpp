@@ -67,22 +67,6 @@ Shot Load(const std::string& path) {
     return {image->width, image->height, std::move(image->rgba)};
 }
 
-// Hue in degrees and saturation of a pixel.
-void HueSat(const std::uint8_t* p, float& hue, float& sat) {
-    float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
-    float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
-    sat = mx > 0.0f ? d / mx : 0.0f;
-    if (d <= 0.0f) {
-        hue = 0.0f;
-    } else if (mx == r) {
-        hue = 60.0f * std::fmod((g - b) / d + 6.0f, 6.0f);
-    } else if (mx == g) {
-        hue = 60.0f * ((b - r) / d + 2.0f);
-    } else {
-        hue = 60.0f * ((r - g) / d + 4.0f);
-    }
-}
-
 // Share of the pixels in a rectangle (fractions of the image) whose hue lies within tolerance
 // degrees of the given hue, with at least the given saturation.
 double Coverage(const Shot& s, double x0, double y0, double x1, double y1, float hue, float tolerance, float minSat) {
