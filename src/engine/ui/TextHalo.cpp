@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace engine {
 namespace {
@@ -13,8 +12,9 @@ constexpr float kDiagonal = 1.41421356f;
 // A halo narrower than this does not clear the antialiased edges of small glyphs.
 constexpr float kLeastHaloPixels = 3.0f;
 
+// Rounded to the nearest byte (a plain add and cast: this runs for every pixel of a texture).
 std::uint8_t Byte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 }  // namespace
 
@@ -25,38 +25,34 @@ std::vector<std::uint8_t> HaloCoverage(const std::uint8_t* coverage, int width, 
     std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)), 0);
     if (w <= 0 || h <= 0) return out;
     // Distance in pixels to the nearest seed, by a forward and a backward chamfer sweep (within
-    // about 8% of the true distance, plenty for a soft edge).
-    const float far = std::numeric_limits<float>::max() / 4.0f;
-    std::vector<float> d(out.size(), far);
-    auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
+    // about 8% of the true distance, plenty for a soft edge), over a grid with a border of one
+    // far cell on every side so that the sweeps need no bounds checks.
+    const float far = 1e9f;
+    const std::size_t stride = static_cast<std::size_t>(w) + 2;
+    std::vector<float> grid(stride * (static_cast<std::size_t>(h) + 2), far);
+    auto cell = [&](int x, int y) { return &grid[(static_cast<std::size_t>(y) + 1) * stride + static_cast<std::size_t>(x) + 1]; };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             if (coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] >= kSeed)
-                d[at(x + pad, y + pad)] = 0.0f;
-    auto relax = [&](int x, int y, int dx, int dy, float step) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
-        d[at(x, y)] = std::min(d[at(x, y)], d[at(nx, ny)] + step);
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            relax(x, y, -1, 0, 1.0f);
-            relax(x, y, 0, -1, 1.0f);
-            relax(x, y, -1, -1, kDiagonal);
-            relax(x, y, 1, -1, kDiagonal);
-        }
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = w - 1; x >= 0; --x) {
-            relax(x, y, 1, 0, 1.0f);
-            relax(x, y, 0, 1, 1.0f);
-            relax(x, y, 1, 1, kDiagonal);
-            relax(x, y, -1, 1, kDiagonal);
-        }
+                *cell(x + pad, y + pad) = 0.0f;
+    const std::ptrdiff_t up = -static_cast<std::ptrdiff_t>(stride);
+    for (int y = 0; y < h; ++y) {
+        float* c = cell(0, y);
+        for (int x = 0; x < w; ++x, ++c)
+            *c = std::min({*c, c[-1] + 1.0f, c[up] + 1.0f, c[up - 1] + kDiagonal, c[up + 1] + kDiagonal});
+    }
+    const std::ptrdiff_t down = static_cast<std::ptrdiff_t>(stride);
+    for (int y = h - 1; y >= 0; --y) {
+        float* c = cell(w - 1, y);
+        for (int x = w - 1; x >= 0; --x, --c)
+            *c = std::min({*c, c[1] + 1.0f, c[down] + 1.0f, c[down + 1] + kDiagonal, c[down - 1] + kDiagonal});
+    }
+    auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x); };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             // A seed's centre lies half a pixel inside the glyph's edge, and the halo's own edge
             // is smoothed over one pixel: full up to `radius` out, gone half a pixel later.
-            float halo = radius + 1.0f - d[at(x, y)];
+            float halo = radius + 1.0f - *cell(x, y);
             float glyph = 0.0f;
             const int gx = x - pad, gy = y - pad;
             if (gx >= 0 && gy >= 0 && gx < width && gy < height)

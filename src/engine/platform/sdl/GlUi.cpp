@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,13 @@ void main() {
 // Text textures unused for this many frames are deleted.
 constexpr long long kTextFrames = 120;
 // Texts are rendered at their whole size, except those that an animation scales beyond this
-// many pixels: these take the next step of a ladder 6% apart, so that a growing text reuses a
+// many pixels: these take the next step of a ladder 15% apart, so that a growing text reuses a
 // few renderings (each drawn a little smaller than rendered, never stretched) instead of one
 // per frame.
 constexpr float kExactSizes = 24.0f;
-constexpr float kSizeStep = 1.06f;
+constexpr float kSizeStep = 1.15f;
+// An animated text reuses a rendering of itself up to this many times larger than it is shown.
+constexpr float kReuseRange = 1.5f;
 
 int RenderedSize(float pixelSize, bool scaled) {
     if (!scaled || !(pixelSize > kExactSizes)) return std::max(static_cast<int>(std::lround(pixelSize)), 1);
@@ -131,32 +134,39 @@ bool GlUi::Init(std::string& error) {
 }
 
 const GlUi::TextTexture& GlUi::TextFor(const UiDraw& draw) {
-    const int size = RenderedSize(draw.pixelSize, draw.scaled);
-    const int halo = static_cast<int>(std::ceil(draw.outlinePixels));
-    std::string key = std::to_string(size) + ":" + std::to_string(Column(draw.alignment)) + ":";
+    // The halo as a share of the font size (in thousandths), so that one rendering serves a
+    // text at every size it is scaled to.
+    const int haloShare = draw.outlinePixels > 0.0f
+                              ? std::max(1, static_cast<int>(std::lround(draw.outlinePixels / std::max(draw.pixelSize, 1.0f) * 1000.0f)))
+                              : 0;
+    std::string identity = std::to_string(Column(draw.alignment)) + ":";
     // An outlined text is drawn in its own colours, so they are part of what it looks like.
-    if (halo > 0) key += std::to_string(halo) + ":" + ColourKey(glm::vec3(draw.color)) + ColourKey(draw.outlineColor) + ":";
-    key += draw.text;
-    auto [it, added] = texts_.try_emplace(key);
+    if (haloShare > 0) identity += std::to_string(haloShare) + ":" + ColourKey(glm::vec3(draw.color)) + ColourKey(draw.outlineColor) + ":";
+    identity += draw.text;
+    int size = RenderedSize(draw.pixelSize, draw.scaled);
+    if (draw.scaled) {
+        // A rendering up to kReuseRange times larger than shown is drawn scaled down: an
+        // animation passing through many sizes makes only a few.
+        std::set<int>& sizes = scaledSizes_[identity];
+        auto larger = sizes.lower_bound(static_cast<int>(std::ceil(draw.pixelSize)));
+        if (larger != sizes.end() && static_cast<float>(*larger) <= draw.pixelSize * kReuseRange) size = *larger;
+        else sizes.insert(size);
+    }
+    auto [it, added] = texts_.try_emplace(std::to_string(size) + ":" + identity);
     TextTexture& t = it->second;
     t.lastUsed = frame_;
     if (!added) return t;
+    if (draw.scaled) t.identity = identity;
+    t.renderedSize = static_cast<float>(size);
     // A text that cannot be drawn keeps an empty entry, so its error is logged once.
     SDL_Surface* surface = font_->Render(draw.text, static_cast<float>(size), Column(draw.alignment));
     if (!surface) return t;
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    if (halo > 0) {
-        // Coverage of the white glyphs is their alpha (the surface's top byte).
-        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
-        for (int y = 0; y < surface->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-            for (int x = 0; x < surface->w; ++x)
-                coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w) + static_cast<std::size_t>(x)] =
-                    static_cast<std::uint8_t>(row[x] >> 24);
-        }
+    if (haloShare > 0) {
+        const std::vector<std::uint8_t> coverage = GlyphCoverage(*surface);
         // The halo's width in the rendered size's pixels.
-        const float radius = draw.outlinePixels * static_cast<float>(size) / std::max(draw.pixelSize, 1.0f);
+        const float radius = std::max(static_cast<float>(haloShare) / 1000.0f * static_cast<float>(size), 1.0f);
         const int pad = static_cast<int>(std::ceil(radius)) + 1;
         std::vector<std::uint8_t> rgba =
             CompositeOutlined(coverage.data(), surface->w, surface->h, HaloCoverage(coverage.data(), surface->w, surface->h, radius, pad),
@@ -172,7 +182,6 @@ const GlUi::TextTexture& GlUi::TextFor(const UiDraw& draw) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         t.pixels = glm::vec2(static_cast<float>(surface->w), static_cast<float>(surface->h));
     }
-    t.renderedSize = static_cast<float>(size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -215,6 +224,13 @@ void GlUi::BeginFrame() {
     std::erase_if(texts_, [this](auto& entry) {
         if (frame_ - entry.second.lastUsed <= kTextFrames) return false;
         if (entry.second.id) glDeleteTextures(1, &entry.second.id);
+        if (!entry.second.identity.empty()) {
+            auto sizes = scaledSizes_.find(entry.second.identity);
+            if (sizes != scaledSizes_.end()) {
+                sizes->second.erase(static_cast<int>(entry.second.renderedSize));
+                if (sizes->second.empty()) scaledSizes_.erase(sizes);
+            }
+        }
         return true;
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,8 @@ private:
         bool outlined = false;
         float pad = 0.0f;
         long long lastUsed = 0;
+        /// For a rendering of a scaled text: what it shows apart from its size.
+        std::string identity;
     };
     const TextTexture& TextFor(const UiDraw& draw);
     void AppendText(const UiDraw& draw, const TextTexture& texture, std::vector<UiVertex>& out) const;
@@ -57,6 +60,8 @@ private:
     unsigned white_ = 0;
     long long frame_ = 0;
     std::unordered_map<std::string, TextTexture> texts_;
+    /// Sizes rendered of each scaled text, by what it shows apart from its size.
+    std::unordered_map<std::string, std::set<int>> scaledSizes_;
     std::vector<UiVertex> scratch_;
 };
 

@@ -77,6 +77,17 @@ int ForEachLine(std::string_view text, Each each) {
 }
 }  // namespace
 
+std::vector<std::uint8_t> GlyphCoverage(const SDL_Surface& surface) {
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(std::max(surface.w, 0)) * static_cast<std::size_t>(std::max(surface.h, 0)));
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.w) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(row[x] >> 24);
+    }
+    return coverage;
+}
+
 SdlFont::SdlFont() = default;
 
 SdlFont::~SdlFont() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -14,6 +15,10 @@ struct SDL_Surface;
 namespace engine::sdl {
 
 class FontLookup;
+
+/// The glyph coverage of a surface that SdlFont::Render made (its alpha), one byte per pixel,
+/// rows from the top.
+std::vector<std::uint8_t> GlyphCoverage(const SDL_Surface& surface);
 
 /// The UI's font through SDL_ttf: the system's sans font as fontconfig names it, else DejaVu Sans.
 /// A character the font has no glyph for is drawn from another installed font that has one
