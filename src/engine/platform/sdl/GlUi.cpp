@@ -55,10 +55,13 @@ constexpr float kSizeStep = 1.15f;
 // An animated text reuses a rendering of itself up to this many times larger than it is shown.
 constexpr float kReuseRange = 1.5f;
 
+// The whole pixel size a text is rendered at: its own, or the ladder's next step; never above
+// the font's largest (a larger text is drawn from that rendering).
 int RenderedSize(float pixelSize, bool scaled) {
-    if (!scaled || !(pixelSize > kExactSizes)) return std::max(static_cast<int>(std::lround(pixelSize)), 1);
+    if (!scaled || !(pixelSize > kExactSizes))
+        return std::clamp(static_cast<int>(std::lround(pixelSize)), 1, SdlFont::largestSize);
     const float steps = std::ceil(std::log(pixelSize / kExactSizes) / std::log(kSizeStep) - 1e-4f);
-    return static_cast<int>(std::ceil(kExactSizes * std::pow(kSizeStep, steps)));
+    return std::min(static_cast<int>(std::ceil(kExactSizes * std::pow(kSizeStep, steps))), SdlFont::largestSize);
 }
 
 // Red, green and blue as whole bytes, for the key of an outlined text's texture.

@@ -14,7 +14,7 @@ namespace engine::sdl {
 namespace {
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Sizes are opened per whole pixel; far larger ones would only waste memory.
-constexpr int kLargestSize = 512;
+constexpr int kLargestSize = SdlFont::largestSize;
 // The size a face is opened at to ask which characters it has, when no size is open yet.
 constexpr int kProbeSize = 32;
 // Characters no font has are logged one line each up to this many, then once more in all.

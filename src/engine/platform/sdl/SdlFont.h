@@ -28,6 +28,9 @@ std::vector<std::uint8_t> GlyphCoverage(const SDL_Surface& surface);
 /// opened per whole pixel size on first use. Main thread only.
 class SdlFont : public FontMetrics {
 public:
+    /// Largest pixel size a face is opened at; larger texts are drawn from renderings of it.
+    static constexpr int largestSize = 512;
+
     SdlFont();
     ~SdlFont() override;
     SdlFont(const SdlFont&) = delete;
