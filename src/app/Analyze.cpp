@@ -1,13 +1,17 @@
 #include "app/Analyze.h"
 
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "audio/BeatDetector.h"
 #include "engine/Component.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
@@ -67,9 +71,16 @@ std::vector<AnalyzedBeat> AnalyzeClip(const engine::ClipPtr& clip) {
 }
 
 int RunAnalyze(const std::string& path, std::FILE* out, std::FILE* err) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        std::fprintf(err, "kestrune: analyze: no such file '%s'\n", path.c_str());
+    // Only a regular file is decoded: a named pipe would wait for a writer, a device never end.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        std::fprintf(err, "kestrune: analyze: cannot open '%s': %s\n", path.c_str(),
+                     errno == ENOENT ? "no such file" : std::strerror(errno));
+        return 1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        std::fprintf(err, "kestrune: analyze: '%s' is %s, not a regular file\n", path.c_str(),
+                     engine::FileKindName(info.st_mode).c_str());
         return 1;
     }
     engine::ffmpeg::FfmpegDecoder decoder;

@@ -22,6 +22,7 @@
 namespace app {
 namespace {
 constexpr double kScanTaskBudgetSeconds = 0.05;
+constexpr double kLockWaitSeconds = 3.0;
 
 nlohmann::ordered_json RecordLine(const Metadata& m) {
     return {{"SongName", m.SongName.value_or("")},
@@ -40,7 +41,8 @@ int RunLibraryScan(const Options& options, const std::string& executablePath, st
     using namespace engine;
     std::string dataDir = desktop::ResolveDataFolder(options.dataDir);
     std::string why;
-    if (!desktop::PrepareDataFolder(dataDir, why)) {
+    // A running game saves its own library at any time: a scan waits a moment for it to end.
+    if (!desktop::PrepareDataFolder(dataDir, why) || !desktop::LockDataFolder(dataDir, kLockWaitSeconds, why)) {
         std::fprintf(err, "kestrune: library scan: %s\n", why.c_str());
         return 1;
     }

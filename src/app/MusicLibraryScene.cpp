@@ -3,12 +3,29 @@
 #include "ads/AddAdsManager.h"
 #include "app/LibraryServices.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Scenes.h"
+#include "engine/World.h"
+#include "library/PermissionManager.h"
 #include "library/SceneManager.h"
 #include "libraryui/LibraryScreenLayout.h"
 #include "ui/FlashNotice.h"
 
 namespace app {
+namespace {
+// Shows the first launch's flashing note once the music-folder question has been answered, so
+// the two never stand on screen together.
+class FlashNoticeAfterQuestion : public engine::Component {
+public:
+    void Update() override {
+        auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
+        if (permissions && !permissions->asked()) return;
+        FlashNotice::ShowOnce();
+        engine::Destroy(gameObject());
+    }
+};
+}  // namespace
 
 void RegisterMusicLibraryScene() {
     engine::Scenes::Register(SceneManager::MusicLibraryScene, [] {
@@ -20,7 +37,8 @@ void RegisterMusicLibraryScene() {
         AddAdsManager();
         // On the very first launch: the background flashes with the music, and a setting tones
         // it down. Headless runs have no one to read it (and never wait for an answer).
-        if (engine::Application::platform() != engine::RuntimePlatform::Headless) FlashNotice::ShowOnce();
+        if (engine::Application::platform() != engine::RuntimePlatform::Headless)
+            engine::GameObject::Create("FlashNotice")->AddComponent<FlashNoticeAfterQuestion>();
     });
 }
 

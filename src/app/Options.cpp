@@ -24,11 +24,17 @@ bool ParseNumber(const std::string& text, T& out) {
     }
 }
 
-// "T:FILE": T real seconds (not negative), FILE not empty; the file name may hold colons.
+// "T:FILE": T real seconds (not negative), or "fN:FILE": frame N (from 1); FILE not empty, and
+// the file name may hold colons.
 bool ParseScreenshot(const std::string& text, ScreenshotRequest& out) {
     auto colon = text.find(':');
     if (colon == std::string::npos || colon + 1 >= text.size()) return false;
-    if (!ParseNumber(text.substr(0, colon), out.seconds) || out.seconds < 0.0) return false;
+    const std::string when = text.substr(0, colon);
+    if (!when.empty() && when[0] == 'f') {
+        if (!ParseNumber(when.substr(1), out.frame) || out.frame < 1) return false;
+    } else if (!ParseNumber(when, out.seconds) || out.seconds < 0.0) {
+        return false;
+    }
     out.path = text.substr(colon + 1);
     return true;
 }
@@ -70,9 +76,14 @@ std::string Usage() {
            "  --autoplay-until S  let the bot play, and stop steering after S seconds of real time\n"
            "  --autoplay-lose-after S  let the bot play, and stop steering S seconds into each run\n"
            "  --restart-on-loss   restart the run once a lost run's fall has ended\n"
-           "  --screenshot T:FILE write a PNG of the window after T seconds of real time (repeatable)\n"
-           "  --window WxH        window size (default: portrait, 85% of the display height)\n"
+           "  --screenshot T:FILE write a PNG of the window after T seconds of real time, or at frame N\n"
+           "                      when T is fN (f600: the 600th frame) (repeatable)\n"
+           "  --frame-clock       in a window, run on the headless clock: fixed 1/60 s frames drawn as fast\n"
+           "                      as they can be, sound mixed offline (reproducible windowed runs)\n"
+           "  --window WxH        window size (default: portrait, 85% of the display height); with\n"
+           "                      --headless, the size of the screen laid out (default 540x960)\n"
            "  --spectrum          show the music's live spectrum as a row of bars in the run\n"
+           "  --version           print the name and version (with the git describe of a checkout build)\n"
            "  --help              show this text\n";
 }
 
@@ -137,8 +148,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              }},
         });
         flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--spectrum", &o.spectrum},
-                 {"--restart-on-loss", &o.restartOnLoss},
-                 {"--help", &o.help},         {"-h", &o.help}};
+                 {"--restart-on-loss", &o.restartOnLoss}, {"--frame-clock", &o.frameClock},
+                 {"--help", &o.help},         {"-h", &o.help},
+                 {"--version", &o.version}};
     }
     for (size_t i = first; i < args.size(); ++i) {
         const std::string& a = args[i];

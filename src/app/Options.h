@@ -6,17 +6,24 @@
 
 namespace app {
 
-/// A screenshot asked for with --screenshot T:FILE.
+/// A screenshot asked for with --screenshot T:FILE (T real seconds) or fN:FILE (frame N).
 struct ScreenshotRequest {
-    /// Real seconds since start.
+    /// Real seconds since start (when `frame` is 0).
     double seconds = 0.0;
+    /// Frame number, counting from 1; 0 for a request by time.
+    long long frame = 0;
     std::string path;
 };
 
 /// The command line of kestrune.
 struct Options {
     bool headless = false;
+    /// A window on the headless clock: fixed 1/60 s frames shown as fast as they are drawn, sound
+    /// mixed offline, worker tasks and loads awaited each frame (reproducible windowed runs).
+    bool frameClock = false;
     bool help = false;
+    /// --version: print the name and version and stop.
+    bool version = false;
     long long frames = 0;
     double seconds = 0.0;
     std::string tracePath;

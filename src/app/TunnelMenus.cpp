@@ -30,8 +30,9 @@ namespace app {
 namespace {
 using namespace engine;
 
-// A phone-width canvas: 320 units across whatever the window, so a standard 320 × 50 banner
-// takes the bottom 50 units.
+// A phone-sized canvas: the 320 × 568 reference fits any window (a wide window gives a wider
+// canvas, a tall one a taller canvas), so a standard 320 × 50 banner takes the bottom 50 units
+// and the menus, anchored to the top centre, stay a centred column.
 constexpr glm::vec2 kReference{320.0f, 568.0f};
 constexpr float kBannerHeight = 50.0f;
 
@@ -104,7 +105,7 @@ Canvas* MakeCanvas(const std::string& name, int order) {
     auto* go = GameObject::Create(name);
     auto* canvas = go->AddComponent<Canvas>();
     canvas->referenceResolution = kReference;
-    canvas->matchWidthOrHeight = 0.0f;
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
     canvas->sortingOrder = order;
     return canvas;
 }
@@ -247,12 +248,16 @@ CanvasGroup* BuildGameOverMenu(Transform* canvas, Transform* alwaysOn) {
     RunButton<Quorvel::Kestrune::ButtonRestart>("ButtonRestart", root, "RESTART", {200.0f, 50.0f},
                                                 {0.0f, -346.0f}, 20,
                                                 &Quorvel::Kestrune::ButtonRestart::OnClickedRestart);
-    RunButton<Quorvel::Kestrune::ButtonRate>("ButtonRate", root, "RATE", {96.0f, 40.0f}, {-52.0f, -412.0f}, 14,
-                                             &Quorvel::Kestrune::ButtonRate::OnClickedRateUs);
-    RunButton<Quorvel::Kestrune::ButtonMoreGames>("ButtonMoreGames", root, "MORE GAMES", {96.0f, 40.0f},
-                                                  {52.0f, -412.0f}, 12,
-                                                  &Quorvel::Kestrune::ButtonMoreGames::OnClickedMoreGames);
-    // Back to the song list, clear of the banner's strip.
+    auto* rate = RunButton<Quorvel::Kestrune::ButtonRate>("ButtonRate", root, "RATE", {96.0f, 40.0f},
+                                                          {-52.0f, -412.0f}, 14,
+                                                          &Quorvel::Kestrune::ButtonRate::OnClickedRateUs);
+    auto* more = RunButton<Quorvel::Kestrune::ButtonMoreGames>("ButtonMoreGames", root, "MORE GAMES", {96.0f, 40.0f},
+                                                               {52.0f, -412.0f}, 12,
+                                                               &Quorvel::Kestrune::ButtonMoreGames::OnClickedMoreGames);
+    // A build without the page leaves its button out rather than open nothing.
+    if (rate->ANDROIDURL.empty()) rate->gameObject()->SetActive(false);
+    if (more->URLForPlatform().empty()) more->gameObject()->SetActive(false);
+    // Back to the song list, clear of the banner's strip; it keeps its place when the two are out.
     RunButton<ButtonSongs>("ButtonSongs", root, "SONGS", {200.0f, 44.0f}, {0.0f, -470.0f}, 18,
                            &ButtonSongs::OnClickedSongs);
     return group;

@@ -37,6 +37,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "libraryui/LibraryNavigation.h"
 #include "ui/CameraLogic.h"
+#include "ui/PauseMenu.h"
 #include "world/RingBuilder.h"
 
 namespace app {
@@ -186,9 +187,11 @@ void RegisterTunnelScene() {
     Scenes::Register("Tunnel", [] {
         auto* input = GameObject::Create("InputTouch");
         input->AddComponent<InputTouch>();
-        // Escape (the phone's back button) goes back to the song list, as does the game-over
-        // menu's Songs button.
+        // Escape (the phone's back button) pauses a run that is on and otherwise goes back to
+        // the song list, as does the game-over menu's Songs button; P, a pad's Start or the
+        // window losing the focus pause the run too.
         GameObject::Create("BackKey")->AddComponent<RunBackKey>();
+        GameObject::Create("Pause")->AddComponent<PauseMenu>()->toSongs = [] { LibraryNavigation::BackToLibrary(); };
         TunnelLook look = TunnelLook::Make();
         Transform* rig = BuildPlayerRig(&look);
         look.BuildSky(rig);

@@ -19,6 +19,7 @@
 #include "app/RenderCheckScene.h"
 #include "app/SettingsPreviewScene.h"
 #include "app/TunnelScene.h"
+#include "app/Version.h"
 #include "core/Utils.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -30,6 +31,7 @@
 #include "engine/Tasks.h"
 #include "engine/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/input/TouchScript.h"
 #include "engine/input/TouchScriptSource.h"
 #include "engine/audio/AudioLoader.h"
@@ -65,8 +67,13 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+    if (opt.version) {
+        std::printf("%s\n", app::VersionText());
+        return 0;
+    }
     if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, stdout, stderr);
-    if (opt.libraryScan) return app::RunLibraryScan(opt, argc > 0 ? argv[0] : "", stdout, stderr);
+    if (opt.libraryScan)
+        return app::RunLibraryScan(opt, desktop::ExecutablePath(argc > 0 ? argv[0] : ""), stdout, stderr);
     app::SetCurrentOptions(opt);
     std::optional<TouchScript> script;
     if (!opt.scriptPath.empty()) {
@@ -80,7 +87,7 @@ int main(int argc, char** argv) {
 
     std::string dataDir = desktop::ResolveDataFolder(opt.dataDir);
     std::string why;
-    if (!desktop::PrepareDataFolder(dataDir, why)) {
+    if (!desktop::PrepareDataFolder(dataDir, why) || !desktop::LockDataFolder(dataDir, 0.0, why)) {
         std::fprintf(stderr, "kestrune: %s\n", why.c_str());
         return 1;
     }
@@ -122,17 +129,20 @@ int main(int argc, char** argv) {
     // the house banner, in headless runs too.
     AdsSdk::Install(std::make_shared<desktop::DesktopAdsSdk>());
 
-    // Songs and effects decode through FFmpeg; headless runs wait for each load so that every
+    // Headless runs and windows on the frame clock are reproducible: the same frames whatever
+    // the machine's load.
+    const bool fixedClock = opt.headless || opt.frameClock;
+    // Songs and effects decode through FFmpeg; reproducible runs wait for each load so that every
     // run sees it land on the same frame.
     AudioLoader::SetDecoder(std::make_shared<ffmpeg::FfmpegDecoder>());
-    AudioLoader::SetWaitForLoads(opt.headless);
+    AudioLoader::SetWaitForLoads(fixedClock);
     // Likewise every worker task (the library's scan, tags and thumbnails, covers): work started
     // in a frame lands in the next one.
-    TaskPool::SetWaitEachFrame(opt.headless);
+    TaskPool::SetWaitEachFrame(fixedClock);
     // In a window, routines awaiting worker tasks may resume several times within the first
     // milliseconds of a frame (the library's first refresh makes many records a frame instead of
     // one). Frames are held to the display's rate, so most of that time would be spent waiting.
-    TaskPool::SetFrameBudget(opt.headless ? 0.0 : kWindowTaskBudgetSeconds);
+    TaskPool::SetFrameBudget(fixedClock ? 0.0 : kWindowTaskBudgetSeconds);
 
     // The window opens before the first scene is built, so the scene sees the real screen size.
     std::unique_ptr<sdl::SdlPlatform> window;
@@ -140,6 +150,8 @@ int main(int argc, char** argv) {
         sdl::SdlPlatform::Config config;
         config.window.width = opt.windowWidth;
         config.window.height = opt.windowHeight;
+        config.fixedClock = opt.frameClock;
+        if (opt.frameClock) config.window.vsync = false;
         std::string error;
         window = sdl::SdlPlatform::Create(config, error);
         if (!window) {
@@ -147,10 +159,16 @@ int main(int argc, char** argv) {
             Trace::Close();
             return 1;
         }
-        for (const auto& s : opt.screenshots) window->AddScreenshot(s.seconds, s.path);
-        // Without a sound card the game goes on silently, mixing offline at the frame clock.
+        for (const auto& s : opt.screenshots) {
+            if (s.frame > 0) window->AddScreenshotAtFrame(s.frame, s.path);
+            else window->AddScreenshot(s.seconds, s.path);
+        }
+        // Without a sound card the game goes on silently, mixing offline at the frame clock; on
+        // the frame clock it always mixes offline, so the music keeps step with the frames.
         std::string audioError;
-        if (auto device = sdl::SdlAudioDevice::Open(audioError)) {
+        if (opt.frameClock) {
+            Log::Info("On the frame clock: sound is mixed offline, in step with the frames");
+        } else if (auto device = sdl::SdlAudioDevice::Open(audioError)) {
             Log::Info("Audio output through SDL's " + sdl::SdlAudioDevice::DriverName() + " driver at " +
                       std::to_string(device->rate()) + " Hz in buffers of " + std::to_string(device->bufferFrames()) +
                       " frames");
@@ -161,8 +179,10 @@ int main(int argc, char** argv) {
         } else {
             Log::Warning("No audio device (" + audioError + "): the game plays silently");
         }
-    } else if (!opt.screenshots.empty()) {
-        Log::Warning("--screenshot needs a window: no screenshot is taken in a headless run");
+    } else {
+        if (!opt.screenshots.empty()) Log::Warning("--screenshot needs a window: no screenshot is taken in a headless run");
+        // A headless run lays its screens out for the size a window would have.
+        if (opt.windowWidth > 0) Screen::SetSize(opt.windowWidth, opt.windowHeight);
     }
 
     // "MusicLibrary" has build index 0: the application starts there.

@@ -101,7 +101,8 @@ void PlaceInHudCorner(engine::GameObject& meter, float side) {
         if (t->gameObject()->GetComponent<engine::Canvas>()) return;
     auto* canvasObject = engine::GameObject::Create("ComboMeterCanvas", meter.transform()->parent());
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->matchWidthOrHeight = 0.5f;
+    // Sized like the rest of the HUD: the reference fits the window whatever its shape.
+    canvas->scaleMode = engine::Canvas::ScaleMode::Expand;
     meter.transform()->SetParent(canvasObject->transform(), false);
     auto* rect = meter.GetComponent<engine::RectTransform>();
     if (!rect) rect = meter.AddComponent<engine::RectTransform>();

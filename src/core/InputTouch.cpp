@@ -1,6 +1,7 @@
 #include "core/InputTouch.h"
 
 #include "engine/Application.h"
+#include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 
@@ -24,6 +25,9 @@ void InputTouch::Update() {
     switch (touch.phase) {
         case engine::TouchPhase::Ended: td = TouchDirection::none; break;
         case engine::TouchPhase::Began:
+            // A paused run takes no new touch (the pause panel's buttons do); a release still
+            // counts, so nothing stays held.
+            if (engine::Time::paused()) return;
             td = touch.position.x < engine::Screen::width() / 2.0f ? TouchDirection::left : TouchDirection::right;
             break;
         default: return;

@@ -14,6 +14,7 @@ struct AppState {
     std::string dataPath;
     int targetFrameRate = -1;
     bool quit = false;
+    bool focused = true;
     std::function<void(const std::string&)> opener;
 };
 AppState& A() {
@@ -64,6 +65,9 @@ void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
 
 void Application::Quit() { A().quit = true; }
 bool Application::quitRequested() { return A().quit; }
+
+void Application::ReportFocus(bool focused) { A().focused = focused; }
+bool Application::isFocused() { return A().focused; }
 
 void Application::Reset() {
     auto opener = A().opener;

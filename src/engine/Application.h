@@ -36,6 +36,11 @@ public:
     /// Asks the runner to stop after the current frame.
     static void Quit();
     static bool quitRequested();
+    /// Whether the window has the input focus (true until the platform reports otherwise;
+    /// always true headless).
+    static bool isFocused();
+    /// For the platform: the window gained or lost the input focus.
+    static void ReportFocus(bool focused);
     /// Clears the quit request and settings (tests, new runs).
     static void Reset();
 };

@@ -8,25 +8,110 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/Log.h"
 
 namespace engine {
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = ss.str();
-    return true;
+std::string FileKindName(unsigned mode) {
+    switch (mode & S_IFMT) {
+        case S_IFREG: return "a regular file";
+        case S_IFDIR: return "a folder";
+        case S_IFIFO: return "a named pipe";
+        case S_IFCHR: return "a character device";
+        case S_IFBLK: return "a block device";
+        case S_IFSOCK: return "a socket";
+        case S_IFLNK: return "a symbolic link";
+    }
+    return "a special file";
 }
+
+namespace {
+ReadResult Failure(ReadStatus status, std::string reason) { return ReadResult{status, std::move(reason)}; }
+
+// Opens without waiting and checks the descriptor; -1 with the status and reason.
+int OpenChecked(const std::string& path, ReadResult& result, struct stat& info) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        int error = errno;
+        result = Failure(error == ENOENT || error == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable,
+                         std::strerror(error));
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0) {
+        result = Failure(ReadStatus::Unreadable, std::strerror(errno));
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result = Failure(ReadStatus::NotRegular, "it is " + FileKindName(info.st_mode) + ", not a regular file");
+        ::close(fd);
+        return -1;
+    }
+    // Reads of a regular file never wait for a writer: blocking mode again for plain reads.
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+}  // namespace
+
+int OpenRegularFile(const std::string& path, std::string& reason) {
+    ReadResult result;
+    struct stat info {};
+    int fd = OpenChecked(path, result, info);
+    if (fd < 0) reason = result.reason;
+    return fd;
+}
+
+ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& out) {
+    ReadResult result;
+    struct stat info {};
+    int fd = OpenChecked(path, result, info);
+    if (fd < 0) return result;
+    auto tooLarge = [&] {
+        return Failure(ReadStatus::TooLarge,
+                       "it is larger than the " + std::to_string(maxBytes) + " bytes such a file may hold");
+    };
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge();
+    }
+    std::string text;
+    // One byte more than the size found, so that the end shows without growing the buffer.
+    text.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t have = 0;
+    for (;;) {
+        // One byte beyond the cap tells a file that grew past it since the check.
+        if (have == text.size()) {
+            if (have > maxBytes) {
+                ::close(fd);
+                return tooLarge();
+            }
+            text.resize(std::min(maxBytes + 1, std::max<std::size_t>(have * 2, 4096)));
+        }
+        ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result = Failure(ReadStatus::Unreadable, std::strerror(errno));
+            ::close(fd);
+            return result;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (have > maxBytes) return tooLarge();
+    text.resize(have);
+    out = std::move(text);
+    return result;
+}
+
+bool ReadFile(const std::string& path, std::string& out) { return ReadRegularFile(path, kReadFileLimit, out).ok(); }
 
 namespace {
 constexpr const char* kTemporaryMark = ".tmp-";

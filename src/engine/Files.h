@@ -1,9 +1,41 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace engine {
 
-/// Reads a whole file into text; false when it cannot be opened or read.
+/// What ReadRegularFile found.
+enum class ReadStatus {
+    Ok,
+    Missing,     ///< nothing at the path
+    NotRegular,  ///< a folder, a named pipe, a device, a socket
+    TooLarge,    ///< larger than the cap
+    Unreadable,  ///< there, but it cannot be opened or read (permissions, input/output error)
+};
+
+/// The outcome of ReadRegularFile: its status and, unless Ok, a reason naming what was found.
+struct ReadResult {
+    ReadStatus status = ReadStatus::Ok;
+    std::string reason;
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+
+/// Reads a whole regular file of at most maxBytes. The file is opened without waiting (a named
+/// pipe or a device never blocks the call) and checked through its descriptor, so that a file
+/// swapped after a check is still caught; no more than maxBytes + 1 bytes are ever read.
+ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& out);
+
+/// Opens a file for reading without waiting and checks through the descriptor that it is a
+/// regular file (in blocking mode again, for plain reads). The descriptor, or -1 with the reason.
+int OpenRegularFile(const std::string& path, std::string& reason);
+
+/// What kind of file a mode describes, for messages: "a folder", "a named pipe", "a device"...
+std::string FileKindName(unsigned mode);
+
+/// The cap that ReadFile applies.
+constexpr std::size_t kReadFileLimit = std::size_t{512} << 20;
+
+/// Reads a whole regular file (at most kReadFileLimit bytes) into text; false when it cannot.
 bool ReadFile(const std::string& path, std::string& out);
 /// Writes a whole file: to a temporary file beside it, flushed to disk, then renamed over the
 /// target, so that a crash leaves either the old or the new content. Temporaries that killed

@@ -34,6 +34,32 @@ void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
 void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
 void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
 
+std::string EscapeControls(const std::string& text) {
+    auto isControl = [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; };
+    bool any = false;
+    for (unsigned char ch : text) any = any || isControl(ch);
+    if (!any) return text;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (unsigned char ch : text) {
+        if (!isControl(ch)) {
+            out += static_cast<char>(ch);
+        } else if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += kHex[ch >> 4];
+            out += kHex[ch & 0xF];
+        }
+    }
+    return out;
+}
+
 void Log::Write(LogLevel level, const std::string& text) {
     std::vector<Sink> sinks;
     bool echo = false;
@@ -45,7 +71,10 @@ void Log::Write(LogLevel level, const std::string& text) {
         sinks.reserve(s.sinks.size());
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
-    if (echo) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
+    // One message is one written line: a newline or a terminal control in a file name or an
+    // address could otherwise forge lines or rewrite the terminal. (The trace is JSON, which
+    // escapes them itself; sinks get the message as it was given.)
+    if (echo) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), EscapeControls(text).c_str());
     Trace::Log(level, text);
     for (auto& sink : sinks) sink(level, text);
 }

@@ -10,6 +10,9 @@ enum class LogLevel { Info, Warning, Error };
 /// Name of a level as written in logs and traces ("info", "warning", "error").
 const char* LogLevelName(LogLevel level);
 
+/// The text with its control characters written as escapes (\\n, \\r, \\t, \\xNN).
+std::string EscapeControls(const std::string& text);
+
 /// Process-wide log with info, warning and error lines and capture hooks for tests.
 class Log {
 public:
@@ -21,7 +24,8 @@ public:
     static void Warning(const std::string& text);
     /// Writes an error line.
     static void Error(const std::string& text);
-    /// Writes a line of the given level.
+    /// Writes a line of the given level; on standard error its control characters are escaped
+    /// (EscapeControls), so that one message is one line.
     static void Write(LogLevel level, const std::string& text);
 
     /// Adds a sink that sees every line; returns an id for RemoveSink.

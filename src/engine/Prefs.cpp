@@ -15,11 +15,16 @@
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+// Far more than any player's preferences; a larger file is treated as damaged.
+constexpr std::size_t kFileLimit = std::size_t{8} << 20;
+
 struct Store {
     std::map<std::string, std::int32_t> ints;
     std::map<std::string, float> floats;
     std::map<std::string, std::string> strings;
     std::string path;
+    // The file there could not be read (or moved aside): it is never saved over.
+    bool keepFile = false;
 };
 Store& S() {
     static Store s;
@@ -81,26 +86,38 @@ std::string AsideName(const std::string& path) {
 void Prefs::Load(const std::string& path) {
     S() = Store{};
     S().path = path;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return;
     std::string text;
-    if (!ReadFile(path, text)) {
-        Log::Error("Preferences file '" + path + "' cannot be read; starting with empty preferences");
+    ReadResult read = ReadRegularFile(path, kFileLimit, text);
+    if (read.status == ReadStatus::Missing) return;
+    if (read.status == ReadStatus::Unreadable) {
+        // Saving over it would lose the scores it holds: the values live in memory only.
+        S().keepFile = true;
+        Log::Error("Preferences file '" + path + "' cannot be read (" + read.reason +
+                   "); playing with default preferences, which will not be saved over it");
         return;
     }
-    std::string why;
-    if (!LoadText(text, why)) {
-        std::string aside = AsideName(path);
-        fs::rename(path, aside, ec);
-        Log::Error("Preferences file '" + path + "' is corrupt (" + why + "); kept as '" + aside +
-                   "', starting with empty preferences");
+    std::string why = read.reason;
+    if (read.ok() && LoadText(text, why)) return;
+    // Damaged, too large or not a file at all: kept aside under a new name, and a new file later.
+    const char* what = read.ok() ? "is corrupt" : "is unusable";
+    std::string aside = AsideName(path);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        S().keepFile = true;
+        Log::Error("Preferences file '" + path + "' " + what + " (" + why + ") and cannot be moved aside (" +
+                   ec.message() + "); playing with default preferences, which will not be saved over it");
+        return;
     }
+    Log::Error("Preferences file '" + path + "' " + what + " (" + why + "); kept as '" + aside +
+               "', starting with empty preferences");
 }
 
 bool Prefs::LoadText(const std::string& text, std::string& error) {
     try {
         Store parsed = Parse(text);
         parsed.path = S().path;
+        parsed.keepFile = S().keepFile;
         S() = std::move(parsed);
         return true;
     } catch (const std::exception& e) {
@@ -162,19 +179,22 @@ void Prefs::DeleteAll() {
     S().strings.clear();
 }
 
+namespace {
+// One section as a JSON object; the map's order is the file's order. Built in one pass, so that
+// saving takes time in proportion to the number of keys.
+template <class Map>
+std::string SectionText(const Map& values) {
+    return nlohmann::json(values).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace
+
 std::string Prefs::Serialize() {
-    nlohmann::ordered_json j;
-    j["int"] = nlohmann::ordered_json::object();
-    j["float"] = nlohmann::ordered_json::object();
-    j["string"] = nlohmann::ordered_json::object();
-    for (auto& [k, v] : S().ints) j["int"][k] = v;
-    for (auto& [k, v] : S().floats) j["float"][k] = v;
-    for (auto& [k, v] : S().strings) j["string"][k] = v;
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return "{\"int\":" + SectionText(S().ints) + ",\"float\":" + SectionText(S().floats) +
+           ",\"string\":" + SectionText(S().strings) + "}";
 }
 
 bool Prefs::Save() {
-    if (S().path.empty()) return true;
+    if (S().path.empty() || S().keepFile) return true;
     std::string error;
     if (!WriteFileAtomically(S().path, Serialize(), &error)) {
         Log::Error("Preferences couldn't be saved to '" + S().path + "': " + error);

@@ -11,8 +11,10 @@ namespace engine {
 /// file atomically (temporary file, then rename), and the runner saves at quit.
 class Prefs {
 public:
-    /// Reads the file at path (absent means empty). A corrupt file is logged as an error, moved
-    /// aside under a new name and replaced by empty preferences. Later saves go to path.
+    /// Reads the file at path (absent means empty). A corrupt file, one larger than 8 MB or
+    /// something other than a regular file is logged as an error, moved aside under a new name
+    /// and replaced by empty preferences. A file that cannot be read (or moved aside) is never
+    /// saved over: the values live in memory only, said once in the log. Later saves go to path.
     static void Load(const std::string& path);
     /// Replaces the values in memory by those of a preferences text, keeping the file location;
     /// false with the reason, and the values unchanged, when the text is malformed.
@@ -34,7 +36,8 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    /// Writes the file atomically; false (with an error line) when it cannot be written.
+    /// Writes the file atomically; false (with an error line) when it cannot be written. Does
+    /// nothing when the file found at load could not be read.
     static bool Save();
     /// The preferences as the JSON text that Save writes.
     static std::string Serialize();

@@ -32,7 +32,7 @@ long long Runner::Run(Platform& platform, const Limits& limits) {
         ++frames;
         if (Application::quitRequested()) break;
         if (frameLimit > 0 && frames >= frameLimit) break;
-        if (!platform.headless() && limits.seconds > 0.0 && Time::realtimeSinceStartup() >= limits.seconds) break;
+        if (!platform.headless() && limits.seconds > 0.0 && Time::platformTime() >= limits.seconds) break;
     }
     world.NotifyQuit();
     world.Clear();

@@ -1,12 +1,11 @@
 #include "engine/Settings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -17,17 +16,19 @@ std::map<std::string, std::string>& Values() {
     return values;
 }
 
+// Settings are a handful of short texts.
+constexpr std::size_t kFileLimit = std::size_t{1} << 20;
+
 void Merge(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::Error("Settings: cannot read '" + path + "'");
+    if (path.empty()) return;
+    std::string text;
+    ReadResult read = ReadRegularFile(path, kFileLimit, text);
+    if (read.status == ReadStatus::Missing) return;
+    if (!read.ok()) {
+        Log::Error("Settings: cannot read '" + path + "' (" + read.reason + "); its values are ignored");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error("Settings: '" + path + "' is not a JSON object; its values are ignored");
         return;

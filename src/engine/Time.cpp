@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 struct Clock {
     double realTime = 0.0;
+    double platformTime = 0.0;
+    bool paused = false;
     double gameTime = 0.0;
     double levelStart = 0.0;
     float delta = 0.0f;
@@ -30,6 +32,14 @@ float Time::unscaledDeltaTime() { return C().unscaledDelta; }
 float Time::time() { return static_cast<float>(C().gameTime); }
 float Time::unscaledTime() { return static_cast<float>(C().realTime); }
 double Time::realtimeSinceStartup() { return C().realTime; }
+double Time::platformTime() { return C().platformTime; }
+bool Time::paused() { return C().paused; }
+
+void Time::SetPaused(bool paused) {
+    if (paused == C().paused) return;
+    C().paused = paused;
+    Trace::Record("app", paused ? "pause" : "resume");
+}
 double Time::timeExact() { return C().gameTime; }
 float Time::timeSinceLevelLoad() { return static_cast<float>(C().gameTime - C().levelStart); }
 long long Time::frameCount() { return C().frame; }
@@ -52,6 +62,8 @@ void Time::Advance(double realDelta) {
     auto& c = C();
     ++c.frame;
     realDelta = std::max(0.0, realDelta);
+    c.platformTime += realDelta;
+    if (c.paused) realDelta = 0.0;
     c.unscaledDelta = static_cast<float>(realDelta);
     c.realTime += realDelta;
     c.delta = std::min(c.unscaledDelta, c.maxDelta) * c.scale;

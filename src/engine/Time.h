@@ -15,8 +15,17 @@ public:
     static float time();
     /// Real seconds since start (sum of unscaled frame deltas).
     static float unscaledTime();
-    /// Real seconds since start (same clock as unscaledTime, kept in double).
+    /// Real seconds since start (same clock as unscaledTime, kept in double); it stands still
+    /// while the game is paused.
     static double realtimeSinceStartup();
+    /// Real seconds since start as the platform counts them, pauses included (for touch
+    /// scripts, scheduled screenshots and run limits, which go on while the game is paused).
+    static double platformTime();
+    /// While paused, frames go on (input, UI, drawing) but the game's clocks stand still: the
+    /// scaled and the unscaled delta are 0, so scaled and real-time waits, tweens and motion
+    /// all hold where they are. Traced as "app" "pause" / "resume".
+    static bool paused();
+    static void SetPaused(bool paused);
     /// Scaled seconds since start, kept in double (for exact waits).
     static double timeExact();
     /// Scaled seconds since the current scene was loaded.

@@ -1,9 +1,5 @@
 #include "library/AudioTagFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include <attachedpictureframe.h>
 #include <fileref.h>
 #include <flacfile.h>
@@ -13,10 +9,28 @@
 #include <mp4tag.h>
 #include <mpegfile.h>
 #include <tag.h>
+#include <tfilestream.h>
 #include <wavfile.h>
 #include <xiphcomment.h>
 
+#include "engine/Files.h"
+
+namespace {
+// A descriptor-backed stream that answers with the file's name, so that the tag reader picks
+// the format from the name first; an unnamed one makes it look at the content only.
+class NamedStream : public TagLib::FileStream {
+public:
+    NamedStream(int fd, std::string name) : TagLib::FileStream(fd, true), name_(std::move(name)) {}
+    TagLib::FileName name() const override { return name_.c_str(); }
+
+private:
+    std::string name_;
+};
+}  // namespace
+
 struct AudioTagFile::Impl {
+    // The stream outlives the reader that uses it (members end in reverse order).
+    std::unique_ptr<TagLib::IOStream> stream;
     TagLib::FileRef ref;
 };
 
@@ -38,20 +52,39 @@ void AddFlacPictures(const TagLib::List<TagLib::FLAC::Picture*>& pictures, std::
 AudioTagFile::AudioTagFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 AudioTagFile::~AudioTagFile() = default;
 
+namespace {
+bool HasAudio(const TagLib::FileRef& ref) {
+    const TagLib::AudioProperties* audio = ref.isNull() ? nullptr : ref.audioProperties();
+    return audio && audio->sampleRate() > 0;
+}
+
+// Opens the file as a regular file (a pipe or a device swapped in after the listing is refused
+// here, never waited on) and parses it; named: from the name's format first, else the content's.
+std::unique_ptr<AudioTagFile::Impl> Parse(const std::string& path, bool byName) {
+    std::string why;
+    int fd = engine::OpenRegularFile(path, why);
+    if (fd < 0) throw TagReadError("cannot open '" + path + "': " + why);
+    auto impl = std::make_unique<AudioTagFile::Impl>();
+    // The stream owns the descriptor from here on.
+    impl->stream = std::make_unique<NamedStream>(fd, byName ? path : std::string());
+    impl->ref = TagLib::FileRef(impl->stream.get(), true, TagLib::AudioProperties::Fast);
+    return impl;
+}
+}  // namespace
+
 std::unique_ptr<AudioTagFile> AudioTagFile::Open(const std::string& path) {
-    {
-        // The tag reader says only "no file" for any failure to open, so ask the system first.
-        std::ifstream probe(path, std::ios::binary);
-        if (!probe) throw TagReadError("cannot open '" + path + "': " + std::strerror(errno));
+    auto impl = Parse(path, true);
+    // A file whose name does not fit its content (an Ogg file named .mp3) may be taken for the
+    // name's format and found to hold no audio: its content decides then.
+    if (!HasAudio(impl->ref)) {
+        auto byContent = Parse(path, false);
+        if (!byContent->ref.isNull()) impl = std::move(byContent);
     }
-    auto impl = std::make_unique<Impl>();
-    impl->ref = TagLib::FileRef(path.c_str(), true, TagLib::AudioProperties::Fast);
     if (impl->ref.isNull())
         throw TagReadError("'" + path + "' is not an audio file of a known format, or it is damaged");
     // A tag reader may accept a file of another kind without complaint (a text file named
     // .mp3): a file without a sample rate holds no audio that could be played.
-    const TagLib::AudioProperties* audio = impl->ref.audioProperties();
-    if (!audio || audio->sampleRate() <= 0)
+    if (!HasAudio(impl->ref))
         throw TagReadError("'" + path + "' holds no audio stream (no sample rate found)");
     return std::unique_ptr<AudioTagFile>(new AudioTagFile(std::move(impl)));
 }

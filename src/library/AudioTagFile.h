@@ -15,8 +15,10 @@ public:
 /// content. Only the album text and the embedded pictures are read from it.
 class AudioTagFile {
 public:
-    /// Opens and parses the file; throws TagReadError when it cannot be read, is of no known
-    /// format, or holds no audio (no sample rate: a text file named .mp3 fails here).
+    /// Opens and parses the file through a descriptor checked to be a regular file; throws
+    /// TagReadError when it cannot be read, is not a regular file, is of no known format, or
+    /// holds no audio (no sample rate: a text file named .mp3 fails here). The format is taken
+    /// from the name, and from the content when the name's format finds no audio in it.
     static std::unique_ptr<AudioTagFile> Open(const std::string& path);
     ~AudioTagFile();
     AudioTagFile(const AudioTagFile&) = delete;
@@ -28,8 +30,9 @@ public:
     /// picture blocks, MP4 "covr" items, Ogg METADATA_BLOCK_PICTURE fields).
     std::vector<std::string> Pictures() const;
 
-private:
     struct Impl;
+
+private:
     explicit AudioTagFile(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,6 @@
 #include "library/Blackboard.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -95,7 +96,14 @@ bool Blackboard::LoadSavedMetadatas() {
         Metadatas.reset();
     }
     RemoveCorrupted();
-    if (!Metadatas || Metadatas->empty()) return false;
+    // The built-in song's copy is always there: a library left with nothing else (its songs
+    // gone, or a music folder that was empty) is built again by a scan.
+    const std::string builtIn = SongsScanner::DefaultSongPath();
+    if (!Metadatas || std::all_of(Metadatas->begin(), Metadatas->end(),
+                                  [&](const Metadata& m) { return m.SongPath == builtIn; })) {
+        Metadatas.reset();
+        return false;
+    }
     Loaded.Raise();
     return true;
 }

@@ -59,7 +59,8 @@ public:
 
 private:
     engine::Routine Refresh(std::shared_ptr<Blackboard> self);
-    /// Loads the saved library and keeps its valid records; true (and Loaded raised) when any.
+    /// Loads the saved library and keeps its valid records; true (and Loaded raised) when any
+    /// besides the built-in song's copy, which is always there.
     bool LoadSavedMetadatas();
     /// Scans, builds one record per file in turn, keeps the valid ones, saves them and raises
     /// Loaded; the task's result tells whether records exist.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/Log.h"
 #include "engine/TaskCompletion.h"
 #include "library/AudioTagFile.h"
 #include "library/ThumbnailsDAL.h"
@@ -20,14 +21,14 @@ struct Opened {
 struct Pending {
     engine::TaskCompletion<Metadata> done;
     Metadata record;
-    std::exception_ptr openError, coverError;
+    std::exception_ptr openError;
     int remaining = 2;
 
     // Called on the main thread after each step; the reader's error comes first.
     void StepDone() {
         if (--remaining > 0) return;
-        if (openError || coverError) {
-            done.SetError(openError ? openError : coverError);
+        if (openError) {
+            done.SetError(openError);
         } else {
             done.SetResult(std::move(record));
         }
@@ -56,11 +57,14 @@ engine::Task<Metadata> Factory::CreateMetadata(const std::string& songPath) {
         }
         pending->StepDone();
     });
-    cover.Then([pending](const engine::Task<std::optional<std::string>>& thumbnail) {
+    cover.Then([songPath, pending](const engine::Task<std::optional<std::string>>& thumbnail) {
+        // A cover that cannot be made (a read-only or full disk) costs the song its cover only.
         try {
             pending->record.CoverPath = thumbnail.Result();
+        } catch (const std::exception& e) {
+            engine::Log::Warning("Listing '" + songPath + "' without a cover: " + e.what());
         } catch (...) {
-            pending->coverError = std::current_exception();
+            engine::Log::Warning("Listing '" + songPath + "' without a cover");
         }
         pending->StepDone();
     });

@@ -170,11 +170,13 @@ std::vector<Metadata> MetadataDAL::FromJson(const std::string& text) {
 }
 
 std::optional<std::vector<Metadata>> MetadataDAL::LoadMetadatas() {
-    if (!SaveExists()) return std::nullopt;
     const std::string path = FullPath();
     std::string text;
-    if (!engine::ReadFile(path, text)) {
-        engine::Log::Warning("MetadataDAL: cannot read the library file '" + path + "'; treating it as missing");
+    engine::ReadResult read = engine::ReadRegularFile(path, FileLimit, text);
+    if (read.status == engine::ReadStatus::Missing) return std::nullopt;
+    if (!read.ok()) {
+        engine::Log::Warning("MetadataDAL: cannot read the library file '" + path + "' (" + read.reason +
+                             "); treating it as missing");
         return std::nullopt;
     }
     try {

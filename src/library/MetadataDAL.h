@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,14 +14,17 @@ public:
     /// Whether the library file exists.
     static bool SaveExists();
     /// The saved records, unchanged (corrupted ones and vanished files included), or nothing
-    /// when there is no file. A file that cannot be read or parsed is logged as a warning and
-    /// treated as missing. Blocks the caller for the read.
+    /// when there is no file. A file that cannot be read or parsed, one larger than FileLimit
+    /// and anything but a regular file are logged as a warning and treated as missing. Blocks
+    /// the caller for the read.
     static std::optional<std::vector<Metadata>> LoadMetadatas();
     /// Logs "MetadataDAK: Saving metadata", converts the records to text on the caller's thread,
     /// then writes the file on a worker (to a temporary file renamed over the old one) and
     /// returns at once. The returned task may be ignored; a failed write is logged as an error.
     static engine::Task<void> SaveMetadatas(const std::vector<Metadata>& metadatas);
 
+    /// The largest library file read: some hundred thousand songs.
+    static constexpr std::size_t FileLimit = std::size_t{128} << 20;
     /// Full path of the library file (the persistent data folder joined with its name).
     static std::string FullPath();
     /// The file's text for the records: compact UTF-8 JSON, keys in their fixed order, "" for

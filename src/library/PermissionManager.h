@@ -11,4 +11,9 @@ public:
     /// once the user has answered (it blocks the calling thread). Query the answer afterwards
     /// with StorageReadPermissionGranted.
     void RequestReadPermission();
+    /// True once RequestReadPermission has returned (the question, if any, is answered).
+    bool asked() const { return _asked; }
+
+private:
+    bool _asked = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -11,12 +12,14 @@
 #include <utility>
 
 #include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/ui/Utf8.h"
 #include "engine/platform/desktop/DataFolder.h"
 
 namespace {
@@ -36,13 +39,29 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+// Whether a resolved path is the folder or lies below it.
+bool Inside(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.compare(0, folder.size(), folder) != 0) return false;
+    return path.size() == folder.size() || folder.back() == '/' || path[folder.size()] == '/';
+}
+
+// The path with every link resolved; "" when it cannot be resolved.
+std::string Resolved(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
 // Lists every file below root, depth first, a folder's files before its subfolders. Symbolic
-// links are followed, but a folder (by device and inode) is entered only once, so link loops end.
+// links to files are followed; a link to a folder only when the folder lies inside root, so a
+// link to "/" does not walk the whole system. A folder (by device and inode) is entered only
+// once, so link loops end. File names that are not UTF-8 are left out, each with a warning: the
+// library file holds UTF-8 text only, so they could not be kept from one launch to the next.
 class Walk {
 public:
     explicit Walk(std::vector<std::string>& out) : out_(out) {}
 
     void Run(const std::string& root) {
+        root_ = Resolved(root);
         std::vector<std::string> pending{root};
         while (!pending.empty()) {
             std::string folder = std::move(pending.back());
@@ -77,6 +96,7 @@ private:
             std::string path = prefix;
             path += name;
             unsigned char type = entry->d_type;
+            const bool link = type == DT_LNK;
             if (type == DT_LNK || type == DT_UNKNOWN) {
                 // Where a link leads decides; a dangling link is no file.
                 struct stat target {};
@@ -84,8 +104,18 @@ private:
                 type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
             }
             if (type == DT_DIR) {
+                if (link && !Inside(Resolved(path), root_)) {
+                    engine::Log::Warning("SongsScanner: not following the link '" + path +
+                                         "', which leads out of the music folder");
+                    continue;
+                }
                 subfolders.push_back(std::move(path));
             } else if (SongsScanner::HasAudioExtension(path)) {
+                if (!engine::utf8::Valid(path)) {
+                    engine::Log::Warning("SongsScanner: leaving out '" + path +
+                                         "', whose name is not UTF-8 (the library can keep UTF-8 names only)");
+                    continue;
+                }
                 // Only regular files are songs: reading a named pipe would wait for a writer.
                 if (type == DT_REG) {
                     out_.push_back(std::move(path));
@@ -102,6 +132,7 @@ private:
     }
 
     std::vector<std::string>& out_;
+    std::string root_;
     std::set<std::pair<dev_t, ino_t>> visited_;
 };
 
@@ -110,9 +141,20 @@ std::string ScanRoot(bool permissionGranted) {
     return permissionGranted ? SongsScanner::RootPath() : engine::Application::persistentDataPath();
 }
 
-std::vector<std::string> Scan(const std::string& root) {
+// The walk of root, then the built-in song's copy when the walk did not reach it: the list
+// always offers a song, as on a phone, where the data folder lies inside the scanned storage.
+std::vector<std::string> Scan(const std::string& root, const std::string& defaultSong) {
     std::vector<std::string> paths;
     Walk(paths).Run(root);
+    struct stat song {};
+    if (::stat(defaultSong.c_str(), &song) != 0 || !S_ISREG(song.st_mode)) return paths;
+    for (const std::string& p : paths) {
+        struct stat other {};
+        if (p == defaultSong || (::stat(p.c_str(), &other) == 0 && other.st_dev == song.st_dev &&
+                                 other.st_ino == song.st_ino))
+            return paths;
+    }
+    paths.push_back(defaultSong);
     return paths;
 }
 }  // namespace
@@ -153,12 +195,13 @@ std::string SongsScanner::DefaultSongPath() {
 }
 
 std::vector<std::string> SongsScanner::ScanForAudioFiles(bool permissionGranted) {
-    return Scan(ScanRoot(permissionGranted));
+    return Scan(ScanRoot(permissionGranted), DefaultSongPath());
 }
 
 engine::Task<std::vector<std::string>> SongsScanner::ScanForAudioFilesAsync(bool permissionGranted) {
     // The root is fixed here, before the worker starts.
-    return engine::RunTask([root = ScanRoot(permissionGranted)] { return Scan(root); });
+    return engine::RunTask(
+        [root = ScanRoot(permissionGranted), song = DefaultSongPath()] { return Scan(root, song); });
 }
 
 engine::Task<void> SongsScanner::ExtractDefaultSongCoroutine() {

@@ -12,7 +12,10 @@ public:
     /// persistent data folder), at any depth, hidden ones included, whose lower-cased path ends
     /// with an accepted extension; in enumeration order. Pipes, sockets and devices under such
     /// names are skipped with a warning. Folders that cannot be listed are skipped with
-    /// a warning; a folder reached again through symbolic links is not entered twice.
+    /// a warning; a folder reached again through symbolic links is not entered twice, and a
+    /// link to a folder outside the root is not followed. Names that are not UTF-8 are left
+    /// out, with a warning each time. The built-in song's copy (DefaultSongPath) comes last
+    /// when the walk did not find it, so that the list always holds a song.
     static std::vector<std::string> ScanForAudioFiles(bool permissionGranted);
     /// The same scan on a worker thread.
     static engine::Task<std::vector<std::string>> ScanForAudioFilesAsync(bool permissionGranted);

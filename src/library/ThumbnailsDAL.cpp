@@ -52,8 +52,11 @@ std::string ThumbnailsDAL::CalculateMD5(const std::string& filePath) {
         return std::runtime_error(std::string("cannot ") + what + " '" + filePath + "': " + std::strerror(errno));
     };
     InitCrypto();
-    Fd file{::open(filePath.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) throw fail("open");
+    // A regular file only: a named pipe or a device swapped in after the listing would wait
+    // for ever or never end.
+    std::string why;
+    Fd file{engine::OpenRegularFile(filePath, why)};
+    if (file.fd < 0) throw std::runtime_error("cannot open '" + filePath + "': " + why);
     ::posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     std::unique_ptr<EVP_MD_CTX, CtxFree> ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1)

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <system_error>
-
 #include "engine/Files.h"
+#include "engine/Log.h"
 #include "engine/Tasks.h"
 #include "engine/render/Texture.h"
 
@@ -47,13 +45,21 @@ engine::DecodedImage FitWithin(engine::DecodedImage image, int maxSide) {
 }
 
 std::optional<engine::DecodedImage> CoverLoader::Decode(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    if (path.empty()) return std::nullopt;
     std::string bytes;
-    if (!engine::ReadFile(path, bytes)) return std::nullopt;
+    engine::ReadResult read = engine::ReadRegularFile(path, MaxFileBytes, bytes);
+    if (read.status == engine::ReadStatus::Missing) return std::nullopt;
+    if (!read.ok()) {
+        engine::Log::Warning("Cover '" + path + "' not shown: " + read.reason);
+        return std::nullopt;
+    }
     std::string why;
-    auto image = engine::DecodeImage(bytes, why);
-    if (!image) return std::nullopt;
+    auto image = engine::DecodeImageReduced(bytes, MaxSide, why);
+    if (!image) {
+        // A picture beyond the size limit is worth a line; bytes that are no image are not.
+        if (why.find("pixels") != std::string::npos) engine::Log::Warning("Cover '" + path + "' not shown: " + why);
+        return std::nullopt;
+    }
     return FitWithin(std::move(*image), MaxSide);
 }
 

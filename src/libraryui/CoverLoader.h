@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,11 +19,15 @@ public:
     /// Longest side, in pixels, that a cover keeps in memory: larger pictures are scaled down
     /// (entries show covers far smaller), so thousands of covers stay within a few tens of MB.
     static constexpr int MaxSide = 128;
+    /// The largest cover file read: far more than any real cover's picture.
+    static constexpr std::size_t MaxFileBytes = std::size_t{32} << 20;
 
     /// Starts loading the file at path into the texture.
     static void LoadInto(std::shared_ptr<engine::Texture> texture, const std::string& path);
-    /// Reads and decodes a cover file, scaled to fit MaxSide; nothing when it is missing or no
-    /// image. Safe on any thread.
+    /// Reads and decodes a cover file, scaled to fit MaxSide (a large JPEG is decoded at a
+    /// reduced scale); nothing when it is missing or no image, and nothing with a warning when
+    /// it is larger than MaxFileBytes, not a regular file, or beyond the decoded-pixel limit.
+    /// Safe on any thread.
     static std::optional<engine::DecodedImage> Decode(const std::string& path);
     /// Covers started and not yet handed to their textures.
     static int pending();

@@ -3,6 +3,8 @@
 #include "engine/Scenes.h"
 #include "engine/input/PointerInput.h"
 #include "library/SceneManager.h"
+#include "ui/BackClosable.h"
+#include "ui/PauseMenu.h"
 
 void LibraryNavigation::BackToLibrary() {
     if (SceneManager* scenes = SceneManager::Instance()) {
@@ -17,5 +19,11 @@ void ButtonSongs::OnClickedSongs() {
 }
 
 void RunBackKey::Update() {
-    if (engine::PointerInput::KeyPressed(engine::NavKey::Back)) LibraryNavigation::BackToLibrary();
+    if (!engine::PointerInput::KeyPressed(engine::NavKey::Back)) return;
+    if (BackClosable::CloseTopmost()) return;
+    if (PauseMenu* pause = PauseMenu::Current(); pause && pause->canPause()) {
+        pause->Pause();
+        return;
+    }
+    LibraryNavigation::BackToLibrary();
 }

@@ -16,7 +16,8 @@ public:
     void OnClickedSongs();
 };
 
-/// In the run: the back key (Escape) goes back to the song list.
+/// In the run: the back key closes the topmost panel (the pause panel resumes the run), pauses
+/// a run that is on, or else goes back to the song list.
 class RunBackKey : public engine::Component {
 public:
     void Update() override;

@@ -210,6 +210,7 @@ GameObject* BuildEntryTemplate() {
     entry->SetBuilder([](GameObject& copy) {
         auto* rt = copy.AddComponent<RectTransform>();
         rt->SetSizeDelta({Width - 64.0f, EntryHeight});
+        // The list's layout stretches it across the column.
         auto* background = copy.AddComponent<Image>();
         background->color = kEntry;
         Transform* t = copy.transform();
@@ -245,10 +246,15 @@ LibraryScreen Build() {
     out.canvas = GameObject::Create("LibraryCanvas");
     auto* canvas = out.canvas->AddComponent<Canvas>();
     canvas->referenceResolution = {Width, 1920.0f};
-    canvas->matchWidthOrHeight = 0.0f;
+    // The whole reference fits any window; a wide one shows the screen as a centred column,
+    // somewhat wider than the reference, over the ground that fills the rest.
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
+    auto* ground = Element("Ground", out.canvas->transform(), Stretch());
+    ground->gameObject()->AddComponent<Image>()->color = kBackground;
 
     // The screen is built inactive so that its components wake with every reference in place.
     auto* rootRect = Element("LibraryScreen", out.canvas->transform(), Stretch(), false);
+    rootRect->SetMaxSize({MaxColumnWidth, 0.0f});
     GameObject* root = rootRect->gameObject();
     root->AddComponent<Image>()->color = kBackground;
     root->AddComponent<LibraryBackKey>();

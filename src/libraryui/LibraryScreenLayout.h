@@ -12,8 +12,9 @@ class LoadingPanelUI;
 class PlayBtnUI;
 class SelectMusicUIManager;
 
-/// The song selection screen as the "MusicLibrary" scene shows it, portrait, on a canvas of
-/// 1080 units across: a header with the title, the library's status, the Settings and Rescan controls, the
+/// The song selection screen as the "MusicLibrary" scene shows it: a column at least 1080 units
+/// across (the canvas fits a 1080 × 1920 reference into the window, so a wide window gives a
+/// wider canvas and the column grows up to MaxColumnWidth, centred): a header with the title, the library's status, the Settings and Rescan controls, the
 /// scrolling song list, the Play bar, a free strip at the bottom for a 320 × 50 banner (scaled
 /// like a 320-wide screen), and the loading panel over everything.
 struct LibraryScreen {
@@ -31,8 +32,10 @@ struct LibraryScreen {
 };
 
 namespace LibraryScreenLayout {
-/// Canvas units across the screen.
+/// Canvas units across the reference screen (the canvas fits 1080 × 1920 into any window).
 constexpr float Width = 1080.0f;
+/// Widest the screen's column grows in a wide window.
+constexpr float MaxColumnWidth = 1.5f * Width;
 /// Height of the strip kept free for the banner: 50 of 320 units across.
 constexpr float BannerHeight = 50.0f * Width / 320.0f;
 /// Height of one entry and the space between entries.

@@ -25,6 +25,7 @@
 #include "library/PermissionManager.h"
 #include "library/SongsScanner.h"
 #include "libraryui/SelectMusicUIManager.h"
+#include "ui/BackClosable.h"
 
 namespace {
 SelectMusicUIManager* ScreenAbove(const engine::Component& c) {
@@ -70,7 +71,9 @@ void LoadingSpinner::Update() {
 }
 
 void LibraryBackKey::Update() {
-    if (engine::PointerInput::KeyPressed(engine::NavKey::Back)) engine::Application::Quit();
+    if (!engine::PointerInput::KeyPressed(engine::NavKey::Back)) return;
+    // The topmost panel (Settings, the flashing note) closes first.
+    if (!BackClosable::CloseTopmost()) engine::Application::Quit();
 }
 
 std::string LoadingProgressUI::Describe(int filled, int n, bool listing) {

@@ -41,7 +41,7 @@ public:
     void Update() override;
 };
 
-/// The back key on the library screen quits the application.
+/// The back key on the library screen closes the topmost panel, or else quits the application.
 class LibraryBackKey : public engine::Component {
 public:
     void Update() override;

@@ -9,6 +9,8 @@
 #include "engine/Trace.h"
 #include "engine/Transform.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "library/Blackboard.h"
 #include "library/SceneManager.h"
 #include "libraryui/CoverLoader.h"
@@ -111,4 +113,20 @@ void SelectMusicUIManager::AddLibrary() {
     }
     std::string selected = _blackBoard->IsMusicSelected() ? _blackBoard->SelectedSongMeta().SongPath.value_or("") : "";
     engine::Trace::Record("library", "shown", nlohmann::json::array({static_cast<int>(_songs.size()), selected}));
+    // Back on the list with a song picked (after a run, say): its entry is highlighted and
+    // scrolled into view, so the player sees what Play will play.
+    if (!selected.empty()) ShowSelected(selected);
+}
+
+void SelectMusicUIManager::ShowSelected(const std::string& path) {
+    for (const auto& song : _songs) {
+        if (!song || song->Path() != path) continue;
+        song->Click();
+        for (engine::Transform* t = _listPanel; t; t = t->parent())
+            if (auto* scroll = t->gameObject()->GetComponent<engine::ScrollRect>()) {
+                scroll->Reveal(song->gameObject()->GetComponent<engine::RectTransform>());
+                break;
+            }
+        return;
+    }
 }

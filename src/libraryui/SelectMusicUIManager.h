@@ -17,7 +17,9 @@ class LoadingPanelUI;
 enum class SceneType;
 
 /// The song selection screen: one entry per song record of the library, in library order, each
-/// path shown once; tapping an entry selects its song, and the selection highlights it.
+/// path shown once; tapping an entry selects its song, and the selection highlights it. When
+/// the list is shown with a song already selected (back from a run), that entry is highlighted
+/// and scrolled into view.
 class SelectMusicUIManager : public GenericPool<SongUI> {
 public:
     /// The container that holds the entries (its layout arranges them).
@@ -48,6 +50,8 @@ private:
     void OnSceneLoading(SceneType sceneType);
     // Shows the library's records; an error of the pool is logged and ends the showing.
     void AddLibrary();
+    // Highlights the entry of the path and scrolls the list to it.
+    void ShowSelected(const std::string& path);
 
     std::vector<engine::Handle<SongUI>> _songs;
     std::shared_ptr<Blackboard> _blackBoard;

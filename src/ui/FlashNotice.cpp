@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "ui/BackClosable.h"
 #include "ui/PanelWidgets.h"
 #include "ui/SettingsPanel.h"
 
@@ -42,6 +43,9 @@ engine::GameObject* FlashNotice::Show() {
           "\"Reduce flashing\" in Settings.",
           44, {kInner, 240.0f}, {0.0f, 30.0f}, engine::TextAnchor::UpperLeft);
     auto close = [root] { engine::Destroy(root); };
+    auto* back = root->AddComponent<BackClosable>();
+    back->order = kSortingOrder;
+    back->close = close;
     TextButton("Settings", card, "Settings", {370.0f, 120.0f}, {-195.0f, -210.0f}, colors::kControl, colors::kText,
                [close] {
                    close();

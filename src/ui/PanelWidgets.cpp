@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ShrinkToFit.h"
 
 namespace panel {
 namespace {
@@ -21,6 +22,8 @@ namespace {
 constexpr float kEdge = 3.0f;
 // Mask texels per canvas unit: about one per screen pixel on a phone-sized window.
 constexpr float kTexelsPerUnit = 0.5f;
+// Space kept free around a card that has to shrink to fit the window, in canvas units.
+constexpr float kFitMargin = 40.0f;
 
 // A white mask of a rounded rectangle whose texels match the box's size, so the corners stay
 // round whatever the box's proportions; the edge is smoothed over one texel. Shared per shape.
@@ -89,16 +92,39 @@ engine::Button* TextButton(const std::string& name, engine::Transform* parent, c
 engine::Transform* Overlay(const std::string& name, int sortingOrder, glm::vec2 cardSize) {
     auto* root = engine::GameObject::Create(name);
     auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->matchWidthOrHeight = 0.5f;
+    canvas->scaleMode = engine::Canvas::ScaleMode::Expand;
     canvas->sortingOrder = sortingOrder;
     auto* coverObject = engine::GameObject::Create("Cover", root->transform());
     coverObject->AddComponent<engine::RectTransform>()->Stretch();
     coverObject->AddComponent<engine::Image>()->color = colors::kCover;
-    Box("CardEdge", coverObject->transform(), cardSize + glm::vec2(2.0f * kEdge), {0.0f, 0.0f}, colors::kCardEdge,
+    // The card and its edge shrink together when the window is too short for them, clear of
+    // the banner's strip.
+    auto* frame = Element("Frame", coverObject->transform(), cardSize + glm::vec2(2.0f * kEdge));
+    auto* fit = frame->gameObject()->AddComponent<engine::ShrinkToFit>();
+    fit->margin = {kFitMargin, kFitMargin};
+    fit->bottomMargin = kBannerStrip;
+    Box("CardEdge", frame->transform(), cardSize + glm::vec2(2.0f * kEdge), {0.0f, 0.0f}, colors::kCardEdge,
         kRadius + kEdge);
-    return Box("Card", coverObject->transform(), cardSize, {0.0f, 0.0f}, colors::kCard, kRadius)->transform();
+    engine::Transform* card = Box("Card", frame->transform(), cardSize, {0.0f, 0.0f}, colors::kCard, kRadius)->transform();
+    fit->Apply();
+    return card;
 }
 
-engine::GameObject* Root(engine::Transform* card) { return card->parent()->parent()->gameObject(); }
+void ResizeCard(engine::Transform* card, glm::vec2 cardSize) {
+    engine::Transform* frame = card->parent();
+    const glm::vec2 edged = cardSize + glm::vec2(2.0f * kEdge);
+    frame->gameObject()->GetComponent<engine::RectTransform>()->SetSizeDelta(edged);
+    auto resize = [](engine::Transform* t, glm::vec2 size, float radius) {
+        t->gameObject()->GetComponent<engine::RectTransform>()->SetSizeDelta(size);
+        auto* image = t->gameObject()->GetComponent<engine::Image>();
+        image->size = size;
+        image->texture = RoundedMask(size, radius);
+    };
+    resize(frame->Find("CardEdge"), edged, kRadius + kEdge);
+    resize(card, cardSize, kRadius);
+    frame->gameObject()->GetComponent<engine::ShrinkToFit>()->Apply();
+}
+
+engine::GameObject* Root(engine::Transform* card) { return card->parent()->parent()->parent()->gameObject(); }
 
 }  // namespace panel

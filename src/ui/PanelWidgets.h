@@ -16,7 +16,8 @@ class Transform;
 
 /// Building blocks of the pale pop-up panels (settings, notes): a canvas of their own over the
 /// scene with a light cover, a white card, texts and flat buttons. Positions are canvas units
-/// from the parent's centre (1080 × 1920 reference, matched half by width, half by height).
+/// from the parent's centre (1080 × 1920 reference that fits the window whatever its shape; a
+/// card taller than the window shrinks to fit above the banner's strip).
 namespace panel {
 
 /// Colours of the pale look.
@@ -49,10 +50,14 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const st
 engine::Button* TextButton(const std::string& name, engine::Transform* parent, const std::string& caption,
                            glm::vec2 size, glm::vec2 position, const glm::vec4& fill, const glm::vec4& textColor,
                            std::function<void()> onClick);
+/// Height of the strip at the bottom kept for the banner: 50 of 320 units across the reference.
+inline constexpr float kBannerStrip = 50.0f * 1080.0f / 320.0f;
 /// A root canvas drawn above the scene (by `sortingOrder`) with a cover that catches every
-/// touch, holding a white card of `cardSize` with a thin edge. Returns the card; the canvas
-/// object is its parent's parent (see Root).
+/// touch, holding a white card of `cardSize` with a thin edge, shrunk to fit the window above
+/// the banner's strip. Returns the card (see Root for the canvas object).
 engine::Transform* Overlay(const std::string& name, int sortingOrder, glm::vec2 cardSize);
+/// Gives an Overlay's card a new size (a card whose rows are stacked once they are built).
+void ResizeCard(engine::Transform* card, glm::vec2 cardSize);
 /// The canvas object that Overlay made for a card.
 engine::GameObject* Root(engine::Transform* card);
 

@@ -11,7 +11,10 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutName.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/BackClosable.h"
 #include "ui/PanelWidgets.h"
 
 using settings::PlayerSettings;
@@ -25,6 +28,9 @@ constexpr float kStepper = 120.0f;
 constexpr glm::vec2 kBar{kInner - 2.0f * kStepper - 60.0f, 28.0f};
 constexpr glm::vec2 kTrack{150.0f, 76.0f};
 constexpr float kKnob = 60.0f;
+// Space above the first row and below the last, and between rows.
+constexpr float kPadding = 70.0f;
+constexpr float kRowGap = 60.0f;
 
 float Stepped(float volume, float delta) {
     // Whole steps, so ten presses always reach the ends exactly.
@@ -42,6 +48,9 @@ SettingsPanel* SettingsPanel::Open() {
     if (SettingsPanel* open = Current()) return open;
     engine::Transform* card = panel::Overlay("SettingsPanel", kSortingOrder, kCard);
     auto* self = panel::Root(card)->AddComponent<SettingsPanel>();
+    auto* back = panel::Root(card)->AddComponent<BackClosable>();
+    back->order = kSortingOrder;
+    back->close = [self] { self->Close(); };
     self->_settings = PlayerSettings::Load();
     // The window's real state wins over the stored wish (a key may have switched it).
     self->_settings.fullScreen = engine::Screen::fullScreen();
@@ -59,26 +68,40 @@ void SettingsPanel::Close() {
 
 void SettingsPanel::Build(engine::Transform* card) {
     using namespace panel;
-    Label("Title", card, "Settings", 68, {kInner, 100.0f}, {0.0f, 470.0f}, engine::TextAnchor::MiddleLeft);
-    _music = VolumeRow(card, "Music volume", 300.0f, &PlayerSettings::musicVolume, musicDown, musicUp);
-    _effects = VolumeRow(card, "Effects volume", 60.0f, &PlayerSettings::effectsVolume, effectsDown, effectsUp);
-    _fullScreen = SwitchRow(card, "Full screen", -150.0f, &PlayerSettings::fullScreen, fullScreenSwitch);
-    _reduceFlashing = SwitchRow(card, "Reduce flashing", -300.0f, &PlayerSettings::reduceFlashing, reduceFlashingSwitch);
-    Label("ReduceFlashingHint", card, "Fewer, softer flashes of the background", 34, {kInner, 50.0f},
-          {0.0f, -365.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
-    closeButton = TextButton("Close", card, "Close", {kInner, 120.0f}, {0.0f, -490.0f}, colors::kAccent,
+    // Rows stack down from the card's top; the card takes their height, so a row added here
+    // grows it (and the panel shrinks to fit a short window).
+    auto* rows = Element("Rows", card, {kInner, 0.0f});
+    rows->SetAnchors({0.5f, 1.0f});
+    rows->SetPivot({0.5f, 1.0f});
+    rows->SetAnchoredPosition({0.0f, -kPadding});
+    engine::Transform* r = rows->transform();
+    float y = 0.0f;
+    Label("Title", r, "Settings", 68, {kInner, 100.0f}, {0.0f, y - 50.0f}, engine::TextAnchor::MiddleLeft);
+    y -= 100.0f + kRowGap;
+    _music = VolumeRow(r, "Music volume", y, &PlayerSettings::musicVolume, musicDown, musicUp);
+    _effects = VolumeRow(r, "Effects volume", y, &PlayerSettings::effectsVolume, effectsDown, effectsUp);
+    _fullScreen = SwitchRow(r, "Full screen", y, &PlayerSettings::fullScreen, fullScreenSwitch);
+    _reduceFlashing = SwitchRow(r, "Reduce flashing", y, &PlayerSettings::reduceFlashing, reduceFlashingSwitch);
+    Label("ReduceFlashingHint", r, "Fewer, softer flashes of the background", 34, {kInner, 50.0f},
+          {0.0f, y + kRowGap - 30.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
+    // The hint belongs to the row above: it takes the gap after it, and leaves one below.
+    y -= 55.0f;
+    closeButton = TextButton("Close", r, "Close", {kInner, 120.0f}, {0.0f, y - 60.0f}, colors::kAccent,
                              colors::kOnAccent, [this] { Close(); });
+    y -= 120.0f;
+    ResizeCard(card, {kCard.x, -y + 2.0f * kPadding});
 }
 
-SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const char* label, float y,
+SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const char* label, float& y,
                                                float PlayerSettings::*field, engine::Button*& down,
                                                engine::Button*& up) {
     using namespace panel;
     Volume row;
-    Label(std::string(label) + "Label", card, label, 46, {kInner, 70.0f}, {0.0f, y + 50.0f});
-    row.value = Label(std::string(label) + "Value", card, "", 46, {kInner, 70.0f}, {0.0f, y + 50.0f},
+    const float labelY = y - 35.0f;
+    Label(std::string(label) + "Label", card, label, 46, {kInner, 70.0f}, {0.0f, labelY});
+    row.value = Label(std::string(label) + "Value", card, "", 46, {kInner, 70.0f}, {0.0f, labelY},
                       engine::TextAnchor::MiddleRight, colors::kQuietText);
-    const float controlsY = y - 50.0f;
+    const float controlsY = labelY - 100.0f;
     down = TextButton(std::string(label) + "Down", card, "\xE2\x88\x92", {kStepper, kStepper},
                       {kLeft + kStepper / 2.0f, controlsY}, colors::kControl, colors::kText,
                       [this, field] { Change([field](PlayerSettings& s) { s.*field = Stepped(s.*field, -kVolumeStep); }); });
@@ -87,22 +110,28 @@ SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const ch
                     [this, field] { Change([field](PlayerSettings& s) { s.*field = Stepped(s.*field, kVolumeStep); }); });
     Box(std::string(label) + "Track", card, kBar, {0.0f, controlsY}, colors::kTrack, kBar.y / 2.0f);
     row.fill = Box(std::string(label) + "Fill", card, kBar, {0.0f, controlsY}, colors::kAccent, kBar.y / 2.0f);
+    down->gameObject()->AddComponent<engine::LayoutName>()->name = std::string(label) + " down";
+    up->gameObject()->AddComponent<engine::LayoutName>()->name = std::string(label) + " up";
     row.fill->type = engine::ImageType::Filled;
     row.fill->fillMethod = engine::FillMethod::Horizontal;
+    y = controlsY - kStepper / 2.0f - kRowGap;
     return row;
 }
 
-SettingsPanel::Switch SettingsPanel::SwitchRow(engine::Transform* card, const char* label, float y,
+SettingsPanel::Switch SettingsPanel::SwitchRow(engine::Transform* card, const char* label, float& y,
                                                bool PlayerSettings::*field, engine::Button*& button) {
     using namespace panel;
     Switch row;
-    Label(std::string(label) + "Label", card, label, 46, {kInner, 90.0f}, {0.0f, y});
-    row.track = Box(std::string(label) + "Switch", card, kTrack, {-kLeft - kTrack.x / 2.0f, y}, colors::kTrack,
+    const float rowY = y - 45.0f;
+    Label(std::string(label) + "Label", card, label, 46, {kInner, 90.0f}, {0.0f, rowY});
+    row.track = Box(std::string(label) + "Switch", card, kTrack, {-kLeft - kTrack.x / 2.0f, rowY}, colors::kTrack,
                     kTrack.y / 2.0f);
     row.knob = Box("Knob", row.track->transform(), {kKnob, kKnob}, {0.0f, 0.0f}, colors::kCard, kKnob / 2.0f);
     row.knob->raycastTarget = false;
     button = row.track->gameObject()->AddComponent<engine::Button>();
+    row.track->gameObject()->AddComponent<engine::LayoutName>()->name = label;
     button->onClick.AddListener([this, field] { Change([field](PlayerSettings& s) { s.*field = !(s.*field); }); });
+    y = rowY - 45.0f - kRowGap;
     return row;
 }
 

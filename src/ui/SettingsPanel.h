@@ -56,9 +56,11 @@ private:
         engine::Image* knob = nullptr;
     };
     void Build(engine::Transform* card);
-    Volume VolumeRow(engine::Transform* card, const char* label, float y, float settings::PlayerSettings::*field,
+    // Each row is built below `y` (its top, in the rows' units from the card's top) and moves
+    // `y` below itself.
+    Volume VolumeRow(engine::Transform* rows, const char* label, float& y, float settings::PlayerSettings::*field,
                      engine::Button*& down, engine::Button*& up);
-    Switch SwitchRow(engine::Transform* card, const char* label, float y, bool settings::PlayerSettings::*field,
+    Switch SwitchRow(engine::Transform* rows, const char* label, float& y, bool settings::PlayerSettings::*field,
                      engine::Button*& button);
     void Change(const std::function<void(settings::PlayerSettings&)>& edit);
     void Refresh();

@@ -86,18 +86,18 @@ void SwitchOff(const std::vector<engine::Handle<T>>& list) {
 UIController* UIController::self = nullptr;
 
 std::string UIController::AndroidPagePrefix() {
-    return engine::Settings::Text("store.androidPage", "https://kestrune.example.org/store/android/");
+    return engine::Settings::Text("store.androidPage");
 }
 std::string UIController::AmazonPagePrefix() {
-    return engine::Settings::Text("store.amazonPage", "https://kestrune.example.org/store/amazon/");
+    return engine::Settings::Text("store.amazonPage");
 }
 std::string UIController::IosPagePrefix() {
-    return engine::Settings::Text("store.iosPage", "https://kestrune.example.org/store/ios/");
+    return engine::Settings::Text("store.iosPage");
 }
 
 UIController::UIController()
     : iD_iOS(engine::Settings::Text("store.iosId", "0")),
-      bundleIdAndroid(engine::Settings::Text("store.androidId", "org.example.kestrune")),
+      bundleIdAndroid(engine::Settings::Text("store.androidId", "org.kestrune.game")),
       amazonID(engine::Settings::Text("store.amazonId", "0")),
       TrelliAdsURL(engine::Settings::Text("ads.addonUrl")) {}
 
@@ -207,9 +207,14 @@ void UIController::SetUILastScore(std::int32_t point) {
     if (self && self->textLast) self->textLast->text = "Last\n " + std::to_string(point);
 }
 
-std::string UIController::URL_ANDROID() const { return AndroidPagePrefix() + bundleIdAndroid; }
-std::string UIController::URL_AMAZON() const { return AmazonPagePrefix() + amazonID; }
-std::string UIController::URL_IOS() const { return IosPagePrefix() + iD_iOS; }
+namespace {
+// A store page: its prefix followed by the identifier, or nothing where the build sets no page.
+std::string Page(const std::string& prefix, const std::string& id) { return prefix.empty() ? std::string() : prefix + id; }
+}  // namespace
+
+std::string UIController::URL_ANDROID() const { return Page(AndroidPagePrefix(), bundleIdAndroid); }
+std::string UIController::URL_AMAZON() const { return Page(AmazonPagePrefix(), amazonID); }
+std::string UIController::URL_IOS() const { return Page(IosPagePrefix(), iD_iOS); }
 std::string UIController::URL_STORE() const { return isAmazon ? URL_AMAZON() : URL_ANDROID(); }
 
 void UIController::AnimTrelliShare(bool animIn) {

@@ -1,15 +1,15 @@
 #include "world/ExtensionMethods.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cstddef>
 
 #include "engine/Files.h"
 #include "engine/render/Texture.h"
 
 bool ExtensionMethods::TryLoadTexture(engine::Texture& t2d, const std::string& FilePath) {
-    std::error_code ec;
-    if (FilePath.empty() || !std::filesystem::is_regular_file(FilePath, ec)) return false;
+    if (FilePath.empty()) return false;
+    // No picture file needs more; a pipe or a device is never read.
+    constexpr std::size_t kLimit = std::size_t{32} << 20;
     std::string bytes;
-    if (!engine::ReadFile(FilePath, bytes)) return false;
+    if (!engine::ReadRegularFile(FilePath, kLimit, bytes).ok()) return false;
     return t2d.LoadImage(bytes);
 }

@@ -23,16 +23,17 @@ RectTransform* Panel(int id) {
 }
 }  // namespace
 
-// The 320 × 50 banner scales like the game's portrait UI: it spans the width of a portrait
-// screen of the design's shape, keeps the same share of the HUD's units on any screen, and sits
-// at the bottom, horizontally centred.
+// The 320 × 50 banner scales like the game's UI: it spans the width of a portrait screen of the
+// design's shape, is as wide as the reference column on any other (a landscape window too),
+// keeps the same height in the UI's units on every screen, and sits at the bottom centre.
 TEST_F(AdsFixture, TheHouseBannerSitsAtTheBottomCentreScaledLikeTheUi) {
     struct Case {
         int width, height;
         glm::vec2 size;
     };
     for (Case c : {Case{540, 960, {540.0f, 84.375f}}, Case{1080, 1920, {1080.0f, 168.75f}},
-                   Case{360, 800, {402.49f, 62.89f}}, Case{1280, 1024, {858.65f, 134.16f}}}) {
+                   Case{360, 800, {360.0f, 56.25f}}, Case{1280, 1024, {576.0f, 90.0f}},
+                   Case{1280, 720, {405.0f, 63.28f}}, Case{2560, 1080, {607.5f, 94.92f}}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         Screen::SetSize(c.width, c.height);
         // A fresh backend per screen, so the shared flag starts over too.
@@ -48,9 +49,10 @@ TEST_F(AdsFixture, TheHouseBannerSitsAtTheBottomCentreScaledLikeTheUi) {
         EXPECT_NEAR(q[2].y - q[0].y, c.size.y, 0.05f);
         EXPECT_NEAR((q[0].x + q[2].x) * 0.5f, c.width * 0.5f, 0.01f);
 
-        // In the units of a HUD canvas (1080 × 1920, matched halfway) it is always 168.75 high.
+        // In the units of a UI canvas (its 1080 × 1920 reference fitted into the window) it is
+        // always 168.75 high.
         auto* hud = Create("Hud")->AddComponent<Canvas>();
-        hud->matchWidthOrHeight = 0.5f;
+        hud->scaleMode = Canvas::ScaleMode::Expand;
         EXPECT_NEAR((q[2].y - q[0].y) / hud->scaleFactor(), 168.75f, 0.01f);
     }
 }

@@ -16,6 +16,8 @@ TEST(OptionsTest, ValidCommandLines) {
     EXPECT_EQ(r.options.seed, 7u);
     EXPECT_EQ(r.options.scene, "Tunnel");
     EXPECT_TRUE(ParseOptions({"--help"}).options.help);
+    EXPECT_TRUE(ParseOptions({"--version"}).options.version);
+    EXPECT_FALSE(ParseOptions({"--headless"}).options.version);
     EXPECT_FALSE(ParseOptions({}).options.seed.has_value());
 }
 
@@ -24,6 +26,7 @@ TEST(OptionsTest, MalformedCommandLinesAreRefused) {
         {"--bogus"},           {"--frames"},          {"--frames", "abc"}, {"--frames", "-3"},
         {"--frames", "10x"},   {"--seconds", "nan"},  {"--seconds", "0"},  {"--seed", "-1"},
         {"--seed", "99999999999"}, {"--trace", ""},   {"headless"},
+        {"library", "scan", "--version"},   {"--version", "1"},
     };
     for (const auto& args : cases) {
         auto r = ParseOptions(args);

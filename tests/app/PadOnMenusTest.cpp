@@ -14,7 +14,8 @@ using namespace sdltest;
 class PadOnMenusTest : public TestWorld {};
 
 // The run's own menus with a pad: once the game-over menu is in, A presses Restart (the first
-// of its buttons), and the d-pad reaches the others.
+// of its buttons), and the d-pad reaches the others (Songs next, as the settings here give no
+// rating or more-games page, which leaves those two buttons out).
 TEST_F(PadOnMenusTest, APadRestartsTheRunFromTheGameOverMenu) {
     app::BuildTunnelMenus();
     Step();
@@ -26,7 +27,7 @@ TEST_F(PadOnMenusTest, APadRestartsTheRunFromTheGameOverMenu) {
     EXPECT_EQ(UiFocus::focused()->name(), "ButtonRestart");
     sdl::SdlInput pad;
     pad.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
-    EXPECT_EQ(UiFocus::focused()->name(), "ButtonRate");
+    EXPECT_EQ(UiFocus::focused()->name(), "ButtonSongs");
     pad.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP));
 
     pad.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));

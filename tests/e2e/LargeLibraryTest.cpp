@@ -64,8 +64,12 @@ TEST_F(LargeLibrary, TheScanListsEverySongByteForByteAndTheNextLaunchLoadsIt) {
     ASSERT_FALSE(lines.empty());
     const nlohmann::json summary = lines.back();
     lines.pop_back();
-    EXPECT_EQ(summary["records"], tree->songs.size());
+    EXPECT_EQ(summary["records"], tree->songs.size() + 1) << "the tree's songs and the built-in one";
     EXPECT_EQ(summary["failed"], tree->unreadable.size());
+    const std::vector<nlohmann::json> all = lines;
+    // The built-in song's copy comes last.
+    ASSERT_EQ(lines.back()["SongPath"], (Data() / "Kelpwater - Duskline.mp3").string());
+    lines.pop_back();
 
     const std::set<std::string> expected(tree->songs.begin(), tree->songs.end());
     ASSERT_EQ(expected.size(), tree->songs.size());
@@ -87,16 +91,16 @@ TEST_F(LargeLibrary, TheScanListsEverySongByteForByteAndTheNextLaunchLoadsIt) {
     }
 
     const std::vector<nlohmann::json> saved = Collection(Data() / "DeviceLibrary.json");
-    ASSERT_EQ(saved.size(), lines.size());
-    for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], lines[i]) << i;
+    ASSERT_EQ(saved.size(), all.size());
+    for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], all[i]) << i;
 
     Captured second = Scan();
     ASSERT_EQ(second.status, 0);
     std::vector<nlohmann::json> again = second.Lines();
-    EXPECT_EQ(again.back()["records"], tree->songs.size());
+    EXPECT_EQ(again.back()["records"], tree->songs.size() + 1);
     EXPECT_EQ(again.back()["failed"], 0);
     again.pop_back();
-    EXPECT_EQ(again, lines);
+    EXPECT_EQ(again, all);
 }
 
 // The first scene over the saved library: all entries listed; ten drags scroll the list down,
@@ -105,7 +109,7 @@ TEST_F(LargeLibrary, TheScanListsEverySongByteForByteAndTheNextLaunchLoadsIt) {
 TEST_F(LargeLibrary, TheScreenScrollsToASongThatIsSelectedAndPlayed) {
     ASSERT_EQ(first->status, 0);
     const std::vector<nlohmann::json> library = Collection(Data() / "DeviceLibrary.json");
-    ASSERT_EQ(library.size(), tree->songs.size());
+    ASSERT_EQ(library.size(), tree->songs.size() + 1) << "the tree's songs and the built-in one";
 
     // Canvas units (1920 high; the headless screen shows it at half size): entries are 168 high
     // and 180 apart, the first one's top 224 below the screen's top. Each drag lifts the content

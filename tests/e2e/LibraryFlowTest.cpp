@@ -90,7 +90,8 @@ TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
     std::string logged;
     for (const auto& r : trace)
         if (r["kind"] == "log" && r["name"] != "info") logged += r["args"][0].get<std::string>() + "\n";
-    ASSERT_EQ(library.size(), 3u) << logged;
+    // The three songs, then the built-in one.
+    ASSERT_EQ(library.size(), 4u) << logged;
     const std::string second = library[1];
 
     // The refresh: progress, the scan's records saved, Loaded reaching the screen.
@@ -99,10 +100,10 @@ TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
     EXPECT_EQ(trace[scanning]["args"][0], "Scanning…");
     size_t loaded = Find(trace, "library", "loaded");
     ASSERT_LT(loaded, trace.size());
-    EXPECT_EQ(trace[loaded]["args"][0], 3);
+    EXPECT_EQ(trace[loaded]["args"][0], 4);
     size_t shown = Find(trace, "library", "shown", loaded);
     ASSERT_LT(shown, trace.size());
-    EXPECT_EQ(trace[shown]["args"][0], 3);
+    EXPECT_EQ(trace[shown]["args"][0], 4);
     // The tap on the second entry selects its song.
     size_t selected = Find(trace, "library", "selected", shown);
     ASSERT_LT(selected, trace.size());
@@ -149,7 +150,7 @@ TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
     EXPECT_EQ(trace[back]["args"][0], "MusicLibrary");
     size_t again = Find(trace, "library", "shown", back);
     ASSERT_LT(again, trace.size());
-    EXPECT_EQ(trace[again]["args"][0], 3);
+    EXPECT_EQ(trace[again]["args"][0], 4);
     EXPECT_EQ(trace[again]["args"][1], second);
     // The library is not refreshed again.
     EXPECT_EQ(Find(trace, "library", "progress", back), trace.size());

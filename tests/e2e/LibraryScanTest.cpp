@@ -64,10 +64,13 @@ TEST_F(LibraryScan, AGrantedScanListsEveryReadableSongOnceAndCountsTheBrokenOnes
     std::vector<nlohmann::json> lines = run.Lines();
     ASSERT_FALSE(lines.empty());
     const nlohmann::json& summary = lines.back();
-    EXPECT_EQ(summary["records"], songs.size());
+    EXPECT_EQ(summary["records"], songs.size() + 1) << "the songs and the built-in one";
     EXPECT_EQ(summary["failed"], 36);
     EXPECT_GE(summary["seconds"].get<double>(), 0.0);
 
+    lines.pop_back();
+    const std::vector<nlohmann::json> all = lines;
+    ASSERT_EQ(lines.back()["SongPath"], data / "Kelpwater - Duskline.mp3");
     lines.pop_back();
     ASSERT_EQ(lines.size(), songs.size());
     std::map<std::string, nlohmann::json> records = ByPath(lines);
@@ -82,8 +85,8 @@ TEST_F(LibraryScan, AGrantedScanListsEveryReadableSongOnceAndCountsTheBrokenOnes
     }
     // The library file lists the same records, in the printed order.
     nlohmann::json saved = nlohmann::json::parse(ReadText(data / "DeviceLibrary.json"));
-    ASSERT_EQ(saved["Collection"].size(), lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(saved["Collection"][i], lines[i]);
+    ASSERT_EQ(saved["Collection"].size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(saved["Collection"][i], all[i]);
     EXPECT_TRUE(fs::exists(data / "Kelpwater - Duskline.mp3"));
 
     // A second scan loads the saved library: the same records, nothing failing.
@@ -92,7 +95,7 @@ TEST_F(LibraryScan, AGrantedScanListsEveryReadableSongOnceAndCountsTheBrokenOnes
                                      Quoted(music.path().string()) + " --permission granted");
     ASSERT_EQ(again.status, 0);
     std::vector<nlohmann::json> second = again.Lines();
-    EXPECT_EQ(second.back()["records"], songs.size() - 1);
+    EXPECT_EQ(second.back()["records"], songs.size());
     EXPECT_EQ(second.back()["failed"], 0);
     EXPECT_FALSE(ByPath(second).count(*songs.begin()));
 }

@@ -10,63 +10,13 @@
 #include <string>
 
 #include "E2E.h"
+#include "Windowed.h"
 #include "TempDir.h"
 #include "engine/render/ImageCodec.h"
 
 // Windowed runs of the real binary on a virtual X server with Mesa's software GL, checked
 // through their screenshots (content, not pixel equality).
 namespace {
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome Shell(const std::string& command) {
-    Captured run = CaptureCommand(command + " 2>&1");
-    return {run.status, run.out};
-}
-
-std::string Binary() {
-    const char* bin = std::getenv("KESTRUNE_BIN");
-    return bin ? bin : "./kestrune";
-}
-
-bool HaveXvfb() {
-    return Shell("command -v xvfb-run").status == 0;
-}
-
-// The binary on its own virtual 1280 × 720 screen; each test process picks its own display
-// number so that tests running side by side do not race for one. Under the sanitizers, leak
-// checks are off for these runs only: the X, D-Bus and Mesa libraries keep a few small blocks
-// to the end (some in driver modules already unloaded, which no suppression can name); the
-// game's own code is leak-checked by the headless runs.
-Outcome RunWindowed(const std::string& args, const std::string& environment = "") {
-    int display = 100 + static_cast<int>(getpid() % 400);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::string options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-    return Shell("xvfb-run -a -n " + std::to_string(display) +
-                 " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " ASAN_OPTIONS=" + options + " " +
-                 Binary() + " " + args);
-}
-
-#define REQUIRE_XVFB()                                                                       \
-    if (!HaveXvfb())                                                                         \
-    FAIL() << "xvfb-run is missing: install the packages of scripts/setup.sh (xvfb, xauth, " \
-              "libgl1-mesa-dri) to run the visual tests"
-
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-Shot Load(const std::string& path) {
-    std::string why;
-    auto image = engine::DecodeImage(ReadText(path), why);
-    if (!image) return {};
-    return {image->width, image->height, std::move(image->rgba)};
-}
-
 // Share of the pixels in a rectangle (fractions of the image) whose hue lies within tolerance
 // degrees of the given hue, with at least the given saturation.
 double Coverage(const Shot& s, double x0, double y0, double x1, double y1, float hue, float tolerance, float minSat) {
@@ -108,7 +58,7 @@ TEST(RenderSmokeE2E, TubeOfCubesIsDrawnInPerspective) {
     REQUIRE_XVFB();
     TempDir dir;
     std::string shot = dir / "tube.png";
-    Outcome run = RunWindowed("--scene RenderCheck --seconds 3 --screenshot 2:" + shot + " --data-dir " + (dir / "d"));
+    Outcome run = RunWindowed("--frame-clock --scene RenderCheck --frames 170 --screenshot f160:" + shot + " --data-dir " + (dir / "d"));
     ASSERT_EQ(run.status, 0) << run.output;
     Shot s = Load(shot);
     // The portrait default: 85% of the 720-line screen, 9:16.
@@ -138,7 +88,7 @@ TEST(RenderSmokeE2E, TunnelRunsInTheWindowAndQuitsCleanly) {
     TempDir dir;
     std::string shot = dir / "run.png";
     std::string trace = dir / "t.jsonl";
-    Outcome run = RunWindowed("--scene Tunnel --seconds 2 --window 360x640 --screenshot 1:" + shot + " --trace " +
+    Outcome run = RunWindowed("--frame-clock --scene Tunnel --frames 120 --window 360x640 --screenshot f60:" + shot + " --trace " +
                               trace + " --data-dir " + (dir / "d"));
     ASSERT_EQ(run.status, 0) << run.output;
     Shot s = Load(shot);
@@ -155,10 +105,12 @@ TEST(RenderSmokeE2E, ScreenshotProblemsAreReportedAndTheRunGoesOn) {
     REQUIRE_XVFB();
     TempDir dir;
     Outcome run = RunWindowed("--scene RenderCheck --seconds 1 --screenshot 0.2:" + (dir / "missing/x.png") +
-                              " --screenshot 30:" + (dir / "late.png") + " --data-dir " + (dir / "d"));
+                              " --screenshot 30:" + (dir / "late.png") + " --screenshot f100000:" +
+                              (dir / "later.png") + " --data-dir " + (dir / "d"));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("not written"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("at 30.00 s not taken"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("at frame 100000 not taken"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "late.png"));
 }
 
@@ -203,7 +155,7 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
     REQUIRE_XVFB();
     TempDir dir;
     std::string shot = dir / "run.png";
-    Outcome run = RunWindowed("--scene Tunnel --autoplay --seed 7 --seconds 7 --window 360x640 --screenshot 6:" +
+    Outcome run = RunWindowed("--frame-clock --scene Tunnel --autoplay --seed 7 --frames 370 --window 360x640 --screenshot f360:" +
                               shot + " --data-dir " + (dir / "d"));
     ASSERT_EQ(run.status, 0) << run.output;
     Shot s = Load(shot);
@@ -212,8 +164,8 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
     // The floor under the player fills the bottom of the frame in the platform colour, above
     // the banner's strip (the bottom 50 of 568 canvas units)...
     float platform = DominantHue(s, 0.3, 0.78, 0.7, 0.9);
-    // (A real-time run on a loaded machine may catch a hole or a seam under the player, so a
-    // third of the strip is enough to tell the floor is drawn.)
+    // (A hole or a seam may pass under the player, so a third of the strip is enough to tell
+    // the floor is drawn.)
     EXPECT_GT(Coverage(s, 0.3, 0.78, 0.7, 0.9, platform, 15, 0.2f), 0.3) << "floor";
     // ...the same colour makes up much of the whole frame (walls and ceiling)...
     double all = Coverage(s, 0, 0, 1, 1, platform, 15, 0.2f);
@@ -227,9 +179,29 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
             const std::uint8_t* p = &s.rgba[static_cast<std::size_t>((y * s.width + x) * 4)];
             pale += p[0] > 225 && p[1] > 215 && p[2] > 205 ? 1 : 0;
         }
-    // The beat glow tints part of the far end, and how much depends on where the beats fall in
-    // a real-time run, so only a small share of plainly pale pixels is asked for.
+    // The beat glow tints part of the far end, so only a small share of plainly pale pixels is
+    // asked for.
     EXPECT_GT(static_cast<double>(pale) / total, 0.02) << "no far end in view";
+}
+
+// On the frame clock a windowed run is the same frame for frame, whatever the machine's load:
+// the same frame of two runs of the bot is the same picture, beat glow and all.
+TEST(RenderSmokeE2E, OnTheFrameClockTwoRunsShowTheSameFrames) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    std::string shots[2] = {dir / "a.png", dir / "b.png"};
+    for (int i = 0; i < 2; ++i) {
+        Outcome run = RunWindowed("--frame-clock --scene Tunnel --autoplay --seed 11 --frames 250 --window 270x480 "
+                                  "--screenshot f240:" +
+                                  shots[i] + " --data-dir " + (dir / ("d" + std::to_string(i))));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("On the frame clock"), std::string::npos) << run.output;
+    }
+    Shot a = Load(shots[0]), b = Load(shots[1]);
+    ASSERT_EQ(a.width, 270);
+    ASSERT_EQ(b.width, 270);
+    EXPECT_GT(DistinctColours(a), 200) << "the frame is (nearly) flat";
+    EXPECT_TRUE(a.rgba == b.rgba) << "the two runs drew different frames";
 }
 
 // A window without a sound card (SDL told to use a driver that does not exist): one warning,

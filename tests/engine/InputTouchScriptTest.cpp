@@ -30,6 +30,8 @@ TEST(InputTouchScriptParse, ValidLines) {
         {"  0   tap\t0 1   # corner, with a comment", Kind::Tap, 0.0, {0.0f, 1.0f}, 0},
         {"2.5e0 down 1 0 finger 7\r", Kind::Down, 2.5, {1.0f, 0.0f}, 7},
         {"0.25 tap left finger 99", Kind::Tap, 0.25, {0.25f, 0.5f}, 99},
+        {"6 key back", Kind::Key, 6.0, {0.0f, 0.0f}, 0},
+        {"7 key pause # P", Kind::Key, 7.0, {0.0f, 0.0f}, 0},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -91,6 +93,9 @@ TEST(InputTouchScriptParse, MalformedLinesNameTheLineAndTheFault) {
         {"1.0 down left finger 100", "line 1: 'finger' needs a whole number"},
         {"1.0 down left finger 1.5", "line 1: 'finger' needs a whole number"},
         {"1.0 up 0.5 0.5", "line 1: unexpected '0.5'"},
+        {"1.0 key", "line 1: 'key' needs back or pause"},
+        {"1.0 key escape", "line 1: 'key' needs back or pause"},
+        {"1.0 key back now", "line 1: unexpected 'now'"},
         {"1.0 up", "line 1: finger 0 is not down"},
         {"1.0 move 0.1 0.1", "line 1: finger 0 is not down"},
         {"1 down left\n2 down right", "line 2: finger 0 is already down"},
@@ -114,7 +119,7 @@ TEST(InputTouchScriptParse, LoadNamesTheFile) {
     std::ofstream(path) << "1 tap left\n2 wiggle\n";
     EXPECT_FALSE(TouchScript::Load(path.string(), error));
     EXPECT_EQ(error, "touch script '" + path.string() +
-                         "', line 2: unknown command 'wiggle' (expected down, move, up or tap)");
+                         "', line 2: unknown command 'wiggle' (expected down, move, up, tap or key)");
     std::ofstream(path) << "1 tap left\n";
     auto script = TouchScript::Load(path.string(), error);
     std::filesystem::remove(path);

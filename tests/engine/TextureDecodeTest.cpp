@@ -1,8 +1,7 @@
-#include <stb_image_write.h>
-
 #include <string>
 #include <vector>
 
+#include "Images.h"
 #include "TestWorld.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
@@ -17,14 +16,7 @@ std::vector<std::uint8_t> Pixels() {
     return {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128, 0, 0, 0, 255, 10, 20, 30, 0};
 }
 
-std::string Jpeg(int w, int h, const std::vector<std::uint8_t>& rgba) {
-    std::string out;
-    auto append = [](void* ctx, void* data, int size) {
-        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-    };
-    stbi_write_jpg_to_func(append, &out, w, h, 4, rgba.data(), 95);
-    return out;
-}
+std::string Jpeg(int w, int h, const std::vector<std::uint8_t>& rgba) { return EncodeJpeg(w, h, rgba); }
 }  // namespace
 
 TEST_F(TextureDecodeTest, PngKeepsEveryTexel) {

@@ -29,6 +29,45 @@ TEST_F(UiFixture, CanvasScaleFollowsTheMatchedSide) {
     }
 }
 
+// Expand fits the whole reference into the window: the smaller ratio wins, and the canvas is
+// longer than the reference along the window's longer side.
+TEST_F(UiFixture, ExpandingCanvasFitsTheReferenceIntoAnyShape) {
+    struct Case {
+        int width, height;
+        float scale;
+        glm::vec2 size;
+    };
+    canvas->referenceResolution = {1080.0f, 1920.0f};
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
+    for (Case c : {Case{540, 960, 0.5f, {1080, 1920}}, Case{1280, 720, 0.375f, {3413.33f, 1920}},
+                   Case{1080, 2400, 1.0f, {1080, 2400}}, Case{800, 600, 0.3125f, {2560, 1920}},
+                   Case{2560, 1080, 0.5625f, {4551.11f, 1920}}}) {
+        Screen::SetSize(c.width, c.height);
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        EXPECT_NEAR(canvas->size().x, c.size.x, 0.01f);
+        EXPECT_NEAR(canvas->size().y, c.size.y, 0.01f);
+    }
+}
+
+// A limited side shrinks about the pivot's place: a stretched column stays centred in a wide
+// parent, keeps the parent's size in a narrow one, and a limit of 0 is no limit.
+TEST_F(UiFixture, MaximumSizeKeepsAStretchedColumnCentred) {
+    canvas->referenceResolution = {1080.0f, 1920.0f};
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
+    auto* column = Element("column", nullptr, {0, 0});
+    column->Stretch();
+    column->SetMaxSize({1200.0f, 0.0f});
+    Screen::SetSize(1280, 720);
+    // 1200 units at 0.375 px each: 450 px, centred in 1280.
+    ExpectCorners(column->GetWorldCorners(), {415, 0}, {865, 720});
+    Screen::SetSize(540, 960);
+    ExpectCorners(column->GetWorldCorners(), {0, 0}, {540, 960});
+    column->SetMaxSize({0.0f, 0.0f});
+    Screen::SetSize(1280, 720);
+    ExpectCorners(column->GetWorldCorners(), {0, 0}, {1280, 720});
+}
+
 TEST_F(UiFixture, WorldCornersUnderAnchorsPivotsAndScaling) {
     // The design size is twice the screen: half a pixel per canvas unit.
     canvas->referenceResolution = {1080.0f, 1920.0f};

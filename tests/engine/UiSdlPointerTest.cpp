@@ -2,6 +2,7 @@
 
 #include "TestWorld.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/sdl/SdlPixels.h"
 #include "engine/platform/sdl/SdlPointerEvents.h"
 
 using namespace engine;
@@ -44,4 +45,22 @@ TEST_F(TestWorld, SdlPointerEventsReachThePointerHookForOneFrame) {
     sdl::HandlePointerEvent(e);
     Step();
     EXPECT_FALSE(PointerInput::hoverPosition());
+}
+
+// Mouse positions come in window points; the screen, the UI and the touch model count drawable
+// pixels, which a HiDPI screen has more of. Unknown sizes leave a position as it is.
+TEST(SdlPixels, WindowPointsMapToDrawablePixels) {
+    struct Case {
+        glm::vec2 points;
+        glm::ivec2 window, drawable;
+        glm::vec2 pixels;
+    };
+    for (const Case& c : {Case{{100, 50}, {640, 360}, {1280, 720}, {200, 100}},
+                          Case{{639, 359}, {640, 360}, {1280, 720}, {1278, 718}},
+                          Case{{10, 10}, {800, 600}, {800, 600}, {10, 10}},
+                          Case{{30, 40}, {1000, 500}, {1500, 750}, {45, 60}},
+                          Case{{7, 8}, {0, 0}, {1280, 720}, {7, 8}},
+                          Case{{7, 8}, {640, 360}, {0, 0}, {7, 8}}})
+        EXPECT_EQ(sdl::PointsToPixels(c.points, c.window, c.drawable), c.pixels)
+            << c.window.x << "x" << c.window.y << " -> " << c.drawable.x << "x" << c.drawable.y;
 }

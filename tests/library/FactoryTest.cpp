@@ -131,12 +131,15 @@ TEST_F(Songs, AMissingOrCutShortFileFails) {
     EXPECT_NE(AwaitError(Factory::CreateMetadata(path)), "");
 }
 
-TEST_F(Songs, AThumbnailThatCannotBeWrittenFailsTheSong) {
+// A read-only or full disk costs a song its cover, not its place in the list.
+TEST_F(Songs, ASongWhoseThumbnailCannotBeWrittenIsListedWithoutACover) {
     std::string path = Song("cover.mp3", Clip::Mp3, {"A", {kFirst}});
-    // A folder stands where the thumbnail file should go... no: the thumbnail folder itself is
-    // a file, so nothing can be written in it.
+    // The thumbnail folder is a file, so nothing can be written in it.
     fs::remove_all(data.path() / "Thumbnails");
     WriteText(data / "Thumbnails", "not a folder");
-    std::string error = AwaitError(Factory::CreateMetadata(path));
-    EXPECT_NE(error.find("cannot write the thumbnail"), std::string::npos) << error;
+    Metadata m = Await(Factory::CreateMetadata(path));
+    EXPECT_EQ(m.SongPath, std::optional<std::string>(path));
+    EXPECT_EQ(m.Album, std::optional<std::string>("A"));
+    EXPECT_FALSE(m.CoverPath.has_value());
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "without a cover: cannot write the thumbnail"));
 }

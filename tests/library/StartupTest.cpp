@@ -102,7 +102,7 @@ TEST_F(Startup, SecondLaunchLoadsTheSavedLibraryWithoutScanning) {
     Launch(true);
     ASSERT_EQ(loaded, 1);
     std::vector<std::string> scanned = Paths(Records());
-    ASSERT_EQ(scanned.size(), 2u);
+    ASSERT_EQ(scanned, (std::vector<std::string>{first[0], first[1], SongsScanner::DefaultSongPath()}));
     // A song added later shows only after a scan, and there is none now.
     Song("later.mp3");
     Launch(true);
@@ -115,14 +115,16 @@ TEST_F(Startup, ASavedLibraryWhoseFilesAreAllGoneIsRebuiltByAScan) {
     std::string a = Song("a.mp3");
     std::string b = Song("b.wav", Clip::Wav);
     Launch(true);
-    ASSERT_EQ(Records().size(), 2u);
+    ASSERT_EQ(Records().size(), 3u) << "the two songs and the built-in one";
     fs::remove(a);
     fs::remove(b);
+    fs::remove(SongsScanner::DefaultSongPath());
     std::string c = Song("c.m4a", Clip::M4a);
     Launch(true);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(Paths(Records()), std::vector<std::string>{c});
-    EXPECT_EQ(Paths(Saved()), std::vector<std::string>{c});
+    const std::vector<std::string> now{c, SongsScanner::DefaultSongPath()};
+    EXPECT_EQ(Paths(Records()), now);
+    EXPECT_EQ(Paths(Saved()), now);
     EXPECT_EQ(SaveLines(), 2);
 }
 
@@ -131,15 +133,15 @@ TEST_F(Startup, OneDeletedFileIsLeftOutWhileTheFileStillListsBoth) {
     std::string gone = Song("gone.mp3");
     Launch(true);
     std::vector<std::string> both = Paths(Saved());
-    ASSERT_EQ(both.size(), 2u);
+    ASSERT_EQ(both, (std::vector<std::string>{kept, gone, SongsScanner::DefaultSongPath()}));
     fs::remove(gone);
     Launch(true);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(Paths(Records()), std::vector<std::string>{kept});
+    EXPECT_EQ(Paths(Records()), (std::vector<std::string>{kept, SongsScanner::DefaultSongPath()}));
     EXPECT_EQ(Paths(Saved()), both);
 }
 
-TEST_F(Startup, FiveFilesOfWhichTwoFailGiveThreeRecordsInScanOrderAndTwoErrorLines) {
+TEST_F(Startup, FiveFilesOfWhichTwoFailGiveThreeRecordsInScanOrderThenTheBuiltInSongAndTwoErrorLines) {
     Song("one.mp3");
     Song("two.flac", Clip::Flac);
     Song("deep/three.ogg", Clip::OggOpus);
@@ -149,6 +151,7 @@ TEST_F(Startup, FiveFilesOfWhichTwoFailGiveThreeRecordsInScanOrderAndTwoErrorLin
     for (const std::string& p : SongsScanner::ScanForAudioFiles(true))
         if (p.find("text") == std::string::npos && p.find("empty") == std::string::npos) order.push_back(p);
     ASSERT_EQ(order.size(), 3u);
+    order.push_back(SongsScanner::DefaultSongPath());
     Launch(true);
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(Paths(Records()), order);

@@ -2,6 +2,8 @@
 #include "engine/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "libraryui/LoadingPanelUI.h"
 #include "libraryui/PlayBtnUI.h"
 
@@ -32,11 +34,36 @@ TEST_F(PlayAndSwitchTest, PlayIsOffUntilASongIsSelected) {
     EXPECT_TRUE(PlayOn());
 }
 
-TEST_F(PlayAndSwitchTest, ComingBackWithASelectionKeepsPlayOnAndNothingHighlighted) {
+// Back from a run, the song picked before is the one Play plays: Play stays on and its entry is
+// highlighted, the others not.
+TEST_F(PlayAndSwitchTest, ComingBackWithASelectionKeepsPlayOnAndHighlightsIt) {
     board->SelectSong("/m/b.mp3");
     Open();
     EXPECT_TRUE(PlayOn());
-    for (const auto& song : screen.screen->songs()) EXPECT_EQ(song->_image->color, song->_defaultColor);
+    const auto& songs = screen.screen->songs();
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_EQ(songs[0]->_image->color, songs[0]->_defaultColor);
+    EXPECT_EQ(songs[1]->_image->color, songs[1]->_selectedColor);
+}
+
+// A selected song far down a long list is scrolled into view when the list comes back, and a
+// song near the top leaves the list at its top.
+TEST_F(PlayAndSwitchTest, ComingBackScrollsTheSelectedSongIntoView) {
+    std::vector<Metadata> many;
+    for (int i = 0; i < 40; ++i) many.push_back(Record("/m/" + std::to_string(i) + ".mp3"));
+    board->Metadatas = many;
+    for (int pick : {33, 1}) {
+        SCOPED_TRACE(pick);
+        board->SelectSong("/m/" + std::to_string(pick) + ".mp3");
+        Open();
+        Step(2);
+        UiRect view = QuadBounds(screen.scroll->GetComponent<RectTransform>()->GetWorldCorners());
+        UiRect entry = QuadBounds(screen.screen->songs()[static_cast<size_t>(pick)]->GetComponent<RectTransform>()->GetWorldCorners());
+        EXPECT_GE(entry.min.y, view.min.y - 0.5f);
+        EXPECT_LE(entry.max().y, view.max().y + 0.5f);
+        if (pick == 1) EXPECT_FLOAT_EQ(screen.scroll->verticalNormalizedPosition(), 1.0f);
+        else EXPECT_LT(screen.scroll->verticalNormalizedPosition(), 0.5f);
+    }
 }
 
 TEST_F(PlayAndSwitchTest, PlayOpensThePanelAndLoadsTheRunInTheBackground) {

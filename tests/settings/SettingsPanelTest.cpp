@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "settings/PlayerSettings.h"
+#include "ui/BackClosable.h"
 #include "ui/FlashNotice.h"
 #include "ui/SettingsPanel.h"
 
@@ -140,4 +141,21 @@ TEST_F(SettingsPanelTest, FlashNoteOkClosesIt) {
     Tap(ButtonNamed(note, "OK"));
     EXPECT_EQ(FlashNotice::Current(), nullptr);
     EXPECT_EQ(SettingsPanel::Current(), nullptr);
+}
+
+// The back key's order: the topmost open panel closes first (Settings above the flashing
+// note), then the next; with none open nothing is closed.
+TEST_F(SettingsPanelTest, TheTopmostPanelClosesFirst) {
+    engine::GameObject* note = FlashNotice::Show();
+    SettingsPanel* panel = SettingsPanel::Open();
+    Step();
+    ASSERT_TRUE(BackClosable::CloseTopmost());
+    Step();
+    EXPECT_EQ(SettingsPanel::Current(), nullptr);
+    EXPECT_EQ(FlashNotice::Current(), note);
+    ASSERT_TRUE(BackClosable::CloseTopmost());
+    Step();
+    EXPECT_EQ(FlashNotice::Current(), nullptr);
+    EXPECT_FALSE(BackClosable::CloseTopmost());
+    (void)panel;
 }

@@ -28,6 +28,8 @@ protected:
         Settings::Set("moreGames.iosUrl", "https://games.test/ios");
         Settings::Set("moreGames.androidUrl", "https://games.test/android");
         Settings::Set("moreGames.otherUrl", "https://games.test/other");
+        Settings::Set("store.androidPage", "https://store.test/android/");
+        Settings::Set("store.amazonPage", "https://store.test/amazon/");
         Settings::Set("social.appUrl", "social-app://profile/7");
         Settings::Set("social.webUrl", "https://social.test/7");
         Application::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
@@ -167,6 +169,9 @@ TEST_F(ButtonsTest, KitButtons) {
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], Quorvel::Mivu::UIController::AndroidPagePrefix() + "org.test.game");
     EXPECT_EQ(opened[1], Quorvel::Mivu::UIController::AmazonPagePrefix() + "AMZ1");
+    // A build without a store page has no store address (not the bare identifier).
+    Settings::Set("store.amazonPage", "");
+    EXPECT_EQ(controller->URL_STORE(), "");
 
     opened.clear();
     Create("Like")->AddComponent<Quorvel::Mivu::ButtonLike>()->OnClickedFacebookLikeButton();

@@ -22,6 +22,7 @@ AudioMixer::AudioMixer() : device_(std::make_unique<OfflineAudioDevice>()) {
     World::Get().AddSystem(FramePhase::EndOfFrame, [] { Get().MixFrame(Time::unscaledDeltaTime()); });
     World::Get().AddClearHook([] {
         for (float& v : Get().groupVolumes_) v = 1.0f;
+        Get().paused_ = false;
     });
 }
 
@@ -47,6 +48,10 @@ void AudioMixer::Mix(std::size_t frames) {
     if (frames == 0) return;
     out_.assign(2 * frames, 0.0f);
     const int rate = device_->rate();
+    if (paused_) {
+        device_->Submit(out_.data(), frames);
+        return;
+    }
     for (AudioSource* s : sources_)
         if (s->isActiveAndEnabled()) s->MixInto(out_.data(), frames, rate, scratch_, groupVolume(s->group));
     for (float& v : out_) v = std::clamp(v, -1.0f, 1.0f);

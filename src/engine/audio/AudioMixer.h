@@ -34,6 +34,10 @@ public:
     void MixFrame(double realDelta);
     /// Mixes exactly `frames` frames.
     void Mix(std::size_t frames);
+    /// While paused the device is fed silence and every source holds its place (its position,
+    /// its output history and so its spectrum).
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     /// Volume of a bus, 0..1 (1 at start). Values outside are clamped; a value that is not a
     /// number is refused with a warning. Clearing the world sets every bus back to 1.
     void SetGroupVolume(AudioGroup group, float volume);
@@ -46,6 +50,7 @@ private:
     AudioMixer();
     std::unique_ptr<AudioDevice> device_;
     double displayDelay_ = 0.0;
+    bool paused_ = false;
     std::vector<AudioSource*> sources_;
     float groupVolumes_[2] = {1.0f, 1.0f};
     std::vector<float> out_;

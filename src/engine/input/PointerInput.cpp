@@ -4,7 +4,7 @@
 
 namespace engine {
 namespace {
-constexpr int kKeys = static_cast<int>(NavKey::Back) + 1;
+constexpr int kKeys = static_cast<int>(NavKey::Pause) + 1;
 
 struct Frame {
     std::optional<glm::vec2> hover;

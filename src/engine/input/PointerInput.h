@@ -4,9 +4,9 @@
 
 namespace engine {
 
-/// Navigation keys: the ones scroll views respond to, and Back (Escape on the desktop, the
-/// phone's back button) that screens use to go back or quit.
-enum class NavKey { Up, Down, PageUp, PageDown, Home, End, Back };
+/// Navigation keys: the ones scroll views respond to, Back (Escape on the desktop, the phone's
+/// back button) that screens use to close a panel, go back or quit, and Pause (P, a pad's Start).
+enum class NavKey { Up, Down, PageUp, PageDown, Home, End, Back, Pause };
 
 /// The mouse's hover position, its wheel and the navigation keys, beside the touch model.
 ///

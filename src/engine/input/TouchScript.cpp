@@ -66,7 +66,7 @@ TouchCommand ParseLine(const std::vector<std::string_view>& tokens, double previ
     if (*time < 0.0) throw LineError{"time " + std::string(tokens[0]) + " is negative"};
     if (*time < previousTime) throw LineError{"time " + std::string(tokens[0]) + " is earlier than the line before"};
     cmd.time = *time;
-    if (tokens.size() < 2) throw LineError{"a time needs a command after it (down, move, up or tap)"};
+    if (tokens.size() < 2) throw LineError{"a time needs a command after it (down, move, up, tap or key)"};
     std::string_view name = tokens[1];
     size_t i = 2;
     if (name == "down") {
@@ -77,8 +77,16 @@ TouchCommand ParseLine(const std::vector<std::string_view>& tokens, double previ
         cmd.kind = TouchCommand::Kind::Up;
     } else if (name == "tap") {
         cmd.kind = TouchCommand::Kind::Tap;
+    } else if (name == "key") {
+        cmd.kind = TouchCommand::Kind::Key;
+        std::string_view key = i < tokens.size() ? tokens[i] : std::string_view();
+        if (key == "back") cmd.key = NavKey::Back;
+        else if (key == "pause") cmd.key = NavKey::Pause;
+        else throw LineError{"'key' needs back or pause"};
+        if (i + 1 < tokens.size()) throw LineError{"unexpected " + Quoted(tokens[i + 1])};
+        return cmd;
     } else {
-        throw LineError{"unknown command " + Quoted(name) + " (expected down, move, up or tap)"};
+        throw LineError{"unknown command " + Quoted(name) + " (expected down, move, up, tap or key)"};
     }
     if (cmd.kind != TouchCommand::Kind::Up) i = ReadPosition(tokens, i, name, cmd.position);
     if (i < tokens.size() && tokens[i] == "finger") {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/PointerInput.h"
+
 namespace engine {
 
 /// One line of a touch script.
@@ -19,6 +21,8 @@ struct TouchCommand {
         Up,
         /// A finger touches the screen and is lifted a frame later.
         Tap,
+        /// A key is pressed (`key back`, `key pause`).
+        Key,
     };
     /// Real seconds since start at which the command is due.
     double time = 0.0;
@@ -27,6 +31,8 @@ struct TouchCommand {
     int finger = 0;
     /// Fractions of the screen's width and height from the top-left (unused by Up).
     glm::vec2 position{0.0f};
+    /// The key of a Key line.
+    NavKey key = NavKey::Back;
     /// Line of the script, counting from 1.
     int line = 0;
 };
@@ -40,6 +46,7 @@ struct TouchCommand {
 ///     3.0 tap 0.5 0.9      (down, then up one frame later)
 ///     4.0 tap left         (left = 0.25 0.5, right = 0.75 0.5)
 ///     5.0 down right finger 1
+///     6.0 key back         (a key press: back (Escape) or pause (P))
 ///
 /// Positions are fractions 0..1 of the screen from the top-left. Times must not decrease from one
 /// line to the next. `finger N` (0..99) picks the finger; without it the line uses finger 0. A down

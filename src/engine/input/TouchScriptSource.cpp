@@ -4,6 +4,7 @@
 
 #include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerInput.h"
 #include "engine/input/Screen.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ TouchScriptSource::TouchScriptSource(TouchScript script) : script_(std::move(scr
 void TouchScriptSource::Poll() {
     // Frame durations add up in floating point: 60 × (1/60) may fall a hair short of 1.
     constexpr double kTolerance = 1e-6;
-    const double now = Time::realtimeSinceStartup();
+    const double now = Time::platformTime();
     const auto& commands = script_.commands();
     const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     while (next_ < commands.size() && commands[next_].time <= now + kTolerance) {
@@ -33,6 +34,9 @@ void TouchScriptSource::Poll() {
                 // The model shows the lift one frame after the touch.
                 Input::FingerDown(cmd.finger, pixel);
                 Input::FingerUp(cmd.finger);
+                break;
+            case TouchCommand::Kind::Key:
+                PointerInput::KeyDown(cmd.key);
                 break;
         }
     }

@@ -3,23 +3,63 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/Files.h"
 
 namespace engine {
 
-std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string& error) {
+namespace {
+// The image's size from its header; false with a reason when the bytes are not an image the
+// decoder knows.
+bool ImageSize(std::string_view bytes, int& w, int& h, std::string& error) {
     if (bytes.empty()) {
         error = "no image data";
-        return std::nullopt;
+        return false;
     }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = "image data too large";
-        return std::nullopt;
+        return false;
     }
+    int channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                               &channels)) {
+        const char* reason = stbi_failure_reason();
+        error = std::string("not a readable PNG or JPEG image") + (reason ? " (" + std::string(reason) + ")" : "");
+        return false;
+    }
+    return true;
+}
+
+bool WithinLimit(long long w, long long h, std::string& error) {
+    if (w * h <= kMaxDecodedPixels) return true;
+    error = "the image is " + std::to_string(w) + " × " + std::to_string(h) + " pixels, more than the " +
+            std::to_string(kMaxDecodedPixels) + " decoded at most";
+    return false;
+}
+
+bool IsJpeg(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+}  // namespace
+
+std::optional<DecodedImage> DecodeImageReduced(std::string_view bytes, int wantedSide, std::string& error) {
     int w = 0;
     int h = 0;
+    if (!ImageSize(bytes, w, h, error)) return std::nullopt;
+    if (!IsJpeg(bytes)) return DecodeImage(bytes, error);
+    const int longer = std::max(w, h);
+    int scale = 1;
+    while (scale < 8 && longer / (scale * 2) >= wantedSide) scale *= 2;
+    return DecodeJpegScaled(bytes, scale, error);
+}
+
+std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string& error) {
+    int w = 0;
+    int h = 0;
+    if (!ImageSize(bytes, w, h, error) || !WithinLimit(w, h, error)) return std::nullopt;
     int channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &w, &h, &channels, 4);

@@ -15,7 +15,12 @@ float Canvas::scaleFactor() const {
     glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1.0f));
     float byWidth = std::log(static_cast<float>(Screen::width()) / ref.x);
     float byHeight = std::log(static_cast<float>(Screen::height()) / ref.y);
+    if (scaleMode == ScaleMode::Expand) return std::exp(std::min(byWidth, byHeight));
     return std::exp(byWidth + (byHeight - byWidth) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+}
+
+glm::vec2 Canvas::size() const {
+    return glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())) / scaleFactor();
 }
 
 bool Canvas::isRootCanvas() const {

@@ -23,8 +23,18 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     /// Distance of a camera canvas's plane in front of the camera, in world units (above 0).
     float planeDistance = 100.0f;
+    /// How the canvas scales with the screen.
+    enum class ScaleMode {
+        /// By the width ratio, the height ratio or a blend of the two (`matchWidthOrHeight`).
+        MatchWidthOrHeight,
+        /// By the smaller of the two ratios: the whole reference fits the screen whatever its
+        /// shape, and the canvas is larger than the reference along the longer side.
+        Expand,
+    };
+
     /// Size the UI is designed for, in canvas units.
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
     /// 0 scales by the width ratio, 1 by the height ratio; values between blend the two
     /// logarithmically.
     float matchWidthOrHeight = 0.0f;
@@ -33,6 +43,8 @@ public:
 
     /// Screen pixels per canvas unit for the current screen size.
     float scaleFactor() const;
+    /// The canvas's size in canvas units for the current screen size.
+    glm::vec2 size() const;
     /// True when no canvas lies above this one.
     bool isRootCanvas() const;
 

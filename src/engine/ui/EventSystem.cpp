@@ -13,6 +13,8 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiLayoutTrace.h"
+#include "engine/ui/UiTargets.h"
 #include "engine/ui/UiRaycaster.h"
 
 namespace engine {
@@ -54,10 +56,7 @@ std::vector<PointerHandler*> HandlersOn(GameObject* go) {
 // The nearest object from the top-most hit upwards that handles the pointer.
 GameObject* TargetAt(const glm::vec2& point) {
     auto hits = UiRaycaster::RaycastAll(point);
-    if (hits.empty()) return nullptr;
-    for (Transform* t = hits.front()->transform(); t; t = t->parent())
-        if (!HandlersOn(t->gameObject()).empty()) return t->gameObject();
-    return nullptr;
+    return hits.empty() ? nullptr : UiTargets::PointerTarget(*hits.front());
 }
 
 template <class Fn>
@@ -83,6 +82,8 @@ void EventSystem::Ensure() {
     World& world = World::Get();
     world.AddSystem(FramePhase::BeforeUpdate, [] { Process(); });
     world.AddSystem(FramePhase::EndOfFrame, [] { UiLayout::Rebuild(); });
+    // After the layout pass, so the trace sees the frame as it is drawn.
+    world.AddSystem(FramePhase::EndOfFrame, [] { UiLayoutTrace::RecordIfChanged(); });
     world.AddClearHook([] { S() = RoutingState{}; });
 }
 

@@ -19,6 +19,7 @@ void RectTransform::SetAnchors(const glm::vec2& anchor) {
 }
 void RectTransform::SetPivot(const glm::vec2& pivot) { Assign(pivot_, pivot); }
 void RectTransform::SetSizeDelta(const glm::vec2& size) { Assign(sizeDelta_, size); }
+void RectTransform::SetMaxSize(const glm::vec2& size) { Assign(maxSize_, glm::max(size, glm::vec2(0.0f))); }
 
 glm::vec2 RectTransform::anchoredPosition() const {
     return glm::vec2(transform()->localPosition());

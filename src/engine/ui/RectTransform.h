@@ -29,6 +29,11 @@ public:
     const glm::vec2& sizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(const glm::vec2& size);
 
+    /// Largest size the element takes, in canvas units (0 on an axis: no limit). A limited side
+    /// shrinks about the pivot's place, so a centred column stays centred.
+    const glm::vec2& maxSize() const { return maxSize_; }
+    void SetMaxSize(const glm::vec2& size);
+
     /// Offset of the pivot from the anchor point: the Transform's local x and y.
     glm::vec2 anchoredPosition() const;
     /// Sets the Transform's local x and y; z is kept.
@@ -52,6 +57,7 @@ private:
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
+    glm::vec2 maxSize_{0.0f, 0.0f};
 };
 
 }  // namespace engine

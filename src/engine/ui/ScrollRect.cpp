@@ -49,9 +49,32 @@ void ScrollRect::Clamp() {
     content->SetAnchoredPosition(at);
 }
 
+void ScrollRect::Reveal(RectTransform* element) {
+    reveal_ = element;
+    revealUpdates_ = 2;
+}
+
+void ScrollRect::ApplyReveal() {
+    RectTransform* element = reveal_.get();
+    RectTransform* view = Viewport();
+    if (revealUpdates_ <= 0 || !element || !content || !view) return;
+    --revealUpdates_;
+    UiNode node = UiNodes::Resolve(*view->transform());
+    float scale = node.canvas ? node.canvas->scaleFactor() : 1.0f;
+    UiRect shown = QuadBounds(node.Corners());
+    UiRect wanted = QuadBounds(element->GetWorldCorners());
+    // Screen pixels run up; the content's anchored y grows as it moves up.
+    float move = 0.0f;
+    if (wanted.max().y > shown.max().y) move = -(wanted.max().y - shown.max().y);
+    else if (wanted.min.y < shown.min.y) move = shown.min.y - wanted.min.y;
+    if (move != 0.0f) content->SetAnchoredPosition(content->anchoredPosition() + glm::vec2(0.0f, move / scale));
+    Clamp();
+}
+
 void ScrollRect::Update() {
     RectTransform* view = Viewport();
     if (!content || !view) return;
+    ApplyReveal();
     UiNode node = UiNodes::Resolve(*view->transform());
     float scale = node.canvas ? node.canvas->scaleFactor() : 1.0f;
     glm::vec2 move(0.0f);

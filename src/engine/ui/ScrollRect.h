@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -33,13 +34,19 @@ public:
     void SetVerticalNormalizedPosition(float value);
     /// Puts the content back within its ends.
     void Clamp();
+    /// Scrolls, at this frame's and the next frame's update (so that a list laid out at the end
+    /// of this frame is placed), just far enough that the element lies inside the viewport.
+    void Reveal(RectTransform* element);
 
     void Update() override;
 
 private:
     RectTransform* Viewport() const;
     float MaxScroll() const;
+    void ApplyReveal();
     bool dragging_ = false;
+    Handle<RectTransform> reveal_;
+    int revealUpdates_ = 0;
 };
 
 }  // namespace engine

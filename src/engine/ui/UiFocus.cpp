@@ -7,11 +7,9 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/input/Screen.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiGraphics.h"
+#include "engine/ui/UiTargets.h"
 
 namespace engine {
 namespace {
@@ -26,32 +24,12 @@ bool& Shown() {
     return shown;
 }
 
-bool HandlesPointer(GameObject* go) {
-    for (const auto& c : go->components())
-        if (dynamic_cast<PointerHandler*>(c.get()) && c->alive() && c->isActiveAndEnabled()) return true;
-    return false;
-}
-
-// The object the event system would send a click on this graphic to, or nullptr.
-GameObject* TargetOf(Graphic& graphic) {
-    for (Transform* t = graphic.transform(); t; t = t->parent())
-        if (HandlesPointer(t->gameObject())) return t->gameObject();
-    return nullptr;
-}
-
-bool Interactable(GameObject* go) {
-    if (!CanvasGroup::InteractableAt(*go->transform())) return false;
-    for (Button* b : go->GetComponents<Button>())
-        if (b->isActiveAndEnabled() && !b->interactable) return false;
-    return true;
-}
-
 std::vector<GameObject*> Candidates(const std::vector<UiItem>& items) {
     std::vector<std::pair<const Canvas*, GameObject*>> all;
     for (const UiItem& item : items) {
         if (!item.blocksRaycasts || item.groupAlpha <= 0.0f || !item.graphic->raycastTarget) continue;
-        GameObject* b = TargetOf(*item.graphic);
-        if (!b || !Interactable(b)) continue;
+        GameObject* b = UiTargets::PointerTarget(*item.graphic);
+        if (!b || !UiTargets::Interactable(b)) continue;
         if (std::none_of(all.begin(), all.end(), [b](const auto& e) { return e.second == b; }))
             all.emplace_back(item.node.canvas, b);
     }

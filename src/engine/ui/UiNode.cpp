@@ -1,5 +1,7 @@
 #include "engine/ui/UiNode.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -25,7 +27,7 @@ UiNode ForCanvas(const Canvas& canvas) {
     UiNode node;
     float scale = canvas.scaleFactor();
     glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    glm::vec2 size = screen / scale;
+    glm::vec2 size = canvas.size();
     node.rect = {-size * 0.5f, size};
     node.toScreen = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(screen * 0.5f, 0.0f)), glm::vec3(scale));
     node.canvas = &canvas;
@@ -40,6 +42,8 @@ UiNode ForChild(const UiNode& parent, const Transform& child) {
     if (const auto* rt = child.gameObject()->GetComponent<RectTransform>()) {
         glm::vec2 parentSize = parent.rect.size;
         glm::vec2 size = parentSize * (rt->anchorMax() - rt->anchorMin()) + rt->sizeDelta();
+        for (int axis = 0; axis < 2; ++axis)
+            if (rt->maxSize()[axis] > 0.0f) size[axis] = std::min(size[axis], rt->maxSize()[axis]);
         glm::vec2 anchor = parent.rect.min + parentSize * glm::mix(rt->anchorMin(), rt->anchorMax(), rt->pivot());
         pivotAt = glm::vec3(anchor + glm::vec2(local), local.z);
         node.rect = {-rt->pivot() * size, size};

@@ -1,27 +1,46 @@
 #include "engine/platform/desktop/DataFolder.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "engine/Files.h"
+#include "engine/Log.h"
 
 namespace engine::desktop {
 namespace fs = std::filesystem;
 namespace {
+// $HOME, else the account's home folder from the password database; "" when neither is known
+// (the current folder is no stand-in: files would land wherever the program was started).
 std::string Home() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : ".";
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
 }
 
 // Reads XDG_MUSIC_DIR from the user-dirs file, expanding $HOME.
 std::string XdgMusicDir() {
     const char* cfg = std::getenv("XDG_CONFIG_HOME");
+    if (!(cfg && *cfg) && Home().empty()) return {};
     fs::path file = (cfg && *cfg ? fs::path(cfg) : fs::path(Home()) / ".config") / "user-dirs.dirs";
-    std::ifstream in(file);
+    // A short text file: anything else (a pipe, a device, something huge) is not read.
+    std::string text;
+    if (!ReadRegularFile(file.string(), 1 << 20, text).ok()) return {};
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         const std::string key = "XDG_MUSIC_DIR=";
@@ -39,16 +58,24 @@ std::string ResolveDataFolder(const std::string& override) {
     if (!override.empty()) return override;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
         return (fs::path(xdg) / "kestrune").string();
-    return (fs::path(Home()) / ".local" / "share" / "kestrune").string();
+    std::string home = Home();
+    if (home.empty()) return {};
+    return (fs::path(home) / ".local" / "share" / "kestrune").string();
 }
 
 std::string ResolveMusicFolder(const std::string& override) {
     if (!override.empty()) return override;
     if (std::string xdg = XdgMusicDir(); !xdg.empty()) return xdg;
-    return (fs::path(Home()) / "Music").string();
+    std::string home = Home();
+    if (home.empty()) return {};
+    return (fs::path(home) / "Music").string();
 }
 
 bool PrepareDataFolder(const std::string& folder, std::string& error) {
+    if (folder.empty()) {
+        error = "no data folder: HOME is not set and the account has no home folder; give one with --data-dir";
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) {
@@ -63,6 +90,31 @@ bool PrepareDataFolder(const std::string& folder, std::string& error) {
     }
     fs::remove(probe, ec);
     return true;
+}
+
+bool LockDataFolder(const std::string& folder, double waitSeconds, std::string& error) {
+    const std::string path = (fs::path(folder) / kDataFolderLockName).string();
+    // Kept open (and locked) for the rest of the process; not handed to programs it starts.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        error = "cannot open the lock file '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            // A file system without locks: the game still runs, unguarded, and says so.
+            Log::Warning("Cannot lock '" + path + "' (" + std::strerror(errno) +
+                         "): a second game on this data folder would not be noticed");
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::close(fd);
+    error = "the game is already running on the data folder '" + folder + "'";
+    return false;
 }
 
 }  // namespace engine::desktop

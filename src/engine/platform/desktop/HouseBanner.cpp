@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutName.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -31,7 +32,7 @@ GameObject* Build(int viewId, AdSize size, AdPosition position) {
     root->DontDestroyOnLoad();
     auto* canvas = root->AddComponent<Canvas>();
     canvas->referenceResolution = {kReferenceWidth, kReferenceWidth * 1920.0f / 1080.0f};
-    canvas->matchWidthOrHeight = 0.5f;
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
     canvas->sortingOrder = kSortingOrder;
 
     const bool bottom = position == AdPosition::Bottom;
@@ -42,6 +43,7 @@ GameObject* Build(int viewId, AdSize size, AdPosition position) {
     panel->SetAnchoredPosition({0.0f, 0.0f});
     // Like an ad on a phone, the banner catches the fingers that land on it.
     panel->gameObject()->AddComponent<Image>()->color = kPanelColour;
+    panel->gameObject()->AddComponent<LayoutName>()->name = "banner";
 
     // The accent runs along the edge that faces the game.
     auto* accent = Child("Accent", panel->transform());

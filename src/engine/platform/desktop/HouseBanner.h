@@ -14,8 +14,9 @@ namespace HouseBanner {
 /// The line the banner shows.
 inline constexpr const char* kMessage = "Kestrune \xE2\x80\x94 run to your own music";
 /// Width of the banner canvas's reference in units: the banner's units are density-independent
-/// pixels of a phone 320 units wide, scaled like the game's portrait UI (1080 × 1920, matched
-/// halfway between width and height), so it keeps the same share of the screen as the HUD.
+/// pixels of a phone 320 units wide, scaled like the game's UI (its 1080 × 1920 reference
+/// fitted into the window whatever its shape), so it keeps its size beside the game's screens:
+/// as wide as their reference column, at the bottom centre.
 inline constexpr float kReferenceWidth = 320.0f;
 /// Sorting order of the banner's canvas: above every canvas of the game.
 inline constexpr int kSortingOrder = 30000;

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerInput.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/sdl/SdlPixels.h"
 #include "engine/ui/UiFocus.h"
 
 namespace engine::sdl {
@@ -86,12 +87,12 @@ bool SdlInput::HandleTouch(const SDL_Event& event) {
 bool SdlInput::HandleMouse(const SDL_Event& event) {
     if (event.type == SDL_MOUSEMOTION) {
         if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
-        Input::FingerMove(MouseFinger, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        Input::FingerMove(MouseFinger, MousePixels(event.motion.windowID, event.motion.x, event.motion.y));
         return true;
     }
     const SDL_MouseButtonEvent& e = event.button;
     if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return false;
-    glm::vec2 at(static_cast<float>(e.x), static_cast<float>(e.y));
+    glm::vec2 at = MousePixels(e.windowID, e.x, e.y);
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         mouseDown_ = true;
         Input::FingerDown(MouseFinger, at);
@@ -134,6 +135,9 @@ bool SdlInput::HandlePadButton(const SDL_Event& event) {
                     Input::FingerUp(PadTapFinger);
                 }
             }
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            if (down) PointerInput::KeyDown(NavKey::Pause);
             return true;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: {

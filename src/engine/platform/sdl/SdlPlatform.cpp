@@ -37,14 +37,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Config& config, std::stri
     } else {
         Log::Warning(std::string("Game pads are not available: ") + SDL_GetError());
     }
-    p->pace_ = config.pace;
+    p->fixedClock_ = config.fixedClock;
+    p->pace_ = config.pace && !config.fixedClock;
     p->vsyncWorks_ = p->window_->vsync();
     p->UpdateScreenSize();
     return p;
 }
 
 SdlPlatform::~SdlPlatform() {
-    screenshots_.ReportMissed(Time::realtimeSinceStartup());
+    screenshots_.ReportMissed(Time::platformTime(), Time::frameCount());
     // GL objects go before the context that owns them.
     renderer_.reset();
     if (padsReady_) {
@@ -56,6 +57,10 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::AddScreenshot(double seconds, std::string path) {
     screenshots_.Add(seconds, std::move(path));
+}
+
+void SdlPlatform::AddScreenshotAtFrame(long long frame, std::string path) {
+    screenshots_.AddAtFrame(frame, std::move(path));
 }
 
 void SdlPlatform::UpdateScreenSize() {
@@ -93,6 +98,7 @@ bool SdlPlatform::Poll() {
 }
 
 double SdlPlatform::NextFrameDelta() {
+    if (fixedClock_) return 1.0 / 60.0;
     return clock_.NextFrameDelta();
 }
 
@@ -140,7 +146,7 @@ void SdlPlatform::WatchVsync() {
 }
 
 void SdlPlatform::TakeScreenshots(int width, int height) {
-    std::vector<std::string> due = screenshots_.TakeDue(Time::realtimeSinceStartup());
+    std::vector<std::string> due = screenshots_.TakeDue(Time::platformTime(), Time::frameCount());
     if (due.empty()) return;
     std::vector<std::uint8_t> pixels = renderer_->ReadPixels(width, height);
     for (const std::string& path : due) {

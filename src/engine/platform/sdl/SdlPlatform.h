@@ -28,6 +28,9 @@ public:
         SdlWindow::Config window;
         /// Hold frames to the target frame rate (benchmarks turn this and vsync off).
         bool pace = true;
+        /// Count every frame as exactly 1/60 s, whatever it really took (the headless clock, for
+        /// reproducible windowed runs); frames are then not held to any rate.
+        bool fixedClock = false;
     };
 
     /// Opens the window and the renderer; nullptr with a message naming the fix on failure.
@@ -36,6 +39,8 @@ public:
 
     /// Writes a PNG of the first frame shown once the real time since start reaches seconds.
     void AddScreenshot(double seconds, std::string path);
+    /// Writes a PNG of the given frame (counting from 1) when it is shown.
+    void AddScreenshotAtFrame(long long frame, std::string path);
 
     bool Poll() override;
     double NextFrameDelta() override;
@@ -60,6 +65,7 @@ private:
     ScreenshotSchedule screenshots_;
     desktop::PacedPlatform clock_;
     bool pace_ = true;
+    bool fixedClock_ = false;
     bool padsReady_ = false;
     bool vsyncWorks_ = false;
     int watchedFrames_ = 0;

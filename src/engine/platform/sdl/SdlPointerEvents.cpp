@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include "engine/Application.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/sdl/SdlPixels.h"
 
 namespace engine::sdl {
 namespace {
@@ -26,6 +28,10 @@ void HandleKey(SDL_Scancode code) {
         case SDL_SCANCODE_END:
             PointerInput::KeyDown(NavKey::End);
             break;
+        case SDL_SCANCODE_P:
+        case SDL_SCANCODE_PAUSE:
+            PointerInput::KeyDown(NavKey::Pause);
+            break;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
             PointerInput::KeyDown(NavKey::Back);
@@ -40,10 +46,12 @@ void HandlePointerEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID)
-                PointerInput::MouseMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                PointerInput::MouseMove(MousePixels(event.motion.windowID, event.motion.x, event.motion.y));
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) PointerInput::MouseLeave();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::ReportFocus(false);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::ReportFocus(true);
             break;
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) break;

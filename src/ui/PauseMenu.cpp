@@ -1,0 +1,88 @@
+#include "ui/PauseMenu.h"
+
+#include "core/EventManager.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/input/PointerInput.h"
+#include "ui/BackClosable.h"
+#include "ui/PanelWidgets.h"
+
+namespace {
+constexpr glm::vec2 kCard{760.0f, 560.0f};
+constexpr glm::vec2 kButton{600.0f, 120.0f};
+}  // namespace
+
+PauseMenu* PauseMenu::Current() {
+    return engine::World::Get().FindObjectOfType<PauseMenu>();
+}
+
+void PauseMenu::OnEnable() {
+    EventManager::OnPlayerStartEvent.Subscribe(this, &PauseMenu::OnPlayerStartEvent);
+    EventManager::OnAnimFailEvent.Subscribe(this, &PauseMenu::OnAnimFailEvent);
+    _focused = engine::Application::isFocused();
+}
+
+void PauseMenu::OnDisable() {
+    EventManager::OnPlayerStartEvent.Unsubscribe(this, &PauseMenu::OnPlayerStartEvent);
+    EventManager::OnAnimFailEvent.Unsubscribe(this, &PauseMenu::OnAnimFailEvent);
+}
+
+void PauseMenu::OnDestroy() {
+    // The scene ends (Songs, a reload): the next one starts with running clocks.
+    Unfreeze();
+}
+
+void PauseMenu::OnPlayerStartEvent() { _running = true; }
+
+void PauseMenu::OnAnimFailEvent(AnimFail fail) {
+    if (fail == AnimFail::start) _running = false;
+}
+
+void PauseMenu::Update() {
+    const bool focused = engine::Application::isFocused();
+    const bool lostFocus = _focused && !focused;
+    _focused = focused;
+    if (lostFocus || engine::PointerInput::KeyPressed(engine::NavKey::Pause)) {
+        if (canPause()) Pause();
+        else if (paused() && !lostFocus) Resume();
+    }
+}
+
+void PauseMenu::Pause() {
+    if (!canPause()) return;
+    engine::Time::SetPaused(true);
+    engine::AudioMixer::Get().SetPaused(true);
+
+    using namespace panel;
+    engine::Transform* card = Overlay("PausePanel", kSortingOrder, kCard);
+    _panel = Root(card);
+    Label("Title", card, "Paused", 68, {kButton.x, 100.0f}, {0.0f, 180.0f}, engine::TextAnchor::MiddleCenter);
+    TextButton("Resume", card, "Resume", kButton, {0.0f, 30.0f}, colors::kAccent, colors::kOnAccent,
+               [this] { Resume(); });
+    TextButton("Songs", card, "Songs", kButton, {0.0f, -130.0f}, colors::kControl, colors::kText,
+               [this] { Songs(); });
+    auto* back = _panel->AddComponent<BackClosable>();
+    back->order = kSortingOrder;
+    back->close = [this] { Resume(); };
+}
+
+void PauseMenu::Resume() {
+    if (!_panel) return;
+    engine::Destroy(_panel);
+    _panel = nullptr;
+    Unfreeze();
+}
+
+void PauseMenu::Songs() {
+    Resume();
+    if (toSongs) toSongs();
+}
+
+void PauseMenu::Unfreeze() {
+    engine::Time::SetPaused(false);
+    engine::AudioMixer::Get().SetPaused(false);
+}

@@ -1,0 +1,113 @@
+// One program owns a data folder at a time; `analyze` needs no data folder and says what a path that is no file is.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "E2E.h"
+#include "TempDir.h"
+#include "engine/Resources.h"
+#include "engine/platform/desktop/DataFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Binary() {
+    const char* bin = std::getenv("KESTRUNE_BIN");
+    return bin ? bin : "./kestrune";
+}
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Everything a run printed, both streams, and its status.
+Captured RunBoth(const std::string& args) { return CaptureCommand(Binary() + " " + args + " 2>&1"); }
+
+// Holds the data folder's lock as a running game does.
+class HeldLock {
+public:
+    explicit HeldLock(const fs::path& folder) {
+        fs::create_directories(folder);
+        fd_ = ::open((folder / engine::desktop::kDataFolderLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+    }
+    ~HeldLock() { ::close(fd_); }
+
+private:
+    int fd_ = -1;
+};
+}  // namespace
+
+TEST(DataFolderOwner, ASecondGameOnTheSameFolderSaysItIsRunningAndChangesNothing) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    const std::string prefs = R"({"int":{"BEST_SCORE":22},"float":{},"string":{}})";
+    WriteText((data / "prefs.json").string(), prefs);
+    {
+        HeldLock first(data);
+        Captured second = RunBoth("--headless --seconds 2 --data-dir " + Quoted(data.string()));
+        EXPECT_EQ(second.status, 1);
+        EXPECT_NE(second.out.find("the game is already running on the data folder '" + data.string() + "'"),
+                  std::string::npos)
+            << second.out;
+        EXPECT_EQ(ReadText((data / "prefs.json").string()), prefs);
+        EXPECT_FALSE(fs::exists(data / "DeviceLibrary.json"));
+
+        // A scan waits a moment for the game to end, then refuses the same way.
+        Captured scan = RunBoth("library scan --data-dir " + Quoted(data.string()) + " --music-dir " +
+                            Quoted((dir.path() / "music").string()));
+        EXPECT_EQ(scan.status, 1);
+        EXPECT_NE(scan.out.find("already running"), std::string::npos) << scan.out;
+        EXPECT_FALSE(fs::exists(data / "DeviceLibrary.json"));
+
+        // Analysing writes nothing and takes no lock.
+        const std::string song = engine::Resources::Locate(Binary()) + "/audio/coin.mp3";
+        Captured analyze = RunBoth("analyze " + Quoted(song));
+        EXPECT_EQ(analyze.status, 0) << analyze.out;
+    }
+    // Once the first has ended the folder is free again.
+    Captured later = RunBoth("--headless --frames 3 --data-dir " + Quoted(data.string()));
+    EXPECT_EQ(later.status, 0) << later.out;
+    EXPECT_NE(ReadText((data / "prefs.json").string()).find("\"BEST_SCORE\":22"), std::string::npos);
+}
+
+TEST(AnalyzeInput, APathThatIsNoRegularFileIsNamedForWhatItIs) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.mp3").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder.mp3");
+    struct Case {
+        std::string path;
+        const char* said;
+    } cases[] = {
+        {dir / "pipe.mp3", "is a named pipe, not a regular file"},
+        {dir / "folder.mp3", "is a folder, not a regular file"},
+        {"/dev/null", "is a character device, not a regular file"},
+        {dir / "missing.mp3", "no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Captured run = RunBoth("analyze " + Quoted(c.path));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    }
+}
+
+TEST(EmptyMusicFolder, TheBuiltInSongIsListedAndTheLibraryWritten) {
+    TempDir dir;
+    const fs::path music = dir.path() / "music";
+    fs::create_directories(music / "nothing here");
+    WriteText((music / "broken.mp3").string(), "not a song");
+    Captured scan = CaptureKestrune("library scan --permission granted --data-dir " +
+                                    Quoted((dir.path() / "data").string()) + " --music-dir " + Quoted(music.string()));
+    ASSERT_EQ(scan.status, 0) << scan.out;
+    auto lines = scan.Lines();
+    ASSERT_EQ(lines.size(), 2u) << scan.out;
+    EXPECT_EQ(lines[0]["SongName"], "Kelpwater - Duskline.mp3");
+    EXPECT_EQ(lines[1]["records"], 1);
+    EXPECT_TRUE(fs::exists(dir.path() / "data" / "DeviceLibrary.json"));
+}
