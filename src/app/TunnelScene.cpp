@@ -56,7 +56,7 @@ Transform* BuildPlayerRig(const TunnelLook* look) {
 
     auto* shadow = GameObject::Create("Shadow", pivot->transform());
     shadow->transform()->SetLocalPosition({0.0f, -TubeGeometry::floorRadius + 0.02f, 4.371f});
-    shadow->transform()->SetLocalScale({0.6f, 0.02f, 0.6f});
+    shadow->transform()->SetLocalScale({0.9f, 0.02f, 0.9f});
 
     // Built inactive so that Player wakes with every reference in place.
     auto* playerObject = GameObject::Create("Player", pivot->transform(), false);

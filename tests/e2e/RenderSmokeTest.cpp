@@ -17,22 +17,6 @@
 // Windowed runs of the real binary on a virtual X server with Mesa's software GL, checked
 // through their screenshots (content, not pixel equality).
 namespace {
-// Hue in degrees and saturation of a pixel.
-void HueSat(const std::uint8_t* p, float& hue, float& sat) {
-    float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
-    float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
-    sat = mx > 0.0f ? d / mx : 0.0f;
-    if (d <= 0.0f) {
-        hue = 0.0f;
-    } else if (mx == r) {
-        hue = 60.0f * std::fmod((g - b) / d + 6.0f, 6.0f);
-    } else if (mx == g) {
-        hue = 60.0f * ((b - r) / d + 2.0f);
-    } else {
-        hue = 60.0f * ((r - g) / d + 4.0f);
-    }
-}
-
 // Share of the pixels in a rectangle (fractions of the image) whose hue lies within tolerance
 // degrees of the given hue, with at least the given saturation.
 double Coverage(const Shot& s, double x0, double y0, double x1, double y1, float hue, float tolerance, float minSat) {
@@ -63,9 +47,11 @@ int DistinctColours(const Shot& s) {
     return n;
 }
 
-// Hues of the check scene's platform colour (0.325, 0.675, 0.647) and of its player.
+// Hues of the check scene's platform colour (0.325, 0.675, 0.647) and of its player, and of
+// the run's player (a deep indigo).
 constexpr float kPlatformHue = 175.0f;
 constexpr float kPlayerHue = 6.0f;
+constexpr float kRunPlayerHue = 248.0f;
 }  // namespace
 
 TEST(RenderSmokeE2E, TubeOfCubesIsDrawnInPerspective) {
@@ -164,7 +150,7 @@ float DominantHue(const Shot& s, double x0, double y0, double x1, double y1) {
 }  // namespace
 
 // The real run, played by the bot for a few seconds: the tube of cubes in one platform colour
-// (whatever the colour scheme has reached), the red player on its floor, the white far end.
+// (whatever the colour scheme has reached), the indigo player on its floor, the white far end.
 TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
     REQUIRE_XVFB();
     TempDir dir;
@@ -185,8 +171,8 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
     double all = Coverage(s, 0, 0, 1, 1, platform, 15, 0.2f);
     EXPECT_GT(all, 0.3) << "tube";
     EXPECT_LT(all, 0.95) << "tube";
-    // ...the red player rides on it, and the far end of the tube shows the pale background.
-    EXPECT_GT(Coverage(s, 0.2, 0.3, 0.8, 0.8, kPlayerHue, 12, 0.5f), 0.002) << "the player is missing";
+    // ...the indigo player rides on it, and the far end of the tube shows the pale background.
+    EXPECT_GT(Coverage(s, 0.2, 0.3, 0.8, 0.8, kRunPlayerHue, 12, 0.5f), 0.002) << "the player is missing";
     int pale = 0, total = 0;
     for (int y = static_cast<int>(0.2 * s.height); y < static_cast<int>(0.5 * s.height); ++y)
         for (int x = static_cast<int>(0.3 * s.width); x < static_cast<int>(0.7 * s.width); ++x, ++total) {
