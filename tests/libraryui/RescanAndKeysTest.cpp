@@ -9,6 +9,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/platform/headless/HeadlessPermissions.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "library/MetadataDAL.h"
 #include "library/PermissionManager.h"
@@ -189,4 +190,26 @@ TEST_F(RescanTest, RescanDropsSongsGoneFromTheFolderAndListsEachPathOnce) {
     EXPECT_EQ(screen.screen->visibleSongs().size(), 2u);
     Step(2);
     EXPECT_EQ(screen.status->text, "2 songs");
+}
+
+// The header takes more controls: each new one goes left of the last, and a taller header (a
+// second row) pushes the list's top down by as much, leaving the title row where it was.
+TEST_F(LibraryScreenFixture, TheHeaderTakesMoreControlsAndASecondRow) {
+    Open();
+    auto bounds = [](GameObject* go) { return QuadBounds(go->GetComponent<RectTransform>()->GetWorldCorners()); };
+    GameObject* sort = LibraryScreenLayout::AddHeaderButton(screen, "Sort", "Sort", 180.0f);
+    Step();
+    UiRect sortBox = bounds(sort), settingsBox = bounds(screen.settings), rescanBox = bounds(screen.rescan);
+    EXPECT_LT(sortBox.max().x, settingsBox.min.x);
+    EXPECT_LT(settingsBox.max().x, rescanBox.min.x);
+    EXPECT_FLOAT_EQ(sortBox.min.y, settingsBox.min.y);
+    EXPECT_NEAR(sortBox.size.x / settingsBox.size.x, 180.0f / 250.0f, 1e-4f);
+
+    const float listTop = bounds(screen.listView->gameObject()).max().y;
+    const float scale = screen.canvas->GetComponent<Canvas>()->scaleFactor();
+    const float before = screen.header->gameObject()->GetComponent<RectTransform>()->sizeDelta().y;
+    LibraryScreenLayout::SetHeaderHeight(screen, before + 100.0f);
+    Step();
+    EXPECT_NEAR(bounds(screen.listView->gameObject()).max().y, listTop - 100.0f * scale, 0.01f);
+    EXPECT_FLOAT_EQ(bounds(screen.rescan).min.y, rescanBox.min.y);
 }
