@@ -29,8 +29,8 @@ constexpr int kRingTexture = 256;
 constexpr glm::vec4 kBackColour{1.0f, 1.0f, 1.0f, 0.78f};
 constexpr glm::vec4 kTrackColour{0.45f, 0.32f, 0.43f, 0.22f};
 constexpr glm::vec4 kCaptionColour{0.25f, 0.15f, 0.24f, 1.0f};
-constexpr int kCaptionSize = 34;
-constexpr float kCaptionHalo = 4.0f;
+constexpr int kCaptionSize = 44;
+constexpr float kCaptionHalo = 5.0f;
 
 // A centred round part of the meter's face, `side` units across.
 engine::RawImage* RoundPart(const std::string& name, engine::GameObject& face, float side,
