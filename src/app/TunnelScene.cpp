@@ -161,7 +161,8 @@ void BuildMusic(const TunnelLook& look) {
     sound->audioSourceMusic = soundObject->AddComponent<AudioSource>();
     sound->audioSourceFX = soundObject->AddComponent<AudioSource>();
     sound->audioSourceFXPoint = soundObject->AddComponent<AudioSource>();
-    sound->musicGame = AudioLoader::LoadResource("audio/Kelpwater - Duskline.mp3");
+    // The built-in song streams as a selected one does; the effects are held whole.
+    sound->musicGame = AudioLoader::StreamResource("audio/Kelpwater - Duskline.mp3");
     sound->soundJump = AudioLoader::LoadResource("audio/jump.mp3");
     sound->soundFail = AudioLoader::LoadResource("audio/fail.mp3");
     sound->soundCoin = AudioLoader::LoadResource("audio/coin.mp3");

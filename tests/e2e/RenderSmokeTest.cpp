@@ -226,20 +226,35 @@ TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsTher
     REQUIRE_XVFB();
     TempDir dir;
     const std::string data = dir / "d";
-    // A tap on the panel's "Full screen" switch (right of its row, 58% down the screen).
+    // A tap on the panel's "Full screen" switch (right of its row, 43% down the screen).
     const std::string script = dir / "tap.txt";
-    WriteText(script, "1.0 tap 0.78 0.578\n");
+    WriteText(script, "1.0 tap 0.78 0.43\n");
     const std::string before = dir / "before.png";
     const std::string after = dir / "after.png";
+    const std::string trace = dir / "t.jsonl";
     Outcome run = RunWindowed("--scene SettingsPreview --seconds 2 --window 360x640 --script " + script +
-                              " --screenshot 0.6:" + before + " --screenshot 1.6:" + after + " --data-dir " + data);
+                              " --screenshot 0.6:" + before + " --screenshot 1.6:" + after + " --data-dir " + data +
+                              " --trace " + trace);
     ASSERT_EQ(run.status, 0) << run.output;
+    // The panel is laid out again for the new size at once: a layout for 1280 x 720 whose Close
+    // lies inside the window.
+    bool relaidOut = false;
+    for (const auto& r : Records(ReadTrace(trace), "ui", "layout")) {
+        if (r["args"][0] != 1280 || r["args"][1] != 720) continue;
+        for (const auto& e : r["args"][2])
+            if (e["name"] == "Close") {
+                const auto& q = e["rect"];
+                relaidOut = q[0].get<int>() >= 0 && q[1].get<int>() >= 0 && q[0].get<int>() + q[2].get<int>() <= 1280 &&
+                            q[1].get<int>() + q[3].get<int>() <= 720;
+            }
+    }
+    EXPECT_TRUE(relaidOut) << "no layout of the panel for the full-screen size";
     // Default settings: the window keeps its size and shows the pale panel with its blue Close.
     Shot s = Load(before);
     ASSERT_EQ(s.width, 360) << run.output;
     ASSERT_EQ(s.height, 640);
     constexpr float kAccentHue = 214.0f;
-    EXPECT_GT(Coverage(s, 0.15, 0.70, 0.85, 0.80, kAccentHue, 10, 0.5f), 0.5) << "the Close button";
+    EXPECT_GT(Coverage(s, 0.15, 0.80, 0.85, 0.845, kAccentHue, 10, 0.5f), 0.5) << "the Close button";
     EXPECT_LT(Coverage(s, 0, 0, 1, 0.15, kAccentHue, 10, 0.5f), 0.01) << "nothing blue above the card";
     // After the tap the window fills the virtual 1280 x 720 display, and the choice is stored.
     Shot f = Load(after);
