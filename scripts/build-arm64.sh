@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Cross-builds the game for arm64, runs its unit tests and headless end-to-end tests under
-# qemu-user, and makes dist/kestrune_<version>_arm64.deb.
+# Cross-builds the game for arm64, runs its whole test suite under qemu-user, and makes
+# dist/kestrune_<version>_arm64.deb (checked with appstreamcli and lintian).
 #
 # Everything happens in a Debian 12 root of its own ($KESTRUNE_ROOTS/bookworm-build, default
-# /var/tmp/kestrune-roots, shared with scripts/package.sh): debootstrap makes it on the first run, then it gets the arm64
-# architecture, Debian's aarch64 cross compiler, the arm64 development packages and qemu-user.
-# The host's own packages are never changed (only debootstrap is installed on it), and arm64
-# programs run through a binfmt handler private to the build's user namespace. Needs root, a
-# Linux kernel of 6.7 or later (binfmt_misc in a user namespace), and the Debian mirror.
+# /var/tmp/kestrune-roots, shared with scripts/package.sh): debootstrap makes it on the first
+# run, then it gets the arm64 architecture, Debian's aarch64 cross compiler, the arm64
+# development packages and qemu-user. The host's own packages are never changed (only
+# debootstrap is installed on it), and arm64 programs run through a binfmt handler private to
+# the build's user namespace. Needs root, Linux 6.7 or later (binfmt_misc in a user namespace)
+# and the Debian mirror.
 #
+# The windowed tests run too: the root's Xvfb, with arm64 Mesa drawing in software under qemu.
 # The build goes to build-arm64/ in the source tree. TESTS=0 skips the tests; JOBS sets the
-# parallel jobs (default 3); CTEST_ARGS adds arguments to ctest, e.g. CTEST_ARGS='-R Fft'.
+# parallel jobs (default 3); CTEST_ARGS adds arguments to ctest, e.g. CTEST_ARGS='-R RealFft'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/debian-root.sh
@@ -29,6 +31,8 @@ PACKAGES=(
   libtag1-dev:arm64 libssl-dev:arm64 nlohmann-json3-dev libkissfft-dev:arm64 libstb-dev:arm64
   libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libmp3lame-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64 lintian appstream ffmpeg
+  # The windowed tests: the build machine's X server, arm64 Mesa drawing in software.
+  xvfb xauth libgl1-mesa-dri:arm64
   fontconfig fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-tlwg-loma-ttf
 )
 root_create "$ROOT"
@@ -40,8 +44,6 @@ if [ "$(cat "$ROOT/.kestrune-packages" 2>/dev/null)" != "${PACKAGES[*]}" ]; then
   echo "${PACKAGES[*]}" >"$ROOT/.kestrune-packages"
 fi
 
-# Windowed tests need an X server and OpenGL, which this pass does not run.
-WINDOWED='^UiScreenshot\.|^RenderSmokeE2E\.(TubeOfCubes|TunnelRunsInTheWindow|ScreenshotProblems|AutoplayRunShows|WithoutAnAudioDevice|SettingsPanelSwitches)'
 
 # The source tree is seen at /src in the root, through a bind mount private to the build.
 export ROOT_BIND_SRC="$SRC"
@@ -64,7 +66,7 @@ if [ $TESTS = 1 ]; then
   cd build-arm64
   start=\$(date +%s)
   status=0
-  ctest -j $JOBS --output-on-failure --timeout 1800 -E '$WINDOWED' ${CTEST_ARGS:-} || status=\$?
+  ctest -j $JOBS --output-on-failure --timeout 1800 ${CTEST_ARGS:-} || status=\$?
   echo \"arm64: the tests took \$(( \$(date +%s) - start )) s under qemu-user\"
   [ \$status = 0 ] || exit \$status
   cd ..

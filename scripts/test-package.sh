@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a Debian package of the game in a fresh Debian 12 root (a copy of a minimal root
-# made once with debootstrap, $KESTRUNE_ROOTS/bookworm-base), runs it there as a player would,
-# purges it, and checks that nothing is left outside the player's data folder.
-#   bash scripts/test-package.sh [dist/kestrune_<version>_amd64.deb]
+# made once with debootstrap: $KESTRUNE_ROOTS/bookworm-base, or bookworm-arm64-base for an arm64
+# package, whose programs all run under qemu-user), runs it there as a player would, purges it,
+# and checks that nothing is left outside the player's data folder.
+#   bash scripts/test-package.sh [dist/kestrune_<version>_amd64.deb | dist/kestrune_<version>_arm64.deb]
 # Needs root and the Debian mirror (apt-get installs the package's dependencies). KEEP=1 keeps
 # the test root for a look.
 set -euo pipefail
@@ -10,9 +11,13 @@ cd "$(dirname "$0")/.."
 source scripts/lib/debian-root.sh
 deb="${1:-$(ls -t dist/kestrune_*_amd64.deb | head -n 1)}"
 [ -f "$deb" ] || { echo "test-package: no package $deb (run scripts/package.sh)" >&2; exit 1; }
-BASE="$ROOTS_DIR/bookworm-base"
 TEST="$ROOTS_DIR/install-test.$$"
-root_create "$BASE"
+case "$(dpkg-deb -f "$deb" Architecture)" in
+  amd64) BASE="$ROOTS_DIR/bookworm-base" run=root_run; root_create "$BASE" ;;
+  # An arm64 Debian whose every program runs under qemu-user.
+  arm64) BASE="$ROOTS_DIR/bookworm-arm64-base" run=root_run_arm64; root_create_arm64 "$BASE" ;;
+  *) echo "test-package: no test root for the architecture of $deb" >&2; exit 1 ;;
+esac
 cleanup() { [ "${KEEP:-0}" = 1 ] && echo "test-package: root kept at $TEST" || rm -rf --one-file-system "$TEST"; }
 trap cleanup EXIT
 cp -a "$BASE" "$TEST"
@@ -22,7 +27,7 @@ name=$(basename "$deb")
 # Everything but the package manager's own state and the temporary folders.
 listing='find / -xdev \( -path /proc -o -path /tmp -o -path /var/tmp -o -path /var/lib/apt -o -path /var/cache -o -path /var/log -o -path /var/lib/dpkg -o -path /root \) -prune -o -print | sort'
 
-root_run "$TEST" "
+$run "$TEST" "
 set -e
 apt-get update -qq
 useradd --create-home player
@@ -43,7 +48,9 @@ chown -R player: /home/player/Music
 su - player -c 'kestrune library scan --music-dir ~/Music --permission granted' >/tmp/scan.out 2>/tmp/scan.err ||
   { cat /tmp/scan.out /tmp/scan.err; exit 1; }
 cut -c1-160 /tmp/scan.out /tmp/scan.err
-grep -q '\"records\":2,\"failed\":1,' /tmp/scan.out || { echo 'test-package: FAILED, the scan should list 2 songs and 1 failure'; exit 1; }
+for want in '\"SongPath\":\"/home/player/Music/Album/song.mp3\"' '\"SongPath\":\"/home/player/Music/Album/coin.mp3\"' '\"failed\":1,'; do
+  grep -qF \"\$want\" /tmp/scan.out || { echo \"test-package: FAILED, the scan's output lacks \$want\"; exit 1; }
+done
 echo '== kestrune --headless --seconds 3'
 su - player -c 'kestrune --headless --seconds 3' >/tmp/run.log 2>&1 || { cat /tmp/run.log; exit 1; }
 grep -E 'Assets from' /tmp/run.log

@@ -28,13 +28,42 @@ root_create() {
   echo "package: debootstrap bookworm into $dir (a few minutes)"
   debootstrap --variant=minbase bookworm "$dir.partial" "$DEBIAN_MIRROR" >"$dir.debootstrap.log" 2>&1 ||
     { echo "package: debootstrap failed, see $dir.debootstrap.log" >&2; return 1; }
-  cat >"$dir.partial/etc/apt/sources.list" <<SOURCES
+  root_sources "$dir.partial"
+  touch "$dir.partial/.kestrune-root"
+  mv "$dir.partial" "$dir"
+}
+
+# root_create_arm64 DIR: a minimal arm64 Debian 12 root at DIR, made once and then reused. Its
+# programs run through qemu-aarch64-static, copied from the packaging root (which gets
+# qemu-user-static for it). In the user namespace the second stage runs in, no device file can
+# be made: the root keeps the /dev that the first stage made, and debootstrap's check for it is
+# skipped.
+root_create_arm64() {
+  local dir="$1"
+  if [ -f "$dir/.kestrune-root" ]; then return 0; fi
+  host_tools debootstrap
+  root_create "$BUILD_ROOT"
+  [ -x "$BUILD_ROOT/usr/bin/qemu-aarch64-static" ] || root_install "$BUILD_ROOT" qemu-user-static >/dev/null
+  rm -rf "$dir.partial"
+  echo "package: debootstrap bookworm arm64 into $dir (several minutes)"
+  debootstrap --arch=arm64 --foreign --variant=minbase bookworm "$dir.partial" "$DEBIAN_MIRROR" \
+    >"$dir.debootstrap.log" 2>&1 || { echo "package: debootstrap failed, see $dir.debootstrap.log" >&2; return 1; }
+  cp "$BUILD_ROOT/usr/bin/qemu-aarch64-static" "$dir.partial/usr/bin/qemu-aarch64"
+  sed -i 's/^check_sane_mount () {/check_sane_mount () { return 0;/' "$dir.partial/debootstrap/functions"
+  root_run_arm64 "$dir.partial" "/debootstrap/debootstrap --second-stage" >>"$dir.debootstrap.log" 2>&1 ||
+    { echo "package: debootstrap's second stage failed, see $dir.debootstrap.log" >&2; return 1; }
+  root_sources "$dir.partial"
+  touch "$dir.partial/.kestrune-root"
+  mv "$dir.partial" "$dir"
+}
+
+# root_sources DIR: the root's apt sources (bookworm, its updates and security updates).
+root_sources() {
+  cat >"$1/etc/apt/sources.list" <<SOURCES
 deb $DEBIAN_MIRROR bookworm main
 deb $DEBIAN_MIRROR bookworm-updates main
 deb http://deb.debian.org/debian-security bookworm-security main
 SOURCES
-  touch "$dir.partial/.kestrune-root"
-  mv "$dir.partial" "$dir"
 }
 
 # root_run DIR COMMAND: runs the shell COMMAND as root inside DIR, with /proc and the host's
