@@ -18,6 +18,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/StreamCursor.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
 namespace {
@@ -174,6 +175,30 @@ engine::ClipPtr DecodeFourMinutes(benchmark::State& state) {
     return clip;
 }
 
+// Sets ours_ms, and, when the ffmpeg command is installed, ffmpeg_ms and the ratio of the two
+// for the ffmpeg command decoding the four-minute song to raw float at 48000 Hz as many times.
+void CompareWithFfmpeg(benchmark::State& state, double oursSeconds) {
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursSeconds / runs * 1000.0;
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
+        state.SetLabel("ffmpeg command not installed: no comparison");
+        return;
+    }
+    std::string cmd =
+        "ffmpeg -nostdin -loglevel error -i '" + FourMinuteSong::Get().path() + "' -f f32le -ar 48000 -y /dev/null";
+    double theirs = 0.0;
+    for (int i = 0; i < static_cast<int>(state.iterations()); ++i) {
+        auto start = std::chrono::steady_clock::now();
+        if (std::system(cmd.c_str()) != 0) {
+            state.SetLabel("ffmpeg command failed");
+            return;
+        }
+        theirs += Seconds(std::chrono::steady_clock::now() - start);
+    }
+    state.counters["ffmpeg_ms"] = theirs / runs * 1000.0;
+    state.counters["ratio"] = oursSeconds / theirs;
+}
+
 // Full decode of a four-minute MP3 at 48000 Hz, against the ffmpeg command decoding the same file
 // to raw float in the same run when that command is installed.
 void BM_DecodeFourMinuteMp3(benchmark::State& state) {
@@ -188,26 +213,8 @@ void BM_DecodeFourMinuteMp3(benchmark::State& state) {
         if (!clip) return;
         songSeconds = clip->length();
     }
-    auto runs = static_cast<double>(state.iterations());
     state.counters["song_s"] = songSeconds;
-    state.counters["ours_ms"] = ours / runs * 1000.0;
-    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
-        state.SetLabel("ffmpeg command not installed: no comparison");
-        return;
-    }
-    std::string cmd =
-        "ffmpeg -nostdin -loglevel error -i '" + FourMinuteSong::Get().path() + "' -f f32le -y /dev/null";
-    double theirs = 0.0;
-    for (int i = 0; i < static_cast<int>(state.iterations()); ++i) {
-        auto start = std::chrono::steady_clock::now();
-        if (std::system(cmd.c_str()) != 0) {
-            state.SetLabel("ffmpeg command failed");
-            return;
-        }
-        theirs += Seconds(std::chrono::steady_clock::now() - start);
-    }
-    state.counters["ffmpeg_ms"] = theirs / runs * 1000.0;
-    state.counters["ratio"] = ours / theirs;
+    CompareWithFfmpeg(state, ours);
 }
 BENCHMARK(BM_DecodeFourMinuteMp3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -225,6 +232,68 @@ void BM_LoadedSongMemory(benchmark::State& state) {
     state.counters["held_over_pcm"] = held / pcm;
 }
 BENCHMARK(BM_LoadedSongMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The songs the streaming benchmarks use: the four-minute one, and a long one named by
+// KESTRUNE_LONG_SONG (a two-hour MP3, say) when set.
+std::string StreamedSong(benchmark::State& state) {
+    if (state.range(0) == 0) return FourMinuteSong::Get().path();
+    const char* path = std::getenv("KESTRUNE_LONG_SONG");
+    return path ? path : "";
+}
+
+// From the request to open a song as a stream to the first sample of it mixed: the open, the
+// decode of its first second, and one frame of mixing. It does not grow with the song's length.
+void BM_StreamedSongStart(benchmark::State& state) {
+    const std::string path = StreamedSong(state);
+    if (path.empty()) {
+        state.SkipWithError("set KESTRUNE_LONG_SONG to a long song to measure it");
+        return;
+    }
+    double worst = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine::ClipPtr clip = engine::ffmpeg::FfmpegDecoder().Stream(path, kRate).clip;
+        if (!clip) {
+            state.SkipWithError("cannot open the song");
+            return;
+        }
+        auto* source = engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
+        source->SetClip(clip);
+        source->Play();
+        engine::AudioMixer::Get().Mix(800);
+        worst = std::max(worst, Seconds(std::chrono::steady_clock::now() - start));
+        state.counters["song_s"] = clip->length();
+        engine::World::Get().Clear();
+    }
+    state.counters["worst_ms"] = worst * 1000.0;
+}
+BENCHMARK(BM_StreamedSongStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Decoding through a stream: a cursor reading the whole four-minute song as a voice would, in
+// pieces of one frame's mix, against the ffmpeg command decoding the same file to raw float.
+void BM_StreamedDecodeFourMinuteMp3(benchmark::State& state) {
+    const std::string path = FourMinuteSong::Get().path();
+    double ours = 0.0;
+    std::vector<float> piece(2 * 4096);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine::ClipPtr clip = engine::ffmpeg::FfmpegDecoder().Stream(path, kRate).clip;
+        if (!clip) {
+            state.SkipWithError("cannot open the song");
+            return;
+        }
+        engine::StreamCursor cursor(clip);
+        std::uint64_t at = 0;
+        while (!cursor.EndedBefore(at) && (cursor.length() == 0 || at < cursor.length())) {
+            at += cursor.Copy(at, 4096, piece.data(), true);
+            cursor.Release(at);
+        }
+        ours += Seconds(std::chrono::steady_clock::now() - start);
+        state.counters["song_s"] = static_cast<double>(at) / kRate;
+    }
+    CompareWithFfmpeg(state, ours);
+}
+BENCHMARK(BM_StreamedDecodeFourMinuteMp3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -4,11 +4,15 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "engine/Log.h"
 #include "engine/platform/sdl/SdlFont.h"
+#include "engine/ui/TextHalo.h"
 #include "engine/ui/Utf8.h"
 
 namespace {
@@ -62,6 +66,39 @@ void BM_FirstSightOfAnUncoveredCharacter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstSightOfAnUncoveredCharacter)->Iterations(200);
+
+// Cost of a haloed text's texture, made once per text and size: the glyphs rendered, their halo
+// grown and the ink laid over it. Sizes: the HUD's score on a phone, the speed-change pop-up at
+// its largest on a phone and on a 1080-line screen.
+void BM_HaloedText(benchmark::State& state) {
+    auto& font = Font();
+    const float size = static_cast<float>(state.range(0));
+    const float halo = size / 8.0f;
+    for (auto _ : state) {
+        SDL_Surface* surface = font.Render("-28.6", size, 1);
+        if (!surface) {
+            state.SkipWithError("the font draws nothing");
+            break;
+        }
+        const std::vector<std::uint8_t> coverage = engine::sdl::GlyphCoverage(*surface);
+        const int pad = static_cast<int>(std::ceil(halo)) + 1;
+        auto rgba = engine::CompositeOutlined(coverage.data(), surface->w, surface->h,
+                                              engine::HaloCoverage(coverage.data(), surface->w, surface->h, halo, pad), pad,
+                                              {0.25f, 0.15f, 0.24f}, {1.0f, 1.0f, 1.0f});
+        benchmark::DoNotOptimize(rgba.data());
+        SDL_FreeSurface(surface);
+    }
+}
+BENCHMARK(BM_HaloedText)->Arg(78)->Arg(135)->Arg(272)->Unit(benchmark::kMillisecond);
+
+// The same texts rendered without a halo, for comparison.
+void BM_PlainLargeText(benchmark::State& state) {
+    auto& font = Font();
+    for (auto _ : state) SDL_FreeSurface(font.Render("-28.6", static_cast<float>(state.range(0)), 1));
+}
+BENCHMARK(BM_PlainLargeText)->Arg(78)->Arg(135)->Arg(272)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
+

@@ -22,6 +22,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiLayoutTrace.h"
 #include "library/Blackboard.h"
 #include "libraryui/CoverLoader.h"
 #include "libraryui/LibraryScreenLayout.h"
@@ -162,6 +163,28 @@ void BM_ScrollFrame1000Entries(benchmark::State& state) {
     World::Get().Clear();
 }
 BENCHMARK(BM_ScrollFrame1000Entries)->Unit(benchmark::kMicrosecond);
+
+// The layout of the 1,000-entry list as the trace records it each frame while scrolling (every
+// frame differs): what a traced run adds to a frame.
+void BM_LayoutTraceOf1000Entries(benchmark::State& state) {
+    std::shared_ptr<Blackboard> board;
+    LibraryScreen screen = FullList(board, nullptr);
+    float direction = -1.0f;
+    size_t elements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScrollStep(screen, direction);
+        World::Get().Frame(1.0 / 60.0);
+        state.ResumeTiming();
+        auto layout = UiLayoutTrace::Current();
+        elements = layout.elements.size();
+        benchmark::DoNotOptimize(layout);
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+    board->Clear();
+    World::Get().Clear();
+}
+BENCHMARK(BM_LayoutTraceOf1000Entries)->Unit(benchmark::kMicrosecond);
 
 // The same frame drawn by the GL backend and shown in a 540 × 960 window (vsync and pacing off);
 // the list of one song is the reference: the cost of drawing and showing the screen itself.

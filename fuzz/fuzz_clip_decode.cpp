@@ -2,6 +2,7 @@
 // nothing with a reason, through the same FFmpeg decoder the game plays songs with.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -37,5 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::Check(r.clip->channels() == 2 && r.clip->frequency() == 44100, "clips come out as stereo at the asked rate");
     fuzz::Check(r.clip->data().size() == r.clip->samples() * 2, "the sample count matches the data");
+    // Streamed, the same file starts with the same frames.
+    engine::DecodeResult s = decoder.Stream(path, 44100);
+    fuzz::Check(s.clip != nullptr, "a file that decodes whole also streams");
+    if (s.clip) {
+        const auto& head = s.clip->data();
+        fuzz::Check(head.size() <= r.clip->data().size() &&
+                        std::equal(head.begin(), head.end(), r.clip->data().begin(),
+                                   [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }),
+                    "a stream's head is the start of the whole decode");
+    }
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Retakes the contact sheets docs/screenshots/screens-WxH.png, one per window shape: the song
-# list, Settings, the flashing note, the start menu, an early run, a full combo in slow motion
-# and game over, left to right and top to bottom. Every picture is taken on the frame clock, by
+# list, Settings, the flashing note, the start menu, an early run, a full combo in slow motion,
+# game over and the pause panel, left to right and top to bottom. Every picture is taken on the frame clock, by
 # frame number, so the sheets come out the same on any machine; the frames of the slow motion
 # and of game over are found first in a headless run of the same seed.
 #   bash tools/screenshot_screens.sh [SHAPE...]      (after scripts/build.sh; default: 540x960
@@ -62,12 +62,15 @@ for shape in "${SHAPES[@]}"; do
   over=$(first_frame "$out/over.jsonl" '"name":"OnAnimFailEvent","args":\["end"\]')
   shot "$shape" "$((over + 90))" "$out/7-over.png" --scene Tunnel --autoplay-lose-after 6 --seed "$SEED" \
     --data-dir "$out/d7"
+  # Paused a second into a run started by a tap (the first tap ends the intro, the second starts).
+  printf '3.0 tap 0.5 0.5\n4.0 tap 0.5 0.5\n5.0 key pause\n' >"$out/pause.txt"
+  shot "$shape" 330 "$out/8-pause.png" --scene Tunnel --seed "$SEED" --script "$out/pause.txt" --data-dir "$out/d8"
   columns=4 factor=2
   case "$shape" in
     1280x720) columns=3 ;;
     1920x1080) columns=3 factor=3 ;;
   esac
-  "$WORK/contact_sheet" "docs/screenshots/screens-$shape.png" "$columns" "$factor" "$out"/[1-7]-*.png
+  "$WORK/contact_sheet" "docs/screenshots/screens-$shape.png" "$columns" "$factor" "$out"/[1-8]-*.png
   echo "wrote docs/screenshots/screens-$shape.png"
-  if [ -n "${KEEP_SHOTS:-}" ]; then mkdir -p "$KEEP_SHOTS/$shape" && cp "$out"/[1-7]-*.png "$KEEP_SHOTS/$shape/"; fi
+  if [ -n "${KEEP_SHOTS:-}" ]; then mkdir -p "$KEEP_SHOTS/$shape" && cp "$out"/[1-8]-*.png "$KEEP_SHOTS/$shape/"; fi
 done

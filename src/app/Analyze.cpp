@@ -1,5 +1,6 @@
 #include "app/Analyze.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/StreamCursor.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
 namespace app {
@@ -29,17 +31,22 @@ class BeatRecorder : public engine::Component {
 public:
     engine::AudioSource* source = nullptr;
     std::vector<AnalyzedBeat>* beats = nullptr;
+    AnalyzeSettings settings;
 
     void Awake() override {
         _detector->Setup(static_cast<float>(engine::AudioMixer::Get().outputSampleRate()), engine::Time::time());
     }
-    void Start() override { StartCoroutine(Loop()); }
+    void Start() override {
+        _detector->mode = settings.mode;
+        _detector->beatOffsetSeconds = static_cast<float>(settings.offsetMs) / 1000.0f;
+        StartCoroutine(Loop());
+    }
 
 private:
     engine::Routine Loop() {
         while (true) {
             _detector->RunFrame(source, engine::Time::time(), [this](TempoType kind) {
-                if (beats && source) beats->push_back({source->time(), kind});
+                if (beats && source) beats->push_back({std::max(source->time() - settings.offsetMs / 1000.0, 0.0), kind});
             });
             co_await engine::NextFrame();
         }
@@ -51,7 +58,7 @@ private:
 constexpr double kFrame = 1.0 / 60.0;
 }  // namespace
 
-std::vector<AnalyzedBeat> AnalyzeClip(const engine::ClipPtr& clip) {
+std::vector<AnalyzedBeat> AnalyzeClip(const engine::ClipPtr& clip, const AnalyzeSettings& settings) {
     std::vector<AnalyzedBeat> beats;
     engine::World& world = engine::World::Get();
     auto* music = engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
@@ -60,6 +67,7 @@ std::vector<AnalyzedBeat> AnalyzeClip(const engine::ClipPtr& clip) {
     auto* recorder = engine::GameObject::Create("Beats")->AddComponent<BeatRecorder>();
     recorder->source = music;
     recorder->beats = &beats;
+    recorder->settings = settings;
     // The last pass reads the output mixed at the end of the frame in which the song ended.
     bool ended = false;
     while (!ended) {
@@ -70,7 +78,7 @@ std::vector<AnalyzedBeat> AnalyzeClip(const engine::ClipPtr& clip) {
     return beats;
 }
 
-int RunAnalyze(const std::string& path, std::FILE* out, std::FILE* err) {
+int RunAnalyze(const std::string& path, const AnalyzeSettings& settings, std::FILE* out, std::FILE* err) {
     // Only a regular file is decoded: a named pipe would wait for a writer, a device never end.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
@@ -83,8 +91,11 @@ int RunAnalyze(const std::string& path, std::FILE* out, std::FILE* err) {
                      engine::FileKindName(info.st_mode).c_str());
         return 1;
     }
+    // Decoded as it plays, into a bounded buffer; every frame is waited for, so the beats do not
+    // depend on the machine's speed.
+    engine::StreamCursor::SetWaitForDecoding(true);
     engine::ffmpeg::FfmpegDecoder decoder;
-    engine::DecodeResult decoded = decoder.Decode(path, engine::AudioMixer::Get().outputSampleRate());
+    engine::DecodeResult decoded = decoder.Stream(path, engine::AudioMixer::Get().outputSampleRate());
     if (!decoded.clip || decoded.clip->samples() == 0) {
         std::fprintf(err, "kestrune: analyze: cannot decode '%s': %s\n", path.c_str(),
                      decoded.error.empty() ? "no audio" : decoded.error.c_str());
@@ -95,7 +106,7 @@ int RunAnalyze(const std::string& path, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "kestrune: analyze: '%s' decoded only in part: %s\n", path.c_str(), decoded.error.c_str());
 
     nlohmann::json counts{{"bass", 0}, {"mid", 0}, {"high", 0}};
-    for (const AnalyzedBeat& beat : AnalyzeClip(decoded.clip)) {
+    for (const AnalyzedBeat& beat : AnalyzeClip(decoded.clip, settings)) {
         const char* name = TempoName(beat.type);
         counts[name] = counts[name].get<int>() + 1;
         nlohmann::json line{{"t", std::round(beat.seconds * 100.0) / 100.0}, {"type", name}};

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "settings/BeatSync.h"
+
 namespace app {
 namespace {
 template <class T>
@@ -58,7 +60,9 @@ void SetCurrentOptions(const Options& options) { Current() = options; }
 
 std::string Usage() {
     return "usage: kestrune [options]\n"
-           "       kestrune analyze FILE  print the beats found in an audio file as JSON lines\n"
+           "       kestrune analyze [--beats classic|tight] [--offset MS] FILE\n"
+           "                              print the beats found in an audio file as JSON lines\n"
+           "                              (beat sync Classic or Tight; beat offset -150..150 ms)\n"
            "       kestrune library scan [--data-dir D] [--music-dir M] [--permission granted|denied]\n"
            "                              refresh the song library as at start-up and print its records\n"
            "  --headless          run without window or sound card (fixed 1/60 s frames)\n"
@@ -90,10 +94,25 @@ std::string Usage() {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    // The subcommand comes first and takes nothing but its file.
+    // The subcommand comes first and takes its two options and its file.
     if (!args.empty() && args[0] == "analyze") {
-        if (args.size() != 2 || args[1].empty()) r.error = "analyze needs exactly one FILE";
-        else o.analyzePath = args[1];
+        std::size_t i = 1;
+        for (; i + 1 < args.size() && args[i].rfind("--", 0) == 0; i += 2) {
+            if (args[i] == "--beats") {
+                auto mode = settings::ParseBeatSync(args[i + 1]);
+                if (!mode) return r.error = "--beats takes classic or tight", r;
+                o.analyze.mode = *mode;
+            } else if (args[i] == "--offset") {
+                int ms = 0;
+                if (!ParseNumber(args[i + 1], ms) || ms < -150 || ms > 150)
+                    return r.error = "--offset takes milliseconds from -150 to 150", r;
+                o.analyze.offsetMs = ms;
+            } else {
+                return r.error = "unknown analyze option " + args[i], r;
+            }
+        }
+        if (i + 1 != args.size() || args[i].empty()) r.error = "analyze needs exactly one FILE";
+        else o.analyzePath = args[i];
         return r;
     }
     using Handler = std::function<bool(const std::string&)>;

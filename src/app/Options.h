@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Analyze.h"
+
 namespace app {
 
 /// A screenshot asked for with --screenshot T:FILE (T real seconds) or fN:FILE (frame N).
@@ -48,6 +50,8 @@ struct Options {
     bool spectrum = false;
     /// The file of `kestrune analyze FILE`; empty for a run.
     std::string analyzePath;
+    /// Its --beats and --offset.
+    AnalyzeSettings analyze;
     /// The shared music folder that the library scans when reading is allowed ("" for the
     /// desktop's music folder).
     std::string musicDir;

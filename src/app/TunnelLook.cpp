@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SoftShapes.h"
 #include "engine/render/Texture.h"
 #include "world/ColorManager.h"
 #include "world/CurvedManager.h"
@@ -51,14 +52,20 @@ std::shared_ptr<Mesh> CubeMesh() {
     return mesh;
 }
 
-// A point's ball. Points grow many times over as the combo fills (ten times the meter's scale
-// bonus is added to their size), so the ball is drawn at 0.7 of the size it is given.
-std::shared_ptr<Mesh> PointMesh() {
-    auto mesh = Meshes::Sphere(16, 10);
-    std::vector<glm::vec3> v = mesh->vertices();
-    for (auto& p : v) p *= 0.7f;
-    mesh->SetVertices(std::move(v));
-    return mesh;
+// The player's ball: a deep indigo that no point colour comes near (points run from white to
+// red) and that stays darker than every tube colour, lit or in fog, ringed in warm gold so that
+// it stands out against dark tubes too.
+constexpr glm::vec4 kPlayerColor{0.10f, 0.07f, 0.30f, 1.0f};
+constexpr glm::vec4 kPlayerRimColor{1.0f, 0.80f, 0.15f, 1.0f};
+// The ring: a shell this much larger than the ball, showing only its far side round the ball.
+constexpr float kRimGrowth = 1.22f;
+
+// A curved, see-through material whose texture is a soft round shadow of the given darkness.
+Material* SoftShadow(const std::string& name, float darkness) {
+    Material* m = Curved(name, {0.0f, 0.0f, 0.0f, 1.0f}, "CurvedUnlit");
+    if (!m->GetTexture("_MainTex")) m->SetTexture("_MainTex", SoftShapes::Blob(64, darkness, name));
+    m->SetFloat("_Transparent", 1.0f);
+    return m;
 }
 
 void AddMesh(GameObject* go, std::shared_ptr<Mesh> mesh, Material* material) {
@@ -74,10 +81,12 @@ TunnelLook TunnelLook::Make() {
     const glm::vec3 box{TubeGeometry::cubeWidth, TubeGeometry::cubeThickness, TubeGeometry::cubeLength};
     const glm::vec3 cell = box / glm::vec3(kGridX, kGridY, kGridZ);
     look.cube = CubeLook{CubeMesh(), platform, cell, -0.5f * box};
-    look.point = PointLook{PointMesh(), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
-                           Curved("Tunnel/PointShadow", {0, 0, 0, 0.3f}, "CurvedUnlit")};
-    look.player = Curved("Tunnel/Player", {0.95f, 0.35f, 0.3f, 1.0f});
-    look.shadow = Curved("Tunnel/Shadow", {0, 0, 0, 0.35f}, "CurvedUnlit");
+    look.point = PointLook{Meshes::Sphere(16, 10), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
+                           SoftShadow("Tunnel/PointShadow", 0.30f)};
+    look.player = Curved("Tunnel/Player", kPlayerColor);
+    look.playerRim = Curved("Tunnel/PlayerRim", kPlayerRimColor, "CurvedUnlit");
+    look.playerRim->SetFloat("_Cull", 1.0f);
+    look.shadow = SoftShadow("Tunnel/Shadow", 0.45f);
     look.sparks = Curved("Tunnel/Sparks", {1.0f, 0.7f, 0.25f, 1.0f}, "CurvedUnlit");
     look.sky = Materials::Get("Tunnel/Sky", "Unlit");
     if (!look.sky->GetTexture("_MainTex")) {
@@ -91,6 +100,9 @@ void TunnelLook::DressPlayer(Transform* player, Transform* shadowObject, Particl
     auto* ball = GameObject::Create("Ball", player);
     ball->transform()->SetLocalScale(glm::vec3(TubeGeometry::playerRadius * 2.0f));
     AddMesh(ball, Meshes::Sphere(), this->player);
+    auto* rim = GameObject::Create("BallRim", ball->transform());
+    rim->transform()->SetLocalScale(glm::vec3(kRimGrowth));
+    AddMesh(rim, Meshes::Sphere(), playerRim);
     AddMesh(shadowObject->gameObject(), Meshes::Quad(), shadow);
     burst->material = sparks;
     burst->startColor = {1.0f, 0.7f, 0.25f, 1.0f};
@@ -111,7 +123,7 @@ void TunnelLook::BuildManagers() const {
     // Both managers act the moment they wake: fill their lists first.
     auto* materials = GameObject::Create("MaterialManager", nullptr, false);
     auto* mm = materials->AddComponent<MaterialManager>();
-    for (Material* m : {cube.material, point.material, point.shadowMaterial, player, shadow, sparks})
+    for (Material* m : {cube.material, point.material, point.shadowMaterial, player, playerRim, shadow, sparks})
         mm->materialCurveChange.emplace_back(m);
     mm->materialPointColorChange.emplace_back(point.material);
     materials->SetActive(true);

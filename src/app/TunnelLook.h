@@ -16,6 +16,7 @@ struct TunnelLook {
     CubeLook cube;
     PointLook point;
     engine::Material* player = nullptr;
+    engine::Material* playerRim = nullptr;
     engine::Material* shadow = nullptr;
     engine::Material* sparks = nullptr;
     engine::Material* sky = nullptr;

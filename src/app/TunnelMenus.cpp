@@ -17,6 +17,7 @@
 #include "ui/AnimPanelInfoAtPlayerStart.h"
 #include "ui/BestScoreText.h"
 #include "ui/ButtonTransitionAnimation.h"
+#include "ui/HoldHints.h"
 #include "ui/LastScoreText.h"
 #include "ui/MenuManager.h"
 #include "ui/RunButtons.h"
@@ -39,6 +40,8 @@ constexpr float kBannerHeight = 50.0f;
 constexpr glm::vec4 kInk{0.25f, 0.15f, 0.24f, 1.0f};
 constexpr glm::vec4 kSoftInk{0.45f, 0.32f, 0.43f, 1.0f};
 constexpr glm::vec4 kAccent{0.66f, 0.30f, 0.45f, 1.0f};
+// The speed-change pop-up's ink: the accent deepened, so that it keeps its contrast on its halo.
+constexpr glm::vec4 kPopupInk{0.55f, 0.16f, 0.34f, 1.0f};
 constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 0.80f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -75,7 +78,16 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return label;
 }
 
-// A full-screen canvas group that a menu manager shows and hides.
+// Halo width, in canvas units, that keeps the run's texts readable over every tube colour.
+constexpr float kHalo = 2.0f;
+
+// Gives a text a light halo round its glyphs; returns the text.
+Text* Haloed(Text* text) {
+    text->outlineColor = kWhite;
+    text->outlineWidth = kHalo;
+    return text;
+}
+
 // A full-screen canvas group that a menu manager shows and hides, over a milky veil that keeps
 // its texts readable against the tube.
 CanvasGroup* MenuGroup(const std::string& name, Transform* canvas) {
@@ -106,7 +118,7 @@ Text* ScoreCard(const std::string& name, Transform* parent, float x, float y) {
     auto* back = card->gameObject()->AddComponent<Image>();
     back->color = kCard;
     back->raycastTarget = false;
-    return Label(name + "Text", card->transform(), "", 18, kInk, kCentre, {0.0f, 0.0f}, {132.0f, 44.0f});
+    return Haloed(Label(name + "Text", card->transform(), "", 18, kInk, kCentre, {0.0f, 0.0f}, {132.0f, 44.0f}));
 }
 
 template <class T>
@@ -138,35 +150,40 @@ void BuildHud() {
     Transform* canvas = MakeCanvas("HudCanvas", 0)->transform();
 
     auto* score = Label("ScoreHud", canvas, "0", 46, kInk, kTop, {0.0f, -42.0f}, {160.0f, 56.0f});
-    Attach<ScoreText>(score);
+    Attach<ScoreText>(Haloed(score));
 
     // The speed value and its caption switch on together when the run starts.
     auto* speedHolder = Rect("SpeedHud", canvas, {0.0f, 1.0f}, {90.0f, 50.0f}, {58.0f, -40.0f});
     auto* speed = Label("SpeedValue", speedHolder->transform(), "0.0", 22, kInk, kCentre, {0.0f, -7.0f},
                         {90.0f, 28.0f}, TextAnchor::MiddleLeft, false);
-    Label("SpeedCaption", speed->transform(), "SPEED", 10, kSoftInk, kCentre, {0.0f, 19.0f}, {90.0f, 14.0f},
-          TextAnchor::MiddleLeft);
+    Haloed(speed);
+    Haloed(Label("SpeedCaption", speed->transform(), "SPEED", 10, kInk, kCentre, {0.0f, 19.0f},
+                 {90.0f, 14.0f}, TextAnchor::MiddleLeft));
     auto* speedText = speedHolder->gameObject()->AddComponent<SpeedText>();
     speedText->text = speed;
 
     auto* popupHolder = Rect("SpeedPopupHud", canvas, kTop, {120.0f, 30.0f}, {0.0f, -92.0f});
-    auto* popup = Label("SpeedPopup", popupHolder->transform(), "", 16, kAccent, kCentre, {0.0f, 0.0f},
+    auto* popup = Label("SpeedPopup", popupHolder->transform(), "", 16, kPopupInk, kCentre, {0.0f, 0.0f},
                         {120.0f, 30.0f}, TextAnchor::MiddleCenter, false);
-    popupHolder->gameObject()->AddComponent<SpeedAddText>()->text = popup;
+    popupHolder->gameObject()->AddComponent<SpeedAddText>()->text = Haloed(popup);
 }
 
 // The hold hints: one card per half of the screen, well above the banner's strip and clear of
 // the floor right under the player, hinged on the screen's edge so that it swings in like a door.
 void BuildHoldHints() {
     Transform* canvas = MakeCanvas("HintCanvas", 1)->transform();
+    // Built inactive: the hints find both cards in place when they wake.
+    auto* hintsObject = GameObject::Create("HoldHints", canvas, false);
+    auto* hints = hintsObject->AddComponent<HoldHints>();
     for (bool right : {false, true}) {
         const float side = right ? 1.0f : 0.0f;
         auto* rect = Rect(right ? "HintRight" : "HintLeft", canvas, {side, 0.0f}, {124.0f, 50.0f},
                           {right ? -8.0f : 8.0f, kBannerHeight + 110.0f}, false);
         rect->SetPivot({side, 0.5f});
         auto* back = rect->gameObject()->AddComponent<Image>();
-        back->color = {1.0f, 1.0f, 1.0f, 0.62f};
+        back->color = hints->restColour;
         back->raycastTarget = false;
+        (right ? hints->right : hints->left) = {rect->gameObject()->AddComponent<CanvasGroup>(), back};
         Label("HintTitle", rect->transform(), right ? "HOLD RIGHT  \u25B6" : "\u25C0  HOLD LEFT", 14, kInk,
               kCentre, {0.0f, 8.0f}, {120.0f, 20.0f});
         Label("HintLine", rect->transform(), right ? "to turn right" : "to turn left", 11, kSoftInk, kCentre,
@@ -174,6 +191,7 @@ void BuildHoldHints() {
         rect->gameObject()->AddComponent<AnimPanelInfoAtPlayerStart>()->isRight = right;
         rect->gameObject()->SetActive(true);
     }
+    hintsObject->SetActive(true);
 }
 
 CanvasGroup* BuildStartMenu(Transform* canvas, Quorvel::Mivu::UIController& controller) {

@@ -56,7 +56,7 @@ Transform* BuildPlayerRig(const TunnelLook* look) {
 
     auto* shadow = GameObject::Create("Shadow", pivot->transform());
     shadow->transform()->SetLocalPosition({0.0f, -TubeGeometry::floorRadius + 0.02f, 4.371f});
-    shadow->transform()->SetLocalScale({0.6f, 0.02f, 0.6f});
+    shadow->transform()->SetLocalScale({0.9f, 0.02f, 0.9f});
 
     // Built inactive so that Player wakes with every reference in place.
     auto* playerObject = GameObject::Create("Player", pivot->transform(), false);
@@ -161,7 +161,8 @@ void BuildMusic(const TunnelLook& look) {
     sound->audioSourceMusic = soundObject->AddComponent<AudioSource>();
     sound->audioSourceFX = soundObject->AddComponent<AudioSource>();
     sound->audioSourceFXPoint = soundObject->AddComponent<AudioSource>();
-    sound->musicGame = AudioLoader::LoadResource("audio/Kelpwater - Duskline.mp3");
+    // The built-in song streams as a selected one does; the effects are held whole.
+    sound->musicGame = AudioLoader::StreamResource("audio/Kelpwater - Duskline.mp3");
     sound->soundJump = AudioLoader::LoadResource("audio/jump.mp3");
     sound->soundFail = AudioLoader::LoadResource("audio/fail.mp3");
     sound->soundCoin = AudioLoader::LoadResource("audio/coin.mp3");

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", app::VersionText());
         return 0;
     }
-    if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, stdout, stderr);
+    if (!opt.analyzePath.empty()) return app::RunAnalyze(opt.analyzePath, opt.analyze, stdout, stderr);
     if (opt.libraryScan)
         return app::RunLibraryScan(opt, desktop::ExecutablePath(argc > 0 ? argv[0] : ""), stdout, stderr);
     app::SetCurrentOptions(opt);

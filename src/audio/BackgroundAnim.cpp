@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ImageTweens.h"
 #include "settings/FlashLimiter.h"
+#include "settings/PlayerSettings.h"
 
 using engine::Image;
 using engine::Tweens;
@@ -35,6 +36,10 @@ engine::Routine BackgroundAnim::AnalysisLoop() {
         // A SoundManager added after this component is picked up as soon as it exists.
         if (!audioSource)
             if (auto* sound = engine::World::Get().FindObjectOfType<SoundManager>()) audioSource = sound->audioSourceMusic;
+        // The player's beat choices apply from the next frame after a change in Settings.
+        const settings::PlayerSettings& chosen = settings::PlayerSettings::Applied();
+        _detector->mode = chosen.beatSync;
+        _detector->beatOffsetSeconds = static_cast<float>(chosen.beatOffsetMs) / 1000.0f;
         _detector->RunFrame(audioSource, engine::Time::time(), [this](TempoType kind) {
             if (kind == TempoType::bass) DoBeatScalePoint();
             DoBeat();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/TempoType.h"
+#include "settings/BeatSync.h"
 
 namespace engine {
 class AudioSource;
@@ -14,10 +15,30 @@ class AudioSource;
 /// onset decision per band against its recent history, and the pass's beat kinds.
 ///
 /// Kept apart from the component so that a run and the offline analyser share one loop.
+///
+/// The spectra and waveforms a pass reads are centred on the sample heard at that moment
+/// (moved by the player's beat offset), so an onset is judged when it is heard, not when the
+/// whole window has passed it.
 class BeatDetector {
 public:
     static constexpr int kBands = 50;
     static constexpr int kCells = 500;
+    /// Game-clock seconds a kind waits after a Tight report before it can be reported again.
+    static constexpr float kTightHoldSeconds = 0.15f;
+    /// Largest beat offset either way, in seconds.
+    static constexpr float kMaxOffsetSeconds = 0.15f;
+    /// Tight: a band's onset needs its energy above this factor times the pass before (bass
+    /// bands) or the pass before that (the others).
+    static constexpr float kTightRise = 1.5f;
+    /// Tight: onsets among the mid bands that make a mid beat (Classic needs a third of them).
+    static constexpr int kTightMidOnsets = 2;
+
+    /// Classic (the default) or Tight; see settings::BeatSync.
+    settings::BeatSync mode = settings::BeatSync::Classic;
+    /// Seconds by which the sound reaches the player later than the output is mixed (wireless
+    /// headphones): the detector reads that much earlier in the song, so beats land later.
+    /// Clamped to ±kMaxOffsetSeconds.
+    float beatOffsetSeconds = 0.0f;
 
     /// Set-up at creation: sizes, the band layout for the output rate, and every band's last
     /// onset at `now` so that none fires during the first 0.05 s.
@@ -38,8 +59,10 @@ public:
     int Result() const;
     /// One full pass over the source at game clock `now`; returns its flags.
     int Pass(const engine::AudioSource* source, float now);
-    /// The passes of one frame: passes repeat while each gives exactly one kind, which is
-    /// reported (and traced as a "beat" record) before the next pass; returns the passes run.
+    /// The passes of one frame; each beat is reported (and traced as a "beat" record) at once.
+    /// Classic: passes repeat while each gives exactly one kind. Tight: one pass, reporting bass,
+    /// mid and high in that order when their rule holds on its own onset flags (tightOnset) and
+    /// their hold has passed. Returns the passes run.
     int RunFrame(const engine::AudioSource* source, float now, const std::function<void(TempoType)>& onBeat);
 
     int nh = 0;
@@ -62,4 +85,19 @@ public:
     int dza = 1024;
     int kg = 0;
     std::array<float, kBands> regG{};
+    /// Tight: game clock of the last report of bass, mid and high.
+    std::array<float, 3> lastReport{};
+    /// Tight: the onset flag of each band in the latest pass, the game clock of its last onset
+    /// and its energy in the pass before and in the one before that.
+    std::array<bool, kBands> tightOnset{};
+    std::array<float, kBands> tightLastOnset{};
+    std::array<float, kBands> tightLastEnergy{};
+    std::array<float, kBands> tightOlderEnergy{};
+
+private:
+    // The Tight onset decision of one band (beside the classic one, from the same energy and mean).
+    void TightOnset(int band, float x, float mean, float floor, float now);
+    void Report(TempoType kind, const std::function<void(TempoType)>& onBeat) const;
+    // Frames from the heard sample to the end of a centred window of `size` samples.
+    std::int64_t WindowEnd(std::size_t size) const;
 };

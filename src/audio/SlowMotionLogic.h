@@ -27,12 +27,17 @@ public:
     /// Colours set up with the scene; no operation reads them.
     std::vector<glm::vec4> colors;
 
+    /// Size step between the meter images, as a share of the largest.
+    static constexpr float sizeStep = 0.1f;
+    /// Side length the images get by default, in UI units.
+    static constexpr float defaultSide = 200.0f;
+
 private:
-    float ratio = 0.1f;
+    float ratio = sizeStep;
 
 public:
     /// Side length of the largest image, in UI units.
-    float defaultSize = 200.0f;
+    float defaultSize = defaultSide;
     /// The current point scale bonus (also raised as OnPointScale).
     float pointScaleAdd = 0.0f;
 

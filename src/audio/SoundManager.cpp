@@ -51,7 +51,7 @@ void SoundManager::Start() {
 
 engine::Routine SoundManager::LoadSongCoroutine() {
     std::string path = SelectedSong::Path().value_or("");
-    ClipPtr song = co_await engine::AudioLoader::LoadAsync(SongLocation(path));
+    ClipPtr song = co_await engine::AudioLoader::StreamAsync(SongLocation(path));
     if (!song) {
         // An unreadable song would be silence: the built-in music plays on instead.
         engine::Log::Error("The selected song '" + path + "' could not be decoded; the built-in music plays instead");

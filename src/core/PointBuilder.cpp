@@ -1,7 +1,9 @@
 #include "core/PointBuilder.h"
 
+#include <glm/glm.hpp>
 #include <optional>
 
+#include "core/PointShownSize.h"
 #include "core/PointTrigger.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -14,14 +16,25 @@ namespace {
 constexpr float kShadowHeight = -0.75f;
 
 
-// A renderer for one of the point's children: the look's mesh, or a plain renderer.
-void AddLook(engine::GameObject& part, const std::shared_ptr<engine::Mesh>& mesh, engine::Material* material) {
+// The point's shadow is drawn a little wider than the point.
+constexpr float kShadowWidening = 1.15f;
+
+// A renderer for one of the point's children: the look's mesh, on a grandchild whose drawn size
+// follows the trigger's size through PointShownSize; or a plain renderer.
+void AddLook(engine::GameObject& part, const std::shared_ptr<engine::Mesh>& mesh, engine::Material* material,
+             float widening) {
     if (!mesh) {
         part.AddComponent<engine::Renderer>();
         return;
     }
-    part.AddComponent<engine::MeshFilter>()->mesh = mesh;
-    part.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    engine::GameObject* drawn = engine::GameObject::Create(part.name() + "Shown", part.transform());
+    auto* size = drawn->AddComponent<PointShownSize>();
+    size->restDiameter *= widening;
+    size->largestDiameter *= widening;
+    // Until its first late update the shape shows at the rest size.
+    drawn->transform()->SetLocalScale(glm::vec3(size->restDiameter / PointShownSize::restScale));
+    drawn->AddComponent<engine::MeshFilter>()->mesh = mesh;
+    drawn->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
 }
 }  // namespace
 
@@ -30,10 +43,10 @@ PointTrigger* BuildPoint(engine::GameObject& point, const PointLook* look) {
     const bool wasActive = point.activeSelf();
     point.SetActive(false);
     engine::GameObject* mesh = engine::GameObject::Create("PointMesh", point.transform());
-    AddLook(*mesh, look ? look->mesh : nullptr, look ? look->material : nullptr);
+    AddLook(*mesh, look ? look->mesh : nullptr, look ? look->material : nullptr, 1.0f);
     engine::GameObject* shadow = engine::GameObject::Create("ShadowMesh", point.transform());
     shadow->transform()->SetLocalPosition({0.0f, kShadowHeight, 0.0f});
-    AddLook(*shadow, look ? look->shadowMesh : nullptr, look ? look->shadowMaterial : nullptr);
+    AddLook(*shadow, look ? look->shadowMesh : nullptr, look ? look->shadowMaterial : nullptr, kShadowWidening);
     auto* trigger = point.AddComponent<PointTrigger>();
     trigger->pointMesh = mesh->transform();
     trigger->shadowMesh = shadow->transform();

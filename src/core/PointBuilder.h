@@ -21,8 +21,9 @@ struct PointLook {
     engine::Material* shadowMaterial = nullptr;
 };
 
-/// Fills an object with a point's content: a "PointMesh" child (drawn), a "ShadowMesh" child
-/// (drawn) and the PointTrigger that refers to both. Usable as the builder of pool copies.
+/// Fills an object with a point's content: a "PointMesh" child and a "ShadowMesh" child, each
+/// drawn by a child of its own whose drawn size PointShownSize maps from the trigger's, and the
+/// PointTrigger that refers to both. Usable as the builder of pool copies.
 /// Without a look the two children carry plain renderers (nothing is drawn; tests, headless).
 PointTrigger* BuildPoint(engine::GameObject& point, const PointLook* look = nullptr);
 

@@ -40,6 +40,10 @@ constexpr glm::vec4 kTextDim{0.62f, 0.67f, 0.78f, 1.0f};
 constexpr glm::vec4 kButton{0.165f, 0.184f, 0.282f, 1.0f};
 
 constexpr float kHeaderHeight = 200.0f;
+// Space between the header's controls, and between the last one and the header's right edge.
+constexpr float kHeaderGap = 24.0f;
+constexpr float kHeaderInset = 44.0f;
+constexpr glm::vec2 kHeaderButton{250.0f, 96.0f};
 constexpr float kPlayBarHeight = 230.0f;
 constexpr float kCoverSize = 132.0f;
 
@@ -98,26 +102,36 @@ GameObject* ButtonWith(const std::string& name, Transform* parent, const Edges& 
 void BuildHeader(Transform* root, LibraryScreen& out) {
     Image* header = Panel("Header", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, kHeaderHeight}}, kHeader);
     Transform* h = header->transform();
-    Label("Title", h, {{0, 0}, {1, 1}, {0, 0.5f}, {-620, -40}, {56, 22}}, "Songs", 72, kText,
+    out.header = h;
+    out.nextHeaderControl = -kHeaderInset;
+    // The title row is pinned to the header's top, so a taller header adds room below it.
+    auto* row = Element("TitleRow", h, {{0, 1}, {1, 1}, {0.5f, 1}, {0, kHeaderHeight}});
+    Transform* r = row->transform();
+    Label("Title", r, {{0, 0}, {1, 1}, {0, 0.5f}, {-620, -40}, {56, 22}}, "Songs", 72, kText,
           TextAnchor::MiddleLeft);
-    out.status = Label("Status", h, {{0, 0}, {1, 0}, {0, 0}, {-620, 56}, {58, 18}}, "", 34, kTextDim,
+    out.status = Label("Status", r, {{0, 0}, {1, 0}, {0, 0}, {-620, 56}, {58, 18}}, "", 34, kTextDim,
                        TextAnchor::MiddleLeft);
     // A thin accent line under the header.
     Panel("Rule", h, {{0, 0}, {1, 0}, {0.5f, 1}, {0, 4}}, glm::vec4(kAccent.x, kAccent.y, kAccent.z, 0.5f));
-    out.rescan = ButtonWith("Rescan", h, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 96}, {-44, 0}}, "Rescan", 38,
-                            kButton, kText);
+    out.rescan = AddHeaderButton(out, "Rescan", "Rescan");
     auto* rescan = out.rescan->AddComponent<LibraryRescanUI>();
     rescan->status = out.status;
     // The player's settings, left of Rescan.
-    out.settings = ButtonWith("Settings", h, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {250, 96}, {-318, 0}}, "Settings", 38,
-                              kButton, kText);
+    out.settings = AddHeaderButton(out, "Settings", "Settings");
     out.settings->GetComponent<Button>()->onClick.AddListener([] { SettingsPanel::Open(); });
 }
 
+// The list's viewport fills the room between the header and the Play bar.
+void FitList(RectTransform* view, float headerHeight) {
+    const float bottom = BannerHeight + kPlayBarHeight;
+    view->SetSizeDelta({0, -(headerHeight + bottom)});
+    view->SetAnchoredPosition({0, (bottom - headerHeight) * 0.5f});
+}
+
 void BuildList(Transform* root, LibraryScreen& out) {
-    float bottom = BannerHeight + kPlayBarHeight;
-    auto* view = Element("SongList", root, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -(kHeaderHeight + bottom)},
-                                            {0, (bottom - kHeaderHeight) * 0.5f}});
+    auto* view = Element("SongList", root, Stretch());
+    FitList(view, kHeaderHeight);
+    out.listView = view;
     // The list's ground catches drags that start between entries.
     view->gameObject()->AddComponent<Image>()->color = kBackground;
     view->gameObject()->AddComponent<RectMask2D>();
@@ -239,6 +253,20 @@ GameObject* BuildEntryTemplate() {
         placement->album = song->_albumText;
     });
     return entry;
+}
+
+GameObject* AddHeaderButton(LibraryScreen& screen, const std::string& name, const std::string& caption, float width) {
+    Transform* row = screen.header->Find("TitleRow");
+    GameObject* button = ButtonWith(name, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {width, kHeaderButton.y},
+                                                {screen.nextHeaderControl, 0}},
+                                    caption, 38, kButton, kText);
+    screen.nextHeaderControl -= width + kHeaderGap;
+    return button;
+}
+
+void SetHeaderHeight(LibraryScreen& screen, float height) {
+    screen.header->gameObject()->GetComponent<RectTransform>()->SetSizeDelta({0, height});
+    FitList(screen.listView, height);
 }
 
 LibraryScreen Build() {

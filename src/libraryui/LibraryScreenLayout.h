@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <string>
 
 namespace engine {
 class GameObject;
+class RectTransform;
 class ScrollRect;
 class Text;
 class Texture;
@@ -29,6 +31,12 @@ struct LibraryScreen {
     engine::GameObject* rescan = nullptr;
     engine::GameObject* settings = nullptr;
     engine::GameObject* entryTemplate = nullptr;
+    /// The header panel (title, status and its row of controls at the right).
+    engine::Transform* header = nullptr;
+    /// The scrolling list's viewport, whose top follows the header's height.
+    engine::RectTransform* listView = nullptr;
+    /// Where the next header control goes: its right edge, in units from the header's right edge.
+    float nextHeaderControl = 0.0f;
 };
 
 namespace LibraryScreenLayout {
@@ -44,6 +52,14 @@ constexpr float EntrySpacing = 12.0f;
 
 /// Builds the screen in the current scene.
 LibraryScreen Build();
+/// Adds a button to the header's row of controls, left of the ones already there (Rescan, then
+/// Settings), vertically centred in the header's top row; returns its object (its Button's
+/// onClick is the caller's to bind).
+engine::GameObject* AddHeaderButton(LibraryScreen& screen, const std::string& name, const std::string& caption,
+                                    float width = 250.0f);
+/// Gives the header another height (room for a second row of controls, say); the list's top
+/// follows it. The title row keeps its place at the header's top.
+void SetHeaderHeight(LibraryScreen& screen, float height);
 /// The inactive entry template the list copies: background, cover (with the placeholder),
 /// name and album.
 engine::GameObject* BuildEntryTemplate();

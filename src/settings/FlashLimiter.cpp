@@ -3,19 +3,12 @@
 #include <algorithm>
 
 #include "engine/Time.h"
-#include "engine/World.h"
+#include "settings/ClearedWithWorld.h"
 #include "settings/PlayerSettings.h"
 
 namespace settings {
 namespace {
-FlashLimiter& Shared() {
-    static FlashLimiter* limiter = [] {
-        auto* l = new FlashLimiter();
-        engine::World::Get().AddClearHook([l] { *l = FlashLimiter(); });
-        return l;
-    }();
-    return *limiter;
-}
+FlashLimiter& Shared() { return ClearedWithWorld<FlashLimiter>(); }
 }  // namespace
 
 bool FlashLimiter::Admit(double now) {

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "settings/ClearedWithWorld.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/input/Screen.h"
 
@@ -27,6 +28,12 @@ float StoredVolume(const char* key) {
     }
     return v;
 }
+// The nearest offset of whole steps within the range.
+int SteppedBeatOffset(int ms) {
+    const long step = PlayerSettings::kBeatOffsetStepMs;
+    const long clamped = std::clamp<long>(ms, -PlayerSettings::kMaxBeatOffsetMs, PlayerSettings::kMaxBeatOffsetMs);
+    return static_cast<int>(std::lround(static_cast<double>(clamped) / step) * step);
+}
 }  // namespace
 
 PlayerSettings PlayerSettings::Load() {
@@ -35,6 +42,8 @@ PlayerSettings PlayerSettings::Load() {
     s.effectsVolume = StoredVolume(kEffectsVolumeKey);
     s.fullScreen = Prefs::GetInt(kFullScreenKey, 0) != 0;
     s.reduceFlashing = ReduceFlashing();
+    s.beatSync = StoredBeatSync();
+    s.beatOffsetMs = StoredBeatOffsetMs();
     return s;
 }
 
@@ -43,10 +52,15 @@ void PlayerSettings::Save() const {
     Prefs::SetFloat(kEffectsVolumeKey, std::clamp(effectsVolume, 0.0f, 1.0f));
     Prefs::SetInt(kFullScreenKey, fullScreen ? 1 : 0);
     Prefs::SetInt(kReduceFlashingKey, reduceFlashing ? 1 : 0);
+    Prefs::SetInt(kBeatSyncKey, static_cast<int>(beatSync));
+    Prefs::SetInt(kBeatOffsetKey, SteppedBeatOffset(beatOffsetMs));
     Prefs::Save();
 }
 
+const PlayerSettings& PlayerSettings::Applied() { return ClearedWithWorld<PlayerSettings>(); }
+
 void PlayerSettings::Apply() const {
+    ClearedWithWorld<PlayerSettings>() = *this;
     auto& mixer = engine::AudioMixer::Get();
     mixer.SetGroupVolume(engine::AudioGroup::Music, musicVolume);
     mixer.SetGroupVolume(engine::AudioGroup::Effects, effectsVolume);
@@ -54,5 +68,23 @@ void PlayerSettings::Apply() const {
 }
 
 bool PlayerSettings::ReduceFlashing() { return Prefs::GetInt(kReduceFlashingKey, 0) != 0; }
+
+BeatSync PlayerSettings::StoredBeatSync() {
+    const int v = Prefs::GetInt(kBeatSyncKey, 0);
+    if (v == static_cast<int>(BeatSync::Tight)) return BeatSync::Tight;
+    if (v != static_cast<int>(BeatSync::Classic))
+        engine::Log::Warning(std::string("Preference ") + kBeatSyncKey + " = " + std::to_string(v) +
+                             " is neither 0 (Classic) nor 1 (Tight); Classic is used");
+    return BeatSync::Classic;
+}
+
+int PlayerSettings::StoredBeatOffsetMs() {
+    const int v = Prefs::GetInt(kBeatOffsetKey, 0);
+    const int stepped = SteppedBeatOffset(v);
+    if (stepped != v)
+        engine::Log::Warning(std::string("Preference ") + kBeatOffsetKey + " = " + std::to_string(v) +
+                             " is not a step of 10 from -150 to 150; " + std::to_string(stepped) + " is used");
+    return stepped;
+}
 
 }  // namespace settings

@@ -59,21 +59,23 @@ void PauseMenu::Pause() {
 
     using namespace panel;
     engine::Transform* card = Overlay("PausePanel", kSortingOrder, kCard);
-    _panel = Root(card);
+    engine::GameObject* root = Root(card);
+    _panel = root;
     Label("Title", card, "Paused", 68, {kButton.x, 100.0f}, {0.0f, 180.0f}, engine::TextAnchor::MiddleCenter);
     TextButton("Resume", card, "Resume", kButton, {0.0f, 30.0f}, colors::kAccent, colors::kOnAccent,
                [this] { Resume(); });
     TextButton("Songs", card, "Songs", kButton, {0.0f, -130.0f}, colors::kControl, colors::kText,
                [this] { Songs(); });
-    auto* back = _panel->AddComponent<BackClosable>();
+    auto* back = root->AddComponent<BackClosable>();
     back->order = kSortingOrder;
     back->close = [this] { Resume(); };
 }
 
 void PauseMenu::Resume() {
-    if (!_panel) return;
-    engine::Destroy(_panel);
-    _panel = nullptr;
+    engine::GameObject* panel = _panel.get();
+    if (!panel) return;
+    engine::Destroy(panel);
+    _panel.reset();
     Unfreeze();
 }
 

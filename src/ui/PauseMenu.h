@@ -3,10 +3,8 @@
 
 #include "core/EventPayloads.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 
-namespace engine {
-class GameObject;
-}
 
 /// The run's pause. While a run is on (from its first tap to the start of its fall), the pause
 /// key (P, a pad's Start), the back key, or the window losing the focus pauses it: the game's
@@ -24,8 +22,8 @@ public:
     /// The scene's pause menu, or nullptr.
     static PauseMenu* Current();
     /// True while a run is on and not paused.
-    bool canPause() const { return _running && !_panel; }
-    bool paused() const { return _panel != nullptr; }
+    bool canPause() const { return _running && !paused(); }
+    bool paused() const { return _panel.get() != nullptr; }
     /// Pauses the run and shows the panel (nothing when it cannot pause).
     void Pause();
     /// Hides the panel and lets the run go on.
@@ -45,6 +43,6 @@ private:
 
     bool _running = false;
     bool _focused = true;
-    engine::GameObject* _panel = nullptr;
+    engine::Handle<engine::GameObject> _panel;
 };
 

@@ -86,10 +86,53 @@ void SettingsPanel::Build(engine::Transform* card) {
           {0.0f, y + kRowGap - 30.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
     // The hint belongs to the row above: it takes the gap after it, and leaves one below.
     y -= 55.0f;
+    BeatRows(r, y);
     closeButton = TextButton("Close", r, "Close", {kInner, 120.0f}, {0.0f, y - 60.0f}, colors::kAccent,
                              colors::kOnAccent, [this] { Close(); });
     y -= 120.0f;
     ResizeCard(card, {kCard.x, -y + 2.0f * kPadding});
+}
+
+void SettingsPanel::BeatRows(engine::Transform* card, float& y) {
+    using namespace panel;
+    using settings::BeatSync;
+    // "Beat sync": two choices side by side, the chosen one filled.
+    const float syncY = y - 45.0f;
+    Label("Beat syncLabel", card, "Beat sync", 46, {kInner, 90.0f}, {0.0f, syncY});
+    const glm::vec2 choice{170.0f, 90.0f};
+    auto pick = [this](BeatSync mode) { return [this, mode] { Change([mode](PlayerSettings& s) { s.beatSync = mode; }); }; };
+    beatSyncClassic = TextButton("Beat syncClassic", card, "Classic", choice, {-kLeft - 1.5f * choice.x - 10.0f, syncY},
+                                 colors::kControl, colors::kText, pick(BeatSync::Classic));
+    beatSyncTight = TextButton("Beat syncTight", card, "Tight", choice, {-kLeft - 0.5f * choice.x, syncY},
+                               colors::kControl, colors::kText, pick(BeatSync::Tight));
+    beatSyncClassic->gameObject()->AddComponent<engine::LayoutName>()->name = "Beat sync Classic";
+    beatSyncTight->gameObject()->AddComponent<engine::LayoutName>()->name = "Beat sync Tight";
+    y = syncY - 45.0f - kRowGap;
+    // "Beat offset": − and + around the value, for sound that reaches the player late.
+    const float offsetY = y - kStepper / 2.0f;
+    Label("Beat offsetLabel", card, "Beat offset", 46, {kInner, 90.0f}, {0.0f, offsetY});
+    auto step = [this](int delta) {
+        return [this, delta] {
+            Change([delta](PlayerSettings& s) {
+                s.beatOffsetMs = std::clamp(s.beatOffsetMs + delta, -PlayerSettings::kMaxBeatOffsetMs,
+                                            PlayerSettings::kMaxBeatOffsetMs);
+            });
+        };
+    };
+    const float valueWidth = 200.0f;
+    beatOffsetDown = TextButton("Beat offsetDown", card, "\xE2\x88\x92", {kStepper, kStepper},
+                                {-kLeft - 1.5f * kStepper - valueWidth, offsetY}, colors::kControl, colors::kText,
+                                step(-PlayerSettings::kBeatOffsetStepMs));
+    _beatOffsetValue = Label("Beat offsetValue", card, "", 46, {valueWidth, kStepper},
+                             {-kLeft - kStepper - valueWidth / 2.0f, offsetY}, engine::TextAnchor::MiddleCenter);
+    beatOffsetUp = TextButton("Beat offsetUp", card, "+", {kStepper, kStepper}, {-kLeft - kStepper / 2.0f, offsetY},
+                              colors::kControl, colors::kText, step(PlayerSettings::kBeatOffsetStepMs));
+    beatOffsetDown->gameObject()->AddComponent<engine::LayoutName>()->name = "Beat offset down";
+    beatOffsetUp->gameObject()->AddComponent<engine::LayoutName>()->name = "Beat offset up";
+    y = offsetY - kStepper / 2.0f - kRowGap;
+    Label("Beat offsetHint", card, "Later beats for sound that comes late", 34, {kInner, 50.0f},
+          {0.0f, y + kRowGap - 30.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
+    y -= 55.0f;
 }
 
 SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const char* label, float& y,
@@ -151,6 +194,15 @@ void SettingsPanel::Refresh() {
         const float travel = (kTrack.x - kKnob) / 2.0f - 8.0f;
         row->knob->transform()->SetLocalPosition({on ? travel : -travel, 0.0f, 0.0f});
     }
+    for (auto [button, mode] : {std::pair{beatSyncClassic, settings::BeatSync::Classic},
+                                std::pair{beatSyncTight, settings::BeatSync::Tight}}) {
+        const bool chosen = _settings.beatSync == mode;
+        button->GetComponent<engine::Image>()->color = chosen ? panel::colors::kAccent : panel::colors::kControl;
+        if (auto* caption = button->gameObject()->GetComponentInChildren<engine::Text>())
+            caption->color = chosen ? panel::colors::kOnAccent : panel::colors::kText;
+    }
+    const int offset = _settings.beatOffsetMs;
+    _beatOffsetValue->text = (offset > 0 ? "+" : offset < 0 ? "\xE2\x88\x92" : "") + std::to_string(std::abs(offset)) + " ms";
     // A step that would pass an end is switched off and its sign greyed.
     auto enable = [](engine::Button* button, bool on) {
         button->interactable = on;
@@ -161,4 +213,6 @@ void SettingsPanel::Refresh() {
     enable(musicUp, _settings.musicVolume < 1.0f);
     enable(effectsDown, _settings.effectsVolume > 0.0f);
     enable(effectsUp, _settings.effectsVolume < 1.0f);
+    enable(beatOffsetDown, offset > -PlayerSettings::kMaxBeatOffsetMs);
+    enable(beatOffsetUp, offset < PlayerSettings::kMaxBeatOffsetMs);
 }

@@ -13,7 +13,8 @@ class Transform;
 }  // namespace engine
 
 /// The player's settings panel: music and effects volume (steps of 10%), full screen and
-/// "Reduce flashing", and a Close button. It opens on a canvas of its own above whatever the
+/// "Reduce flashing", "Beat sync" (Classic or Tight), "Beat offset" (−150 to +150 ms in steps of
+/// 10 ms), and a Close button. It opens on a canvas of its own above whatever the
 /// scene shows and blocks touches to it; every change is stored in the preferences and applied
 /// at once.
 ///
@@ -44,6 +45,10 @@ public:
     engine::Button* effectsUp = nullptr;
     engine::Button* fullScreenSwitch = nullptr;
     engine::Button* reduceFlashingSwitch = nullptr;
+    engine::Button* beatSyncClassic = nullptr;
+    engine::Button* beatSyncTight = nullptr;
+    engine::Button* beatOffsetDown = nullptr;
+    engine::Button* beatOffsetUp = nullptr;
     engine::Button* closeButton = nullptr;
 
 private:
@@ -62,6 +67,7 @@ private:
                      engine::Button*& down, engine::Button*& up);
     Switch SwitchRow(engine::Transform* rows, const char* label, float& y, bool settings::PlayerSettings::*field,
                      engine::Button*& button);
+    void BeatRows(engine::Transform* card, float& y);
     void Change(const std::function<void(settings::PlayerSettings&)>& edit);
     void Refresh();
 
@@ -70,5 +76,6 @@ private:
     Volume _effects;
     Switch _fullScreen;
     Switch _reduceFlashing;
+    engine::Text* _beatOffsetValue = nullptr;
     bool _closed = false;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "TestWorld.h"
@@ -173,4 +175,97 @@ TEST_F(BeatDetectorFrame, ABassBeatRepeatsThePassInTheSameFrame) {
     EXPECT_EQ(passes, static_cast<int>(kinds.size()) + 1);
     EXPECT_EQ(Traced("beat", "bass").size(), kinds.size());
     EXPECT_EQ(Traced("beat", "bass")[0]["args"], nlohmann::json::array({1}));
+}
+
+namespace {
+// A rise over `frames` frames: a sound that starts at once is a click in every band.
+float Ramp(std::size_t sinceStart, std::size_t frames = 960) {
+    return std::min(1.0f, static_cast<float>(sinceStart) / static_cast<float>(frames));
+}
+
+// Frames (1/60 s, 800 output frames each) from the start of a clip of silence and then a loud
+// 47 Hz tone at 1 s until the detector first reports bass.
+int FramesToFirstBass(engine::AudioSource* source, settings::BeatSync mode, float offsetSeconds,
+                      const std::function<void()>& step) {
+    std::vector<float> clip(96000, 0.0f);
+    for (std::size_t i = 48000; i < clip.size(); ++i)
+        clip[i] = 0.9f * Ramp(i - 48000) *
+                  static_cast<float>(std::sin(2.0 * std::numbers::pi * 47.0 * static_cast<double>(i) / 48000.0));
+    source->SetClip(std::make_shared<engine::AudioClip>("step", 1, 48000, clip));
+    source->Play();
+    BeatDetector d;
+    d.Setup(48000.0f, engine::Time::time());
+    d.mode = mode;
+    d.beatOffsetSeconds = offsetSeconds;
+    for (int frame = 0; frame < 110; ++frame) {
+        bool bass = false;
+        d.RunFrame(source, engine::Time::time(), [&](TempoType k) { bass = bass || k == TempoType::bass; });
+        if (bass) return frame;
+        step();
+    }
+    return -1;
+}
+}  // namespace
+
+// A pass reads the window centred on the sample heard (the newest mixed one, headless): the
+// tone starting at 1 s is found when the frames of the first second have been mixed, that is at
+// frame 60, where a window ending at the heard sample would not see it before frame 61. The
+// offset moves that point by whole frames: 100 ms later is 6 frames later.
+TEST_F(BeatDetectorFrame, TheWindowIsCentredOnTheHeardSampleAndTheOffsetMovesIt) {
+    auto step = [this] { Step(1); };
+    // Each playback on a source of its own, whose history holds nothing of the one before.
+    auto first = [&](settings::BeatSync mode, float offset) {
+        auto* go = Create("music");
+        const int frame = FramesToFirstBass(go->AddComponent<engine::AudioSource>(), mode, offset, step);
+        engine::Destroy(go);
+        Step(1);
+        return frame;
+    };
+    for (auto mode : {settings::BeatSync::Classic, settings::BeatSync::Tight}) {
+        const int plain = first(mode, 0.0f);
+        EXPECT_GE(plain, 59);
+        EXPECT_LE(plain, 60);
+        EXPECT_EQ(first(mode, 0.1f), plain + 6);
+        EXPECT_EQ(first(mode, -0.1f), plain - 6);
+        // Offsets are held to ±150 ms; one that is not a number reads as none.
+        EXPECT_EQ(first(mode, 0.5f), plain + 9);
+        EXPECT_EQ(first(mode, NAN), plain);
+    }
+}
+
+// Bursts of a 47 Hz and a 9 kHz tone together, 40 ms each (5 ms rise), at 1.0, 1.1 and 1.4 s:
+// Tight reports each kind whose rule holds once, bass first, holds them through the burst
+// 100 ms later, and reports the same kinds again at 1.4 s, one pass a frame.
+TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsItFor150Ms) {
+    std::vector<float> clip(48000 * 2, 0.0f);
+    for (double start : {1.0, 1.1, 1.4})
+        for (std::size_t i = static_cast<std::size_t>(start * 48000); i < static_cast<std::size_t>((start + 0.04) * 48000); ++i) {
+            const double t = static_cast<double>(i) / 48000.0;
+            clip[i] = Ramp(i - static_cast<std::size_t>(start * 48000), 240) * static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 47.0 * t) +
+                                         0.3 * std::sin(2.0 * std::numbers::pi * 9000.0 * t));
+        }
+    auto* source = Create("music")->AddComponent<engine::AudioSource>();
+    {
+        source->SetClip(std::make_shared<engine::AudioClip>("bursts", 1, 48000, clip));
+        source->Play();
+        BeatDetector d;
+        d.Setup(48000.0f, engine::Time::time());
+        d.mode = settings::BeatSync::Tight;
+        std::vector<std::pair<double, TempoType>> reports;
+        for (int frame = 0; frame < 100; ++frame) {
+            const int passes = d.RunFrame(source, engine::Time::time(), [&](TempoType k) { reports.emplace_back(source->time(), k); });
+            EXPECT_EQ(passes, 1);
+            Step(1);
+        }
+        std::vector<TempoType> at[2];
+        for (auto& [t, kind] : reports) {
+            ASSERT_TRUE(std::abs(t - 1.0) < 0.02 || std::abs(t - 1.4) < 0.02) << t;
+            at[t > 1.2].push_back(kind);
+        }
+        ASSERT_FALSE(at[0].empty());
+        EXPECT_EQ(at[0].front(), TempoType::bass);
+        EXPECT_NE(std::find(at[0].begin(), at[0].end(), TempoType::high), at[0].end());
+        for (TempoType kind : at[0]) EXPECT_EQ(std::count(at[0].begin(), at[0].end(), kind), 1);
+        EXPECT_EQ(at[0], at[1]);
+    }
 }

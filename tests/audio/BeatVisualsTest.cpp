@@ -4,6 +4,7 @@
 #include "TestWorld.h"
 #include "audio/AnimateSphereTexture.h"
 #include "audio/BackgroundAnim.h"
+#include "settings/PlayerSettings.h"
 #include "core/EventManager.h"
 #include "core/Utils.h"
 #include "engine/Time.h"
@@ -138,4 +139,19 @@ TEST_F(BeatVisualsTest, SphereTextureCycleLengthFollowsTheSpeed) {
     EventManager::DOPlayerStartEvent();
     StepSeconds(0.3);
     EXPECT_NEAR(material->GetTextureOffset("_MainTex").x, 0.0f, 0.04f);
+}
+
+// The run's detector follows the player's "Beat sync" and "Beat offset" from the next frame on.
+TEST_F(BeatVisualsTest, TheDetectorTakesThePlayersBeatChoicesEveryFrame) {
+    BackgroundAnim* anim = Build();
+    Step(1);
+    EXPECT_EQ(anim->detector().mode, settings::BeatSync::Classic);
+    EXPECT_EQ(anim->detector().beatOffsetSeconds, 0.0f);
+    settings::PlayerSettings chosen;
+    chosen.beatSync = settings::BeatSync::Tight;
+    chosen.beatOffsetMs = -70;
+    chosen.Apply();
+    Step(2);
+    EXPECT_EQ(anim->detector().mode, settings::BeatSync::Tight);
+    EXPECT_FLOAT_EQ(anim->detector().beatOffsetSeconds, -0.07f);
 }

@@ -12,6 +12,8 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Decoder.h"
+#include "engine/audio/StreamCursor.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
 using engine::AudioSource;
@@ -204,4 +206,23 @@ TEST_F(SoundManagerTest, IntroModePlaysIntroThenTransitionThenGameMusic) {
     EXPECT_EQ(music->clip(), game);
     EventManager::DOPlayerStartEvent();
     EXPECT_EQ(music->clip(), introClip);
+}
+
+// A selected song is streamed: it plays as soon as its first second has decoded, holds no more
+// than that whole, and loops on past its end as the built-in music does.
+TEST_F(SoundManagerTest, ASelectedSongStreamsAndLoops) {
+    engine::AudioLoader::SetDecoder(std::make_shared<engine::ffmpeg::FfmpegDecoder>());
+    engine::StreamCursor::SetWaitForDecoding(true);
+    Select(engine::Resources::Locate("") + "/audio/Kelpwater - Duskline.mp3");
+    Build();
+    ASSERT_TRUE(WaitFor([&] { return music->clip() && music->clip() != game; }));
+    const ClipPtr song = music->clip();
+    EXPECT_TRUE(song->streamed());
+    EXPECT_LE(song->memoryBytes(), 2 * sizeof(float) * engine::kStreamHeadFrames);
+    EXPECT_TRUE(music->isPlaying());
+    StepSeconds(song->length() + 3.0);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_GT(music->time(), 1.5);
+    EXPECT_LT(music->time(), 4.5);
+    engine::StreamCursor::SetWaitForDecoding(false);
 }

@@ -25,8 +25,8 @@ struct Output {
 };
 
 // Runs `kestrune analyze` on a file and keeps what it prints on its standard output.
-Output Analyze(const std::string& path) {
-    Captured run = CaptureKestrune("analyze '" + path + "'");
+Output Analyze(const std::string& path, const std::string& options = "") {
+    Captured run = CaptureKestrune("analyze " + options + " '" + path + "'");
     Output out;
     out.status = run.status;
     out.text = run.out;
@@ -39,6 +39,42 @@ std::string DefaultSong() {
     return engine::Resources::Locate(bin ? bin : "") + "/audio/Kelpwater - Duskline.mp3";
 }
 
+// A track of kicks every 60 / bpm seconds from 0.5 s on, over faint noise.
+std::vector<double> WriteKickTrack(const std::string& path, double bpm, double seconds = 30.0) {
+    const std::uint32_t rate = 44100;
+    std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<float> noise(-0.01f, 0.01f);
+    for (auto& s : samples) s = noise(random);
+    std::vector<double> kicks;
+    for (double k = 0.5; k + 0.5 <= seconds; k += 60.0 / bpm) kicks.push_back(k);
+    AddKicks(samples, rate, kicks);
+    WriteWav(path, samples, rate);
+    return kicks;
+}
+
+std::vector<double> Times(const Output& out, const std::string& type) {
+    std::vector<double> times;
+    for (auto& line : out.lines)
+        if (line.contains("type") && line["type"] == type) times.push_back(line["t"].get<double>());
+    return times;
+}
+
+// Reports matched one to one with the kicks, each to the nearest free one within the tolerance.
+std::size_t Matched(std::vector<double> reports, const std::vector<double>& kicks, double tolerance) {
+    std::size_t matched = 0;
+    for (double k : kicks) {
+        auto best = reports.end();
+        for (auto it = reports.begin(); it != reports.end(); ++it)
+            if (std::abs(*it - k) <= tolerance && (best == reports.end() || std::abs(*it - k) < std::abs(*best - k)))
+                best = it;
+        if (best != reports.end()) {
+            reports.erase(best);
+            ++matched;
+        }
+    }
+    return matched;
+}
 }  // namespace
 
 TEST(AnalyzeE2E, TheDefaultSongHasBassMidAndHighBeatsAndTheSummaryCountsThem) {
@@ -118,4 +154,49 @@ TEST(AnalyzeE2E, TwoHeadlessRunsWithTheSameSeedTraceTheSameBeats) {
     }
     EXPECT_GT(beats[0].size(), 30u);
     EXPECT_EQ(beats[0], beats[1]);
+}
+
+// Both detectors read the spectrum centred on the sample heard, so the first report of a kick
+// comes when it is heard; Tight reports each kick once.
+TEST(AnalyzeE2E, KicksAreReportedWhenTheyAreHeardAndTightReportsEachOnce) {
+    TempDir dir;
+    for (double bpm : {90.0, 120.0, 174.0}) {
+        const std::vector<double> kicks = WriteKickTrack(dir / "kicks.wav", bpm);
+        for (const char* mode : {"classic", "tight"}) {
+            Output out = Analyze(dir / "kicks.wav", std::string("--beats ") + mode);
+            ASSERT_EQ(out.status, 0) << out.text;
+            const std::vector<double> bass = Times(out, "bass");
+            double late = 0.0;
+            std::size_t heard = 0;
+            for (double k : kicks) {
+                auto first = std::find_if(bass.begin(), bass.end(), [k](double t) { return t >= k - 0.05; });
+                if (first == bass.end() || *first > k + 0.05) continue;
+                late += *first - k;
+                ++heard;
+            }
+            ASSERT_GT(heard, 0u) << mode << " " << bpm;
+            EXPECT_LE(std::abs(late / static_cast<double>(heard)), 0.015) << mode << " " << bpm;
+            if (std::string(mode) == "tight") {
+                EXPECT_GE(Matched(bass, kicks, 0.05) * 10, kicks.size() * 9) << bpm << "\n" << out.text;
+                EXPECT_LE(static_cast<double>(bass.size()), 1.1 * static_cast<double>(kicks.size())) << bpm;
+            }
+        }
+    }
+}
+
+// A player whose sound comes 100 ms late sees the beats 100 ms later; analyze prints the times
+// that player hears them at, which are the kicks' own.
+TEST(AnalyzeE2E, TheBeatOffsetMovesTheBeatsAndTheHeardTimesStayOnTheKicks) {
+    TempDir dir;
+    const std::vector<double> kicks = WriteKickTrack(dir / "kicks.wav", 100.0, 12.0);
+    Output plain = Analyze(dir / "kicks.wav", "--beats tight");
+    for (const char* offset : {"100", "-100", "150"}) {
+        Output shifted = Analyze(dir / "kicks.wav", std::string("--beats tight --offset ") + offset);
+        ASSERT_EQ(shifted.status, 0) << shifted.text;
+        std::vector<double> a = Times(plain, "bass"), b = Times(shifted, "bass");
+        ASSERT_EQ(a.size(), b.size()) << offset;
+        for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 0.0175) << offset << " beat " << i;
+    }
+    for (const char* bad : {"--beats loose", "--offset 160", "--offset -151", "--offset ten", "--tempo 3"})
+        EXPECT_EQ(RunKestrune(std::string("analyze ") + bad + " '" + (dir / "kicks.wav") + "'"), 2) << bad;
 }

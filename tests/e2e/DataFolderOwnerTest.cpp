@@ -76,6 +76,28 @@ TEST(DataFolderOwner, ASecondGameOnTheSameFolderSaysItIsRunningAndChangesNothing
     EXPECT_NE(ReadText((data / "prefs.json").string()).find("\"BEST_SCORE\":22"), std::string::npos);
 }
 
+// The player's own file, unreadable to the game (mode 000): the run goes on with defaults and
+// the file with its best score is left as it was.
+TEST(UnreadablePreferences, AreNeverSavedOverAtExit) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(data, fs::perms::all);
+    const std::string prefs = R"({"int":{"BEST_SCORE":22},"float":{},"string":{}})";
+    const std::string file = (data / "prefs.json").string();
+    WriteText(file, prefs);
+    fs::permissions(file, fs::perms::none);
+    // The superuser reads any file: the game then runs as another user.
+    const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    Captured run = CaptureCommand(as + Binary() + " --headless --seconds 2 --data-dir " +
+                                  Quoted(data.string()) + " 2>&1");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(ReadText(file), prefs);
+    EXPECT_NE(run.out.find("will not be saved over it"), std::string::npos) << run.out;
+}
+
 TEST(AnalyzeInput, APathThatIsNoRegularFileIsNamedForWhatItIs) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe.mp3").c_str(), 0644), 0);

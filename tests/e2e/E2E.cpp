@@ -8,6 +8,11 @@
 #include <sstream>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "TempDir.h"
 
@@ -86,5 +91,38 @@ void AddKicks(std::vector<float>& samples, std::uint32_t rate, const std::vector
             double envelope = std::min(1.0, t / 0.008) * 0.8 * std::exp(-t / 0.05);
             samples[start + i] += static_cast<float>(envelope * std::sin(2.0 * M_PI * 60.0 * t));
         }
+    }
+}
+
+void RunTestInsideXvfb(const std::string& test, const char* insideVariable, const std::string& screen, int firstDisplay) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
+        << "xvfb-run is missing: install the packages of scripts/setup.sh to run the visual tests";
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    int display = firstDisplay + static_cast<int>(getpid() % 400);
+    std::string command = "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + screen +
+                          "' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + std::string(insideVariable) +
+                          "=1 '" + self + "' --gtest_filter=" + test + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+void HueSat(const std::uint8_t* p, float& hue, float& sat) {
+    float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
+    float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+    sat = mx > 0.0f ? d / mx : 0.0f;
+    if (d <= 0.0f) {
+        hue = 0.0f;
+    } else if (mx == r) {
+        hue = 60.0f * std::fmod((g - b) / d + 6.0f, 6.0f);
+    } else if (mx == g) {
+        hue = 60.0f * ((b - r) / d + 2.0f);
+    } else {
+        hue = 60.0f * ((r - g) / d + 4.0f);
     }
 }

@@ -29,3 +29,12 @@ void WriteWav(const std::string& path, const std::vector<float>& samples, std::u
 /// Adds a 60 Hz kick at each time given (seconds), rising over 8 ms as a drum does, so that the
 /// beat detector hears a bass beat there and nothing in the mid bands.
 void AddKicks(std::vector<float>& samples, std::uint32_t rate, const std::vector<double>& times);
+
+/// Runs one test of the calling test program again on a virtual X server (Mesa's software GL,
+/// a screen of the given size) with `insideVariable` set, and checks that it passed there; the
+/// test itself returns early through this call when the variable is not set. `firstDisplay`
+/// spreads the display numbers of different programs apart.
+void RunTestInsideXvfb(const std::string& test, const char* insideVariable, const std::string& screen, int firstDisplay);
+
+/// Hue in degrees (0..360) and saturation (spread over the brightest channel) of an RGB pixel.
+void HueSat(const std::uint8_t* rgb, float& hue, float& sat);

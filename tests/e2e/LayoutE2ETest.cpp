@@ -138,6 +138,15 @@ TEST(LayoutE2E, EveryScreenFitsEveryShapeWithoutOverlapsOrAnythingUnderTheBanner
         // The build sets no rating or more-games page, so neither button is there.
         EXPECT_FALSE(seen.count("RATE"));
         EXPECT_FALSE(seen.count("MORE GAMES"));
+
+        // The pause panel over a run: a tap ends the intro, a second starts the run, P pauses.
+        const std::string pause = dir / ("pause" + Name(shape) + ".txt");
+        WriteText(pause, "3.0 tap 0.5 0.5\n4.0 tap 0.5 0.5\n5.0 key pause\n");
+        seen = CheckLayouts(Headless("--scene Tunnel --seed 4 --frames 360 --script " + pause + " --data-dir " +
+                                         (dir / ("p" + Name(shape))),
+                                     shape, dir, "pause" + Name(shape)),
+                            shape);
+        for (const char* name : {"Resume", "Songs", "banner"}) EXPECT_TRUE(seen.count(name)) << name << " never shown";
     }
 }
 

@@ -17,22 +17,6 @@
 // Windowed runs of the real binary on a virtual X server with Mesa's software GL, checked
 // through their screenshots (content, not pixel equality).
 namespace {
-// Hue in degrees and saturation of a pixel.
-void HueSat(const std::uint8_t* p, float& hue, float& sat) {
-    float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
-    float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
-    sat = mx > 0.0f ? d / mx : 0.0f;
-    if (d <= 0.0f) {
-        hue = 0.0f;
-    } else if (mx == r) {
-        hue = 60.0f * std::fmod((g - b) / d + 6.0f, 6.0f);
-    } else if (mx == g) {
-        hue = 60.0f * ((b - r) / d + 2.0f);
-    } else {
-        hue = 60.0f * ((r - g) / d + 4.0f);
-    }
-}
-
 // Share of the pixels in a rectangle (fractions of the image) whose hue lies within tolerance
 // degrees of the given hue, with at least the given saturation.
 double Coverage(const Shot& s, double x0, double y0, double x1, double y1, float hue, float tolerance, float minSat) {
@@ -63,9 +47,11 @@ int DistinctColours(const Shot& s) {
     return n;
 }
 
-// Hues of the check scene's platform colour (0.325, 0.675, 0.647) and of its player.
+// Hues of the check scene's platform colour (0.325, 0.675, 0.647) and of its player, and of
+// the run's player (a deep indigo).
 constexpr float kPlatformHue = 175.0f;
 constexpr float kPlayerHue = 6.0f;
+constexpr float kRunPlayerHue = 248.0f;
 }  // namespace
 
 TEST(RenderSmokeE2E, TubeOfCubesIsDrawnInPerspective) {
@@ -164,7 +150,7 @@ float DominantHue(const Shot& s, double x0, double y0, double x1, double y1) {
 }  // namespace
 
 // The real run, played by the bot for a few seconds: the tube of cubes in one platform colour
-// (whatever the colour scheme has reached), the red player on its floor, the white far end.
+// (whatever the colour scheme has reached), the indigo player on its floor, the white far end.
 TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
     REQUIRE_XVFB();
     TempDir dir;
@@ -185,8 +171,8 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
     double all = Coverage(s, 0, 0, 1, 1, platform, 15, 0.2f);
     EXPECT_GT(all, 0.3) << "tube";
     EXPECT_LT(all, 0.95) << "tube";
-    // ...the red player rides on it, and the far end of the tube shows the pale background.
-    EXPECT_GT(Coverage(s, 0.2, 0.3, 0.8, 0.8, kPlayerHue, 12, 0.5f), 0.002) << "the player is missing";
+    // ...the indigo player rides on it, and the far end of the tube shows the pale background.
+    EXPECT_GT(Coverage(s, 0.2, 0.3, 0.8, 0.8, kRunPlayerHue, 12, 0.5f), 0.002) << "the player is missing";
     int pale = 0, total = 0;
     for (int y = static_cast<int>(0.2 * s.height); y < static_cast<int>(0.5 * s.height); ++y)
         for (int x = static_cast<int>(0.3 * s.width); x < static_cast<int>(0.7 * s.width); ++x, ++total) {
@@ -240,20 +226,35 @@ TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsTher
     REQUIRE_XVFB();
     TempDir dir;
     const std::string data = dir / "d";
-    // A tap on the panel's "Full screen" switch (right of its row, 58% down the screen).
+    // A tap on the panel's "Full screen" switch (right of its row, 43% down the screen).
     const std::string script = dir / "tap.txt";
-    WriteText(script, "1.0 tap 0.78 0.578\n");
+    WriteText(script, "1.0 tap 0.78 0.43\n");
     const std::string before = dir / "before.png";
     const std::string after = dir / "after.png";
+    const std::string trace = dir / "t.jsonl";
     Outcome run = RunWindowed("--scene SettingsPreview --seconds 2 --window 360x640 --script " + script +
-                              " --screenshot 0.6:" + before + " --screenshot 1.6:" + after + " --data-dir " + data);
+                              " --screenshot 0.6:" + before + " --screenshot 1.6:" + after + " --data-dir " + data +
+                              " --trace " + trace);
     ASSERT_EQ(run.status, 0) << run.output;
+    // The panel is laid out again for the new size at once: a layout for 1280 x 720 whose Close
+    // lies inside the window.
+    bool relaidOut = false;
+    for (const auto& r : Records(ReadTrace(trace), "ui", "layout")) {
+        if (r["args"][0] != 1280 || r["args"][1] != 720) continue;
+        for (const auto& e : r["args"][2])
+            if (e["name"] == "Close") {
+                const auto& q = e["rect"];
+                relaidOut = q[0].get<int>() >= 0 && q[1].get<int>() >= 0 && q[0].get<int>() + q[2].get<int>() <= 1280 &&
+                            q[1].get<int>() + q[3].get<int>() <= 720;
+            }
+    }
+    EXPECT_TRUE(relaidOut) << "no layout of the panel for the full-screen size";
     // Default settings: the window keeps its size and shows the pale panel with its blue Close.
     Shot s = Load(before);
     ASSERT_EQ(s.width, 360) << run.output;
     ASSERT_EQ(s.height, 640);
     constexpr float kAccentHue = 214.0f;
-    EXPECT_GT(Coverage(s, 0.15, 0.70, 0.85, 0.80, kAccentHue, 10, 0.5f), 0.5) << "the Close button";
+    EXPECT_GT(Coverage(s, 0.15, 0.80, 0.85, 0.845, kAccentHue, 10, 0.5f), 0.5) << "the Close button";
     EXPECT_LT(Coverage(s, 0, 0, 1, 0.15, kAccentHue, 10, 0.5f), 0.01) << "nothing blue above the card";
     // After the tap the window fills the virtual 1280 x 720 display, and the choice is stored.
     Shot f = Load(after);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "E2E.h"
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "engine/GameObject.h"
@@ -68,21 +69,7 @@ Image* Fill(RectTransform* rt, glm::vec4 color) {
 
 // Runs one test of this program again on a virtual X server, where kInsideVariable is set.
 void RunInsideXvfb(const std::string& test) {
-    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
-        << "xvfb-run is missing: install the packages of scripts/setup.sh to run the visual tests";
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    int display = 500 + static_cast<int>(getpid() % 400);
-    std::string command = "xvfb-run -a -n " + std::to_string(display) +
-                          " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(kInsideVariable) + "=1 '" + self + "' --gtest_filter=" + test + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    RunTestInsideXvfb(test, kInsideVariable, "1280x720x24", 500);
 }
 
 // A window of 320 × 480 without vsync or pacing, taking one screenshot at the first frame.

@@ -9,6 +9,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/platform/headless/HeadlessPermissions.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "library/MetadataDAL.h"
 #include "library/PermissionManager.h"
@@ -127,4 +128,25 @@ TEST_F(LibraryScreenFixture, TheSettingsButtonBesideRescanOpensThePlayersSetting
     SettingsPanel::Current()->Close();
     Step();
     EXPECT_EQ(SettingsPanel::Current(), nullptr);
+}
+
+// The header takes more controls: each new one goes left of the last, and a taller header (a
+// second row) pushes the list's top down by as much, leaving the title row where it was.
+TEST_F(LibraryScreenFixture, TheHeaderTakesMoreControlsAndASecondRow) {
+    Open();
+    auto bounds = [](GameObject* go) { return QuadBounds(go->GetComponent<RectTransform>()->GetWorldCorners()); };
+    GameObject* sort = LibraryScreenLayout::AddHeaderButton(screen, "Sort", "Sort", 180.0f);
+    Step();
+    UiRect sortBox = bounds(sort), settingsBox = bounds(screen.settings), rescanBox = bounds(screen.rescan);
+    EXPECT_LT(sortBox.max().x, settingsBox.min.x);
+    EXPECT_LT(settingsBox.max().x, rescanBox.min.x);
+    EXPECT_FLOAT_EQ(sortBox.min.y, settingsBox.min.y);
+    EXPECT_NEAR(sortBox.size.x / settingsBox.size.x, 180.0f / 250.0f, 1e-4f);
+
+    const float listTop = bounds(screen.listView->gameObject()).max().y;
+    const float scale = screen.canvas->GetComponent<Canvas>()->scaleFactor();
+    LibraryScreenLayout::SetHeaderHeight(screen, 300.0f);
+    Step();
+    EXPECT_NEAR(bounds(screen.listView->gameObject()).max().y, listTop - 100.0f * scale, 0.01f);
+    EXPECT_FLOAT_EQ(bounds(screen.rescan).min.y, rescanBox.min.y);
 }

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "engine/Prefs.h"
+#include "engine/World.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/input/Screen.h"
 #include "settings/PlayerSettings.h"
@@ -92,4 +93,29 @@ TEST_F(PlayerSettingsTest, BusVolumesRefuseNonNumbersAndResetWithTheWorld) {
     EXPECT_FLOAT_EQ(mixer.groupVolume(AudioGroup::Effects), 1.0f);
     engine::World::Get().Clear();
     EXPECT_FLOAT_EQ(mixer.groupVolume(AudioGroup::Music), 1.0f);
+}
+
+TEST_F(PlayerSettingsTest, StoredBeatChoicesAreReadBackAndOddValuesAreLoggedAndMended) {
+    struct Case {
+        int sync, offset;
+        settings::BeatSync wantSync;
+        int wantOffset;
+        bool warned;
+    };
+    for (Case c : {Case{1, 40, settings::BeatSync::Tight, 40, false}, Case{0, -150, settings::BeatSync::Classic, -150, false},
+                   Case{7, 0, settings::BeatSync::Classic, 0, true}, Case{1, 45, settings::BeatSync::Tight, 50, true},
+                   Case{0, 400, settings::BeatSync::Classic, 150, true}, Case{0, -1000000, settings::BeatSync::Classic, -150, true}}) {
+        logs.clear();
+        Prefs::SetInt(PlayerSettings::kBeatSyncKey, c.sync);
+        Prefs::SetInt(PlayerSettings::kBeatOffsetKey, c.offset);
+        PlayerSettings s = PlayerSettings::Load();
+        EXPECT_EQ(s.beatSync, c.wantSync) << c.sync;
+        EXPECT_EQ(s.beatOffsetMs, c.wantOffset) << c.offset;
+        EXPECT_EQ(!logs.empty(), c.warned) << c.sync << " " << c.offset;
+        // What is applied is what the beat detector reads; the world's end drops it.
+        s.Apply();
+        EXPECT_EQ(PlayerSettings::Applied(), s);
+    }
+    engine::World::Get().Clear();
+    EXPECT_EQ(PlayerSettings::Applied(), PlayerSettings{});
 }

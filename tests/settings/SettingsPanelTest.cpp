@@ -143,6 +143,32 @@ TEST_F(SettingsPanelTest, FlashNoteOkClosesIt) {
     EXPECT_EQ(SettingsPanel::Current(), nullptr);
 }
 
+TEST_F(SettingsPanelTest, BeatSyncAndBeatOffsetAreChosenStoredAndApplied) {
+    TempDir dir;
+    Prefs::Load(dir / "prefs.json");
+    SettingsPanel* panel = SettingsPanel::Open();
+    Step();
+    for (const char* label : {"Beat sync", "Classic", "Tight", "Beat offset", "0 ms"})
+        EXPECT_NE(Texts(panel->gameObject()).find(label), std::string::npos) << label;
+    Tap(panel->beatSyncTight);
+    for (int i = 0; i < 3; ++i) Tap(panel->beatOffsetUp);
+    EXPECT_EQ(panel->shown().beatSync, settings::BeatSync::Tight);
+    EXPECT_EQ(PlayerSettings::Applied().beatSync, settings::BeatSync::Tight);
+    EXPECT_EQ(PlayerSettings::Applied().beatOffsetMs, 30);
+    EXPECT_NE(Texts(panel->gameObject()).find("+30 ms"), std::string::npos);
+    Prefs::Reset();
+    Prefs::Load(dir / "prefs.json");
+    EXPECT_EQ(PlayerSettings::Load().beatSync, settings::BeatSync::Tight);
+    EXPECT_EQ(PlayerSettings::Load().beatOffsetMs, 30);
+    // The offset stops at -150 ms, and Classic can be chosen again.
+    for (int i = 0; i < 25; ++i) Tap(panel->beatOffsetDown);
+    EXPECT_EQ(panel->shown().beatOffsetMs, -150);
+    EXPECT_FALSE(panel->beatOffsetDown->interactable);
+    EXPECT_NE(Texts(panel->gameObject()).find("\xE2\x88\x92" "150 ms"), std::string::npos);
+    Tap(panel->beatSyncClassic);
+    EXPECT_EQ(PlayerSettings::Applied().beatSync, settings::BeatSync::Classic);
+}
+
 // The back key's order: the topmost open panel closes first (Settings above the flashing
 // note), then the next; with none open nothing is closed.
 TEST_F(SettingsPanelTest, TheTopmostPanelClosesFirst) {

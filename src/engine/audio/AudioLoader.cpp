@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Trace.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/StreamCursor.h"
 
 namespace engine {
 namespace {
@@ -54,7 +55,10 @@ void AudioLoader::SetDecoder(std::shared_ptr<const Decoder> decoder) {
 
 bool AudioLoader::hasDecoder() { return CurrentDecoder() != nullptr; }
 
-void AudioLoader::SetWaitForLoads(bool wait) { State().waitForLoads = wait; }
+void AudioLoader::SetWaitForLoads(bool wait) {
+    State().waitForLoads = wait;
+    StreamCursor::SetWaitForDecoding(wait);
+}
 
 std::string AudioLoader::PathOfLocation(const std::string& location) {
     std::string scheme = kFileScheme;
@@ -62,12 +66,15 @@ std::string AudioLoader::PathOfLocation(const std::string& location) {
     return location.substr(scheme.size());
 }
 
-Task<ClipPtr> AudioLoader::LoadAsync(const std::string& location) {
+namespace {
+// Decodes (or opens as a stream) on a worker thread; waits for it when loads are to be waited for.
+Task<ClipPtr> StartLoad(const std::string& location, bool stream) {
     int rate = AudioMixer::Get().outputSampleRate();
     auto decoder = CurrentDecoder();
-    std::string path = PathOfLocation(location);
-    Task<ClipPtr> task = RunTask([decoder, path, location, rate]() -> ClipPtr {
-        DecodeResult result = DecodeWith(decoder, path, rate);
+    std::string path = AudioLoader::PathOfLocation(location);
+    Task<ClipPtr> task = RunTask([decoder, path, location, rate, stream]() -> ClipPtr {
+        DecodeResult result = stream && decoder && !path.empty() ? decoder->Stream(path, rate)
+                                                                 : DecodeWith(decoder, path, rate);
         Report(location, result);
         return result.clip;
     });
@@ -75,6 +82,11 @@ Task<ClipPtr> AudioLoader::LoadAsync(const std::string& location) {
         while (!task.IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     return task;
 }
+}  // namespace
+
+Task<ClipPtr> AudioLoader::LoadAsync(const std::string& location) { return StartLoad(location, false); }
+
+Task<ClipPtr> AudioLoader::StreamAsync(const std::string& location) { return StartLoad(location, true); }
 
 ClipPtr AudioLoader::LoadFile(const std::string& path, const std::string& location, int rate) {
     DecodeResult result = DecodeWith(CurrentDecoder(), path, rate);
@@ -82,19 +94,28 @@ ClipPtr AudioLoader::LoadFile(const std::string& path, const std::string& locati
     return result.clip;
 }
 
-ClipPtr AudioLoader::LoadResource(const std::string& name) {
+namespace {
+// A built-in resource, decoded whole or opened as a stream, once per output rate; then shared.
+ClipPtr Resource(const std::string& name, bool stream) {
     static std::map<std::string, ClipPtr> loaded;
     int rate = AudioMixer::Get().outputSampleRate();
-    std::string key = name + "@" + std::to_string(rate);
+    std::string key = name + "@" + std::to_string(rate) + (stream ? "/stream" : "");
     if (auto it = loaded.find(key); it != loaded.end()) return it->second;
     auto path = Resources::PathOf(name);
     if (!path) {
         Report(name, DecodeResult{nullptr, "not a resource name"});
         return nullptr;
     }
-    ClipPtr clip = LoadFile(*path, name, rate);
-    if (clip) loaded[key] = clip;
-    return clip;
+    auto decoder = CurrentDecoder();
+    DecodeResult result = stream && decoder ? decoder->Stream(*path, rate) : DecodeWith(decoder, *path, rate);
+    Report(name, result);
+    if (result.clip) loaded[key] = result.clip;
+    return result.clip;
 }
+}  // namespace
+
+ClipPtr AudioLoader::LoadResource(const std::string& name) { return Resource(name, false); }
+
+ClipPtr AudioLoader::StreamResource(const std::string& name) { return Resource(name, true); }
 
 }  // namespace engine

@@ -30,6 +30,11 @@ public:
 
     /// Draws a line too wide for the rectangle cut short with "…" (the text itself stays whole).
     bool ellipsis = false;
+    /// Colour of a halo drawn round the glyphs (its alpha is ignored); the halo keeps a text
+    /// readable over any background. Drawn only with a positive `outlineWidth`.
+    glm::vec4 outlineColor{1.0f, 1.0f, 1.0f, 1.0f};
+    /// Width of the halo in canvas units; 0 draws none.
+    float outlineWidth = 0.0f;
 
     Text() { raycastTarget = false; }
     /// What is drawn in a rectangle of the given width (canvas units): the text, or with

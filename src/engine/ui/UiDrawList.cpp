@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/TextHalo.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiGraphics.h"
 
@@ -93,6 +94,17 @@ float PlaneOf(const UiNode& node) {
     return std::max(c->planeDistance, 1e-3f);
 }
 
+float CanvasScale(const UiNode& node) {
+    return node.canvas && node.canvas->scaleFactor() > 0.0f ? node.canvas->scaleFactor() : 1.0f;
+}
+
+// Screen pixels per unit of the node's rectangle along its longer-kept axis: a text scaled up
+// is rendered large rather than stretched, and one turned edge-on keeps its size.
+float ShownScale(const UiNode& node) {
+    const float shown = std::max(glm::length(glm::vec2(node.toScreen[0])), glm::length(glm::vec2(node.toScreen[1])));
+    return std::isfinite(shown) && shown > 0.0f ? shown : CanvasScale(node);
+}
+
 // A warm yellow that stands out on the game's teal, dark and pale panels alike.
 constexpr glm::vec4 kFocusColour{1.0f, 0.82f, 0.25f, 1.0f};
 
@@ -155,8 +167,11 @@ std::vector<UiDraw> Collect() {
             d.isText = true;
             d.planeDistance = plane;
             d.text = text->Shown(item.node.rect.size.x);
-            d.scale = item.node.canvas ? item.node.canvas->scaleFactor() : 1.0f;
+            d.scale = ShownScale(item.node);
+            d.scaled = std::abs(d.scale - CanvasScale(item.node)) > 1e-3f * CanvasScale(item.node);
             d.pixelSize = static_cast<float>(text->fontSize) * d.scale;
+            d.outlineColor = glm::vec3(text->outlineColor);
+            d.outlinePixels = HaloPixels(text->outlineWidth, d.scale);
             d.alignment = text->alignment;
             d.color = color;
             d.node = item.node;

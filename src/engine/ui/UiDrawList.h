@@ -35,9 +35,17 @@ struct UiDraw {
     float pixelSize = 0.0f;
     TextAnchor alignment = TextAnchor::UpperLeft;
     glm::vec4 color{1.0f};
-    /// The text's rectangle and placement; `scale` is screen pixels per canvas unit.
+    /// Halo round the glyphs: its colour and width in screen pixels (0: none).
+    glm::vec3 outlineColor{1.0f};
+    float outlinePixels = 0.0f;
+    /// The text's rectangle and placement; `scale` is screen pixels per unit of the text's own
+    /// rectangle (the canvas's scale times the element's own scale, so a text scaled up is
+    /// drawn from glyphs of the size it is shown at).
     UiNode node;
     float scale = 1.0f;
+    /// Set when the element's own scale (not only the canvas's) sizes the text, as in a scale
+    /// animation: the renderer may then round the size to reuse a rendering from a nearby frame.
+    bool scaled = false;
 
     /// Set when a RectMask2D clips the draw: only pixels inside `clip` (screen pixels, origin
     /// bottom-left) are drawn.

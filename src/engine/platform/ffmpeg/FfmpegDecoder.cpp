@@ -69,52 +69,62 @@ public:
         rate_ = rate;
         if (std::string error = Configure(codec_->ch_layout, codec_->sample_fmt, codec_->sample_rate); !error.empty())
             return error;
-        // Reserve the whole song up front so the held buffer is its PCM size, not a doubling.
-        // A header may claim any length: it is trusted only as far as the file's size could hold
-        // sound at the lowest bit rate in use (4 kbit/s); beyond that the buffer just grows.
         if (raw->duration > 0) {
+            // A header may claim any length: it is trusted only as far as the file's size could
+            // hold sound at the lowest bit rate in use (4 kbit/s).
             double seconds = static_cast<double>(raw->duration) / AV_TIME_BASE;
             std::error_code ec;
             auto bytes = std::filesystem::file_size(path, ec);
             double plausible = ec ? 0.0 : static_cast<double>(bytes) / kLowestBytesPerSecond;
-            seconds = std::min(seconds, plausible);
-            samples_.reserve(static_cast<std::size_t>(seconds * rate * 2.0 * 1.01) + 4096);
+            expectedFrames_ = static_cast<std::size_t>(std::min(seconds, plausible) * rate);
         }
+        packet_.reset(av_packet_alloc());
+        frame_.reset(av_frame_alloc());
+        if (!packet_ || !frame_) return "out of memory";
         return {};
     }
 
-    // Reads to the end; returns the reason decoding stopped early, if it did.
-    std::string Run() {
-        std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
-        std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
-        std::string stopped;
-        while (true) {
-            int e = av_read_frame(format_.get(), packet.get());
-            if (e == AVERROR_EOF) break;
-            if (e < 0) {
-                stopped = ErrorText(e);
-                break;
-            }
-            if (packet->stream_index == stream_) {
-                // A damaged packet is skipped; the decoder resynchronises on the next one.
-                if (avcodec_send_packet(codec_.get(), packet.get()) < 0) damaged_ = true;
-                Drain(frame.get());
-            }
-            av_packet_unref(packet.get());
-        }
-        avcodec_send_packet(codec_.get(), nullptr);
-        Drain(frame.get());
-        Convert(nullptr, 0);
-        if (stopped.empty() && damaged_) stopped = "damaged packets were skipped";
-        return stopped;
-    }
+    std::size_t expectedFrames() const { return expectedFrames_; }
+    const std::string& error() const { return stopped_; }
 
-    std::vector<float> Take() {
-        samples_.shrink_to_fit();
-        return std::move(samples_);
+    // Copies up to `frames` decoded frames into out, decoding packets as needed; 0 at the end.
+    std::size_t Read(float* out, std::size_t frames) {
+        while (samples_.size() - taken_ < 2 * frames && !ended_) DecodeMore();
+        std::size_t n = std::min(frames, (samples_.size() - taken_) / 2);
+        std::copy_n(samples_.data() + taken_, 2 * n, out);
+        taken_ += 2 * n;
+        if (taken_ == samples_.size()) {
+            samples_.clear();
+            taken_ = 0;
+        }
+        return n;
     }
 
 private:
+    // Reads one packet (or, at the end, drains the decoder and the converter).
+    void DecodeMore() {
+        if (taken_ > 0) {
+            samples_.erase(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(taken_));
+            taken_ = 0;
+        }
+        int e = av_read_frame(format_.get(), packet_.get());
+        if (e < 0) {
+            if (e != AVERROR_EOF) stopped_ = ErrorText(e);
+            avcodec_send_packet(codec_.get(), nullptr);
+            Drain(frame_.get());
+            Convert(nullptr, 0);
+            if (stopped_.empty() && damaged_) stopped_ = "damaged packets were skipped";
+            ended_ = true;
+            return;
+        }
+        if (packet_->stream_index == stream_) {
+            // A damaged packet is skipped; the decoder resynchronises on the next one.
+            if (avcodec_send_packet(codec_.get(), packet_.get()) < 0) damaged_ = true;
+            Drain(frame_.get());
+        }
+        av_packet_unref(packet_.get());
+    }
+
     // Builds the converter from the given input to stereo float at the output rate.
     std::string Configure(const AVChannelLayout& layout, int format, int inRate) {
         // A damaged header can claim any rate; converting from hundreds of megahertz would build
@@ -177,24 +187,71 @@ private:
     int inFormat_ = -1;
     int inRate_ = 0;
     bool damaged_ = false;
+    bool ended_ = false;
+    std::string stopped_;
+    std::size_t expectedFrames_ = 0;
+    std::unique_ptr<AVPacket, PacketCloser> packet_;
+    std::unique_ptr<AVFrame, FrameCloser> frame_;
+    // Converted frames not yet read, from taken_ on.
     std::vector<float> samples_;
+    std::size_t taken_ = 0;
 };
-}  // namespace
 
-DecodeResult FfmpegDecoder::Decode(const std::string& path, int rate) const {
+void QuietLibrary() {
     // The library's own notes (duration estimates and the like) would flood standard error;
-    // failures reach the log through the result instead.
+    // failures reach the log through the results instead.
     static const bool quiet = [] {
         av_log_set_level(AV_LOG_ERROR);
         return true;
     }();
     (void)quiet;
-    Session session;
-    if (std::string error = session.Open(path, rate); !error.empty()) return DecodeResult{nullptr, error};
-    std::string stopped = session.Run();
-    std::vector<float> samples = session.Take();
-    if (samples.empty()) return DecodeResult{nullptr, stopped.empty() ? "no audio decoded" : stopped};
-    return DecodeResult{std::make_shared<AudioClip>(path, 2, rate, std::move(samples)), stopped};
+}
+
+class FfmpegStream : public PcmStream {
+public:
+    std::string Open(const std::string& path, int rate) { return session_.Open(path, rate); }
+    std::size_t Read(float* out, std::size_t frames) override { return session_.Read(out, frames); }
+    const std::string& error() const override { return session_.error(); }
+    std::size_t expectedFrames() const override { return session_.expectedFrames(); }
+
+private:
+    Session session_;
+};
+
+class FfmpegSource : public StreamSource {
+public:
+    FfmpegSource(std::string path, int rate) : path_(std::move(path)), rate_(rate) {}
+    OpenedStream Open() const override {
+        QuietLibrary();
+        auto stream = std::make_unique<FfmpegStream>();
+        if (std::string error = stream->Open(path_, rate_); !error.empty()) return OpenedStream{nullptr, error};
+        return OpenedStream{std::move(stream), {}};
+    }
+
+private:
+    std::string path_;
+    int rate_;
+};
+}  // namespace
+
+DecodeResult FfmpegDecoder::Decode(const std::string& path, int rate) const {
+    OpenedStream opened = FfmpegSource(path, rate).Open();
+    if (!opened.stream) return DecodeResult{nullptr, opened.error};
+    PcmStream& stream = *opened.stream;
+    // Reserved from the announced length (plus 1%), so the held buffer is about the PCM size and
+    // is never copied to trim it; a header that announces too little just lets the buffer grow.
+    std::vector<float> samples;
+    samples.reserve(2 * (stream.expectedFrames() + stream.expectedFrames() / 100) + 8192);
+    constexpr std::size_t kPiece = 16384;
+    std::vector<float> piece(2 * kPiece);
+    while (std::size_t got = stream.Read(piece.data(), kPiece))
+        samples.insert(samples.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(2 * got));
+    if (samples.empty()) return DecodeResult{nullptr, stream.error().empty() ? "no audio decoded" : stream.error()};
+    return DecodeResult{std::make_shared<AudioClip>(path, 2, rate, std::move(samples)), stream.error()};
+}
+
+DecodeResult FfmpegDecoder::Stream(const std::string& path, int rate) const {
+    return OpenStreamedClip(path, rate, std::make_shared<FfmpegSource>(path, rate));
 }
 
 }  // namespace engine::ffmpeg

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,8 +36,15 @@ public:
 private:
     struct TextTexture {
         unsigned id = 0;
-        glm::vec2 size{0.0f};
+        /// Size of the texture in pixels, and the font size it was rendered at.
+        glm::vec2 pixels{0.0f};
+        float renderedSize = 1.0f;
+        /// Set when the texture holds the text in its colours over a halo `pad` pixels wide.
+        bool outlined = false;
+        float pad = 0.0f;
         long long lastUsed = 0;
+        /// For a rendering of a scaled text: what it shows apart from its size.
+        std::string identity;
     };
     const TextTexture& TextFor(const UiDraw& draw);
     void AppendText(const UiDraw& draw, const TextTexture& texture, std::vector<UiVertex>& out) const;
@@ -52,6 +60,8 @@ private:
     unsigned white_ = 0;
     long long frame_ = 0;
     std::unordered_map<std::string, TextTexture> texts_;
+    /// Sizes rendered of each scaled text, by what it shows apart from its size.
+    std::unordered_map<std::string, std::set<int>> scaledSizes_;
     std::vector<UiVertex> scratch_;
 };
 

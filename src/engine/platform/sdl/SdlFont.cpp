@@ -14,7 +14,7 @@ namespace engine::sdl {
 namespace {
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Sizes are opened per whole pixel; far larger ones would only waste memory.
-constexpr int kLargestSize = 512;
+constexpr int kLargestSize = SdlFont::largestSize;
 // The size a face is opened at to ask which characters it has, when no size is open yet.
 constexpr int kProbeSize = 32;
 // Characters no font has are logged one line each up to this many, then once more in all.
@@ -76,6 +76,17 @@ int ForEachLine(std::string_view text, Each each) {
     return lines;
 }
 }  // namespace
+
+std::vector<std::uint8_t> GlyphCoverage(const SDL_Surface& surface) {
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(std::max(surface.w, 0)) * static_cast<std::size_t>(std::max(surface.h, 0)));
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.w) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(row[x] >> 24);
+    }
+    return coverage;
+}
 
 SdlFont::SdlFont() = default;
 

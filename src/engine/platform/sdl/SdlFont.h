@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -15,6 +16,10 @@ namespace engine::sdl {
 
 class FontLookup;
 
+/// The glyph coverage of a surface that SdlFont::Render made (its alpha), one byte per pixel,
+/// rows from the top.
+std::vector<std::uint8_t> GlyphCoverage(const SDL_Surface& surface);
+
 /// The UI's font through SDL_ttf: the system's sans font as fontconfig names it, else DejaVu Sans.
 /// A character the font has no glyph for is drawn from another installed font that has one
 /// (fontconfig's choice, tried once per character and remembered, as is "none has it"), at the
@@ -23,6 +28,9 @@ class FontLookup;
 /// opened per whole pixel size on first use. Main thread only.
 class SdlFont : public FontMetrics {
 public:
+    /// Largest pixel size a face is opened at; larger texts are drawn from renderings of it.
+    static constexpr int largestSize = 512;
+
     SdlFont();
     ~SdlFont() override;
     SdlFont(const SdlFont&) = delete;

@@ -1,0 +1,16 @@
+#include "audio/ComboMeterLabel.h"
+
+#include "core/EventManager.h"
+#include "engine/ui/Text.h"
+
+void ComboMeterLabel::OnEnable() {
+    EventManager::OnMotionBlur.Subscribe(this, &ComboMeterLabel::OnMotionBlur);
+}
+
+void ComboMeterLabel::OnDisable() {
+    EventManager::OnMotionBlur.Unsubscribe(this, &ComboMeterLabel::OnMotionBlur);
+}
+
+void ComboMeterLabel::OnMotionBlur(float, bool enabled) {
+    if (engine::Text* t = text.get()) t->text = enabled ? slowMotion : filling;
+}

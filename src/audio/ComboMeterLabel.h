@@ -1,0 +1,23 @@
+#pragma once
+#include "core/MonoBehaviorHelper.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Text;
+}
+
+/// The caption under the combo meter: "COMBO" while it fills, "SLOW MOTION" while a full meter
+/// has slowed time down, following the slow-motion events of the bus.
+class ComboMeterLabel : public MonoBehaviorHelper {
+public:
+    static constexpr const char* filling = "COMBO";
+    static constexpr const char* slowMotion = "SLOW MOTION";
+
+    engine::Handle<engine::Text> text;
+
+    /// Bus handler: slow motion is on while `enabled` is set.
+    void OnMotionBlur(float amount, bool enabled);
+
+    void OnEnable() override;
+    void OnDisable() override;
+};

@@ -1,0 +1,142 @@
+#include "engine/audio/StreamCursor.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/Log.h"
+#include "engine/audio/Decoder.h"
+
+namespace engine {
+namespace {
+// Frames the worker decodes between two looks at the ring.
+constexpr std::size_t kChunkFrames = 4096;
+std::atomic<bool> gWaitForDecoding{false};
+}  // namespace
+
+void StreamCursor::SetWaitForDecoding(bool wait) { gWaitForDecoding.store(wait); }
+
+bool StreamCursor::waitForDecoding() { return gWaitForDecoding.load(); }
+
+StreamCursor::StreamCursor(ClipPtr clip) : clip_(std::move(clip)), ring_(2 * kRingFrames, 0.0f) {
+    worker_ = std::thread([this] { Work(); });
+}
+
+StreamCursor::~StreamCursor() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+std::size_t StreamCursor::Available(std::uint64_t first) const {
+    return first < produced_ ? static_cast<std::size_t>(produced_ - first) : 0;
+}
+
+bool StreamCursor::EndedBefore(std::uint64_t frame) {
+    std::lock_guard lock(mutex_);
+    return finished_ && frame >= produced_;
+}
+
+std::size_t StreamCursor::Copy(std::uint64_t first, std::size_t count, float* out, bool wait) {
+    std::size_t done = 0;
+    // The head serves the start of the first pass without waiting for the worker.
+    const std::uint64_t head = clip_->heldFrames();
+    if (first < head) {
+        done = static_cast<std::size_t>(std::min<std::uint64_t>(count, head - first));
+        std::copy_n(clip_->data().data() + 2 * first, 2 * done, out);
+        if (done == count) return done;
+    }
+    const std::uint64_t from = first + done;
+    std::unique_lock lock(mutex_);
+    if (from < released_) return done;
+    // A wait for more than the ring can hold ahead of the released frames would never end.
+    if (wait && from + (count - done) <= released_ + kRingFrames - kChunkFrames)
+        changed_.wait(lock, [&] { return finished_ || Available(from) >= count - done; });
+    const std::size_t n = std::min(count - done, Available(from));
+    lock.unlock();
+    // Frames below produced_ are never rewritten while the reader has not released them.
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t cell = static_cast<std::size_t>((from + i) % kRingFrames);
+        const std::size_t run = std::min(n - i, kRingFrames - cell);
+        std::copy_n(ring_.data() + 2 * cell, 2 * run, out + 2 * (done + i));
+        i += run;
+    }
+    return done + n;
+}
+
+void StreamCursor::Release(std::uint64_t first) {
+    {
+        std::lock_guard lock(mutex_);
+        if (first <= released_) return;
+        released_ = std::min(first, produced_);
+    }
+    changed_.notify_all();
+}
+
+void StreamCursor::Work() {
+    std::vector<float> chunk(2 * kChunkFrames);
+    std::unique_ptr<PcmStream> stream;
+    std::uint64_t passStart = 0;  // sequence index where the current pass over the file began
+    bool warned = false;
+    auto finish = [this] {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        changed_.notify_all();
+    };
+    while (true) {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stop_ || produced_ - released_ + kChunkFrames <= kRingFrames; });
+            if (stop_) return;
+        }
+        if (!stream) {
+            OpenedStream opened = clip_->source()->Open();
+            if (!opened.stream) {
+                Log::Warning("Audio '" + clip_->name() + "' cannot be read again: " + opened.error);
+                return finish();
+            }
+            stream = std::move(opened.stream);
+        }
+        std::uint64_t produced;
+        {
+            std::lock_guard lock(mutex_);
+            produced = produced_;
+        }
+        const std::uint64_t known = clip_->knownLength();
+        // A later pass keeps the length of the first, so frame f stays frame f mod length.
+        std::size_t want = kChunkFrames;
+        if (known > 0) want = static_cast<std::size_t>(std::min<std::uint64_t>(want, passStart + known - produced));
+        std::size_t got = want > 0 ? stream->Read(chunk.data(), want) : 0;
+        if (got == 0 && known > 0 && produced < passStart + known) {
+            // A pass that decodes shorter than the first is filled with silence.
+            got = want;
+            std::fill_n(chunk.data(), 2 * got, 0.0f);
+        }
+        if (got == 0) {
+            if (!stream->error().empty() && !warned) {
+                Log::Warning("Audio '" + clip_->name() + "' plays only what decoded: " + stream->error());
+                warned = true;
+            }
+            if (produced == passStart) return finish();  // an empty pass: nothing more will come
+            clip_->SetKnownLength(produced - passStart);
+            passStart = produced;
+            stream.reset();
+            continue;
+        }
+        for (std::size_t i = 0; i < got;) {
+            const std::size_t cell = static_cast<std::size_t>((produced + i) % kRingFrames);
+            const std::size_t run = std::min(got - i, kRingFrames - cell);
+            std::copy_n(chunk.data() + 2 * i, 2 * run, ring_.data() + 2 * cell);
+            i += run;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            produced_ += got;
+        }
+        changed_.notify_all();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+/// One playback of a streamed clip: a worker thread decodes the file from its start into a ring
+/// of kRingFrames frames, staying ahead of the reader, and starts the file again at its end, so
+/// the frames form the endless sequence of the clip played in a loop (frame f of the sequence is
+/// frame f mod length of the clip). Memory stays at the ring's size whatever the song's length.
+///
+/// The reader (the mixer, on the main thread) copies frames by their index in that sequence and
+/// releases those it has passed. Frames of the first kStreamHeadFrames come from the clip's head
+/// at once. A file that stops decoding early (damaged, removed) ends the sequence where it
+/// stopped; its length is then what decoded.
+class StreamCursor {
+public:
+    /// Frames of decoded sound held ahead of the reader: about 5.5 s at 48000 Hz, 2 MiB.
+    static constexpr std::size_t kRingFrames = std::size_t{1} << 18;
+
+    /// When set, reads wait until the frames they ask for are decoded, so that headless runs and
+    /// offline analysis hear every frame whatever the machine's speed. Off by default (a read
+    /// that finds the worker behind plays silence and the voice waits).
+    static void SetWaitForDecoding(bool wait);
+    static bool waitForDecoding();
+
+    explicit StreamCursor(ClipPtr clip);
+    ~StreamCursor();
+    StreamCursor(const StreamCursor&) = delete;
+    StreamCursor& operator=(const StreamCursor&) = delete;
+
+    /// Copies frames first .. first + count − 1 (stereo, interleaved) into out and returns how
+    /// many were there, from `first` on without a gap. With `wait`, blocks until all are decoded
+    /// or the sequence has ended; without, returns what is decoded now (an underrun gives fewer).
+    /// Frames already released give 0.
+    std::size_t Copy(std::uint64_t first, std::size_t count, float* out, bool wait);
+    /// The reader no longer needs frames before `first`.
+    void Release(std::uint64_t first);
+    /// The clip's exact length once the worker has reached its end, else 0.
+    std::uint64_t length() const { return clip_->knownLength(); }
+    /// True when no frame at or after `frame` will ever be decoded.
+    bool EndedBefore(std::uint64_t frame);
+
+private:
+    void Work();
+    std::size_t Available(std::uint64_t first) const;
+
+    ClipPtr clip_;
+    std::vector<float> ring_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t produced_ = 0;
+    std::uint64_t released_ = 0;
+    bool finished_ = false;
+    bool stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace engine
