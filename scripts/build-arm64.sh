@@ -29,12 +29,22 @@ PACKAGES=(
   libsdl2-dev:arm64 libepoxy-dev:arm64 libglm-dev
   libavformat-dev:arm64 libavcodec-dev:arm64 libswresample-dev:arm64 libavutil-dev:arm64
   libtag1-dev:arm64 libssl-dev:arm64 nlohmann-json3-dev libkissfft-dev:arm64 libstb-dev:arm64
+  libjpeg62-turbo-dev:arm64
   libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libmp3lame-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64 lintian appstream ffmpeg
   # The windowed tests: the build machine's X server, arm64 Mesa drawing in software.
   xvfb xauth libgl1-mesa-dri:arm64
   fontconfig fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-tlwg-loma-ttf
 )
+# Every development package of scripts/setup.sh has its counterpart here (the benchmarks'
+# and the fuzzers' are not needed).
+for dev in $(grep -o '[a-z0-9.+-]*-dev\b' scripts/setup.sh); do
+  case " ${PACKAGES[*]} " in
+    *" $dev "* | *" $dev:arm64 "*) ;;
+    *) [ "$dev" = libbenchmark-dev ] || [ "$dev" = libclang-rt-14-dev ] ||
+         { echo "arm64: scripts/setup.sh needs $dev, which this script's list lacks" >&2; exit 1; } ;;
+  esac
+done
 root_create "$ROOT"
 if [ "$(cat "$ROOT/.kestrune-packages" 2>/dev/null)" != "${PACKAGES[*]}" ]; then
   echo "arm64: installing the cross toolchain and arm64 packages in $ROOT"
@@ -47,6 +57,8 @@ fi
 
 # The source tree is seen at /src in the root, through a bind mount private to the build.
 export ROOT_BIND_SRC="$SRC"
+# The tests need no network; without one, their Xvfb displays stay apart from the host's.
+export ROOT_PRIVATE_NET=1
 root_run_arm64 "$ROOT" "
 set -e
 cd /src

@@ -81,14 +81,15 @@ root_run() {
 # qemu-aarch64. The handler lives in a user namespace of its own, so the host's binfmt
 # table is not changed; that namespace maps the users 0 to 65535 onto the host's same users,
 # so tests may still drop to another user. With ROOT_BIND_SRC set, that host folder is seen at
-# /src in the root.
+# /src in the root. With ROOT_PRIVATE_NET=1 the commands get a network namespace of their own
+# (no network): the X servers of the tests then cannot meet the host's on a display number.
 root_run_arm64() {
   local dir="$1" sync pid status=0
   shift
   cp /etc/resolv.conf "$dir/etc/resolv.conf"
   sync=$(mktemp -d)
   mkfifo "$sync/mapped"
-  unshare --user --mount --propagation private --pid --fork \
+  unshare --user --mount --propagation private --pid --fork ${ROOT_PRIVATE_NET:+--net} \
     sh -c '
       read -r _ <"$4"
       set -e

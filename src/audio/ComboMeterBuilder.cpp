@@ -29,8 +29,8 @@ constexpr int kRingTexture = 256;
 constexpr glm::vec4 kBackColour{1.0f, 1.0f, 1.0f, 0.78f};
 constexpr glm::vec4 kTrackColour{0.45f, 0.32f, 0.43f, 0.22f};
 constexpr glm::vec4 kCaptionColour{0.25f, 0.15f, 0.24f, 1.0f};
-constexpr int kCaptionSize = 34;
-constexpr float kCaptionHalo = 4.0f;
+constexpr int kCaptionSize = 44;
+constexpr float kCaptionHalo = 5.0f;
 
 // A centred round part of the meter's face, `side` units across.
 engine::RawImage* RoundPart(const std::string& name, engine::GameObject& face, float side,
@@ -49,14 +49,17 @@ engine::RawImage* RoundPart(const std::string& name, engine::GameObject& face, f
 void AddCaption(engine::GameObject& face, float side) {
     auto* go = engine::GameObject::Create("ComboCaption", face.transform(), false);
     auto* rect = go->AddComponent<engine::RectTransform>();
+    // Hung from its top edge just under the disc, two lines deep, no wider than the disc: the
+    // meter sits in a corner, so a wider caption would run off the screen.
     rect->SetAnchors({0.5f, 0.5f});
-    rect->SetSizeDelta({side * 1.6f, kCaptionSize * 1.4f});
-    rect->SetAnchoredPosition({0.0f, -(side * kBackGrowth * 0.5f + kCaptionSize * 0.8f)});
+    rect->SetPivot({0.5f, 1.0f});
+    rect->SetSizeDelta({side * kBackGrowth, kCaptionSize * 2.6f});
+    rect->SetAnchoredPosition({0.0f, -(side * kBackGrowth * 0.5f + kCaptionSize * 0.15f)});
     auto* text = go->AddComponent<engine::Text>();
     text->text = ComboMeterLabel::filling;
     text->fontSize = kCaptionSize;
     text->color = kCaptionColour;
-    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->alignment = engine::TextAnchor::UpperCenter;
     text->outlineColor = glm::vec4(1.0f);
     text->outlineWidth = kCaptionHalo;
     go->AddComponent<ComboMeterLabel>()->text = text;

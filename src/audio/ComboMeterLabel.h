@@ -6,12 +6,13 @@ namespace engine {
 class Text;
 }
 
-/// The caption under the combo meter: "COMBO" while it fills, "SLOW MOTION" while a full meter
-/// has slowed time down, following the slow-motion events of the bus.
+/// The caption under the combo meter: "COMBO" while it fills, "SLOW MOTION" (on two lines, to
+/// stay as narrow as the meter) while a full meter has slowed time down, following the
+/// slow-motion events of the bus.
 class ComboMeterLabel : public MonoBehaviorHelper {
 public:
     static constexpr const char* filling = "COMBO";
-    static constexpr const char* slowMotion = "SLOW MOTION";
+    static constexpr const char* slowMotion = "SLOW\nMOTION";
 
     engine::Handle<engine::Text> text;
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures how readable the run's texts are over the darkest and the lightest tube colours the
-# colour scheme can draw: starts a run in each colour at each window shape under Xvfb, taps to
-# start, takes screenshots (start menu, early run) and prints the contrast between each text's
-# ink and the pixels round its glyphs (see ContrastProbe.h; goal: at least 4.5 at the 5th
-# percentile).
+# colour scheme can draw: starts a run in each colour at each window shape under Xvfb on the
+# frame clock, played by the bot with a fixed seed, takes screenshots by frame (start menu,
+# early run, the first speed-change pop-up at its largest) and prints the contrast between each
+# text's ink and the pixels round its glyphs (see ContrastProbe.h; goal: at least 4.5 at the
+# 5th percentile).
 #   bash tools/contrast/measure_run.sh [BUILD_DIR] [WxH ...]     (after scripts/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,9 +15,13 @@ SHAPES=("$@")
 TOOL="$BUILD/tools/contrast/measure_contrast"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-# The intro ends within the first seconds (the start menu shows the best and last scores); the
-# tap starts the run, and the tube keeps its stored colour for at least three seconds after it.
-printf '7.0 tap 0.5 0.5\n7.5 tap 0.5 0.5\n' > "$WORK/start.txt"
+# Frames of the seed's run played by the bot: the early run (the tube keeps its stored colour
+# for at least three seconds after the start) and the first pop-up; and of a run left alone,
+# the start menu with the best and last scores, once the intro has ended and the menu is in.
+SEED=3
+MENU_FRAME=480
+RUN_FRAME=240
+POPUP_FRAME=375
 
 # name, ink (RRGGBB) and halo (/RRGGBB), box as fractions of the window: x0 y0 x1 y1
 TEXTS_RUN=(
@@ -24,8 +29,11 @@ TEXTS_RUN=(
   "speed 40263D/FFFFFF/73526E 0.00 0.00 0.30 0.20"
   "combo-caption 40263D/FFFFFF/73526E 0.70 0.00 1.00 0.35"
 )
+TEXTS_POPUP=(
+  "speed-change 8C2957/FFFFFF/40263D 0.20 0.00 0.80 0.40"
+)
 TEXTS_MENU=(
-  "best-last 40263D/FFFFFF/73526E 0.00 0.30 1.00 0.60"
+  "best-last 40263D/FFFFFF/73526E 0.00 0.37 1.00 0.47"
 )
 
 measure() {  # image, width, height, text spec...
@@ -52,14 +60,24 @@ for shape in "${SHAPES[@]}"; do
     else
       "$TOOL" tube-prefs "$light_h" "$light_s" "$light_l" > "$dir/data/prefs.json"
     fi
-    xvfb-run -a -s "-screen 0 $((w + 64))x$((h + 64))x24" env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=no-such-driver \
-      "$BUILD/kestrune" --scene Tunnel --seed 1 --seconds 10 --window "$shape" --data-dir "$dir/data" \
-      --script "$WORK/start.txt" --screenshot "6.3:$dir/menu.png" --screenshot "9.3:$dir/run.png" \
-      > "$dir/log.txt" 2>&1 || { echo "$shape $tube: the run failed (see below)"; tail -5 "$dir/log.txt"; continue; }
+    run() {  # screenshot arguments, more options
+      xvfb-run -a -s "-screen 0 $((w + 64))x$((h + 64))x24" env LIBGL_ALWAYS_SOFTWARE=1 \
+        "$BUILD/kestrune" --frame-clock --scene Tunnel --seed "$SEED" --window "$shape" --data-dir "$dir/data" "$@" \
+        >> "$dir/log.txt" 2>&1
+    }
+    if ! run --frames $((MENU_FRAME + 1)) --screenshot "f$MENU_FRAME:$dir/menu.png" ||
+       ! run --autoplay --frames $((POPUP_FRAME + 1)) --screenshot "f$RUN_FRAME:$dir/run.png" \
+         --screenshot "f$POPUP_FRAME:$dir/popup.png"; then
+      echo "$shape $tube: a run failed (see below)"
+      tail -5 "$dir/log.txt"
+      continue
+    fi
     echo "== $shape, $tube tube"
     measure "$dir/run.png" "$w" "$h" "${TEXTS_RUN[@]}"
     measure "$dir/menu.png" "$w" "$h" "${TEXTS_MENU[@]}"
+    measure "$dir/popup.png" "$w" "$h" "${TEXTS_POPUP[@]}"
     [ -z "${KEEP:-}" ] || cp "$dir/run.png" "$KEEP/run-$shape-$tube.png"
     [ -z "${KEEP:-}" ] || cp "$dir/menu.png" "$KEEP/menu-$shape-$tube.png"
+    [ -z "${KEEP:-}" ] || cp "$dir/popup.png" "$KEEP/popup-$shape-$tube.png"
   done
 done
