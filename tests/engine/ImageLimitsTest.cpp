@@ -84,3 +84,17 @@ TEST(ImageLimits, DamagedOrForeignBytesAreRefusedWithAReason) {
     EXPECT_FALSE(DecodeJpegScaled(jpeg, 3, why));
     EXPECT_NE(why.find("1/3"), std::string::npos) << why;
 }
+
+// A picture whose header gives it no pixels (a damaged PNM header, found by fuzzing) is refused
+// with a reason rather than handed on as an empty image.
+TEST(ImageLimits, APictureWithoutPixelsIsRefusedWithAReason) {
+    const std::string bytes("P6N\x89" "66663333333333333\xee?\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x14 \xe8\0\b\x02", 44);
+    for (int wanted : {1, 9, 128}) {
+        std::string why;
+        EXPECT_FALSE(DecodeImageReduced(bytes, wanted, why)) << wanted;
+        EXPECT_FALSE(why.empty());
+    }
+    std::string why;
+    EXPECT_FALSE(DecodeImage(bytes, why));
+    EXPECT_FALSE(why.empty());
+}

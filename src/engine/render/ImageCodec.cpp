@@ -29,6 +29,10 @@ bool ImageSize(std::string_view bytes, int& w, int& h, std::string& error) {
         error = std::string("not a readable PNG or JPEG image") + (reason ? " (" + std::string(reason) + ")" : "");
         return false;
     }
+    if (w <= 0 || h <= 0) {
+        error = "the image's header gives it no pixels";
+        return false;
+    }
     return true;
 }
 
@@ -66,6 +70,11 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string& err
     if (!pixels) {
         const char* reason = stbi_failure_reason();
         error = std::string("not a readable PNG or JPEG image") + (reason ? " (" + std::string(reason) + ")" : "");
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0) {
+        stbi_image_free(pixels);
+        error = "the decoded image has no pixels";
         return std::nullopt;
     }
     DecodedImage image;
