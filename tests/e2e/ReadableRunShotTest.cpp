@@ -9,6 +9,7 @@
 #include "E2E.h"
 #include "TempDir.h"
 #include "TestWorld.h"
+#include "Windowed.h"
 #include "app/TunnelScene.h"
 #include "core/EventManager.h"
 #include "core/Utils.h"
@@ -29,12 +30,6 @@ using namespace engine;
 // runs itself again on a virtual X server with Mesa's software GL.
 namespace {
 constexpr const char* kInsideVariable = "KESTRUNE_RUN_SHOT_INSIDE";
-
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
 
 float HueGap(float a, float b) {
     float d = std::abs(a - b);
@@ -68,10 +63,9 @@ protected:
         platform->AddScreenshot(Time::realtimeSinceStartup(), path);
         platform->Present();
         std::string why;
-        auto image = DecodeImage(ReadText(path), why);
-        EXPECT_TRUE(image) << why;
-        if (!image) return {};
-        return {image->width, image->height, std::move(image->rgba)};
+        Shot shot = Load(path, why);
+        EXPECT_FALSE(shot.rgba.empty()) << why;
+        return shot;
     }
 };
 }  // namespace

@@ -10,6 +10,7 @@
 #include "E2E.h"
 #include "TempDir.h"
 #include "TestWorld.h"
+#include "Windowed.h"
 #include "core/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -47,12 +48,6 @@ ContrastProbe::Rgb Bytes(glm::vec4 c) {
 void RunInsideXvfb(const std::string& test) {
     RunTestInsideXvfb(test, kInsideVariable, "1280x1024x24", 100);
 }
-
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
 
 class ReadableTextShot : public TestWorld {
 protected:
@@ -95,10 +90,9 @@ protected:
         Step();
         platform->Present();
         std::string why;
-        auto image = DecodeImage(ReadText(path), why);
-        EXPECT_TRUE(image) << why;
-        if (!image) return {};
-        return {image->width, image->height, std::move(image->rgba)};
+        Shot shot = Load(path, why);
+        EXPECT_FALSE(shot.rgba.empty()) << why;
+        return shot;
     }
     // Contrast figures of a text of colour `ink`, haloed in white, in a box of fractions of the shot.
     static ContrastProbe::Figures Measure(const Shot& s, glm::vec4 lo, glm::vec4 ink) {

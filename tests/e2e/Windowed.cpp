@@ -34,6 +34,10 @@ Outcome RunWindowed(const std::string& args, const std::string& environment, con
 
 Shot Load(const std::string& path) {
     std::string why;
+    return Load(path, why);
+}
+
+Shot Load(const std::string& path, std::string& why) {
     auto image = engine::DecodeImage(ReadText(path), why);
     if (!image) return {};
     return {image->width, image->height, std::move(image->rgba)};

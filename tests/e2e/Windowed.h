@@ -37,3 +37,5 @@ struct Shot {
 
 /// Reads a PNG (an empty shot when it cannot).
 Shot Load(const std::string& path);
+/// The same, saying why when it cannot.
+Shot Load(const std::string& path, std::string& why);
