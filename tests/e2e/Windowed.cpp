@@ -31,6 +31,14 @@ engine::sdl::GlProfile GlUnderTest() {
     return engine::sdl::GlProfile::Core;
 }
 
+void ExpectWindowsOf(engine::sdl::GlProfile profile, const std::string& output) {
+    for (std::size_t opened = output.find("] Window "); opened != std::string::npos;
+         opened = output.find("] Window ", opened + 1)) {
+        const std::string line = output.substr(opened, output.find('\n', opened) - opened);
+        EXPECT_EQ(line.find(", OpenGL ES ") != std::string::npos, profile == engine::sdl::GlProfile::Es) << line;
+    }
+}
+
 Outcome RunWindowed(const std::string& args, const std::string& environment, const std::string& screen) {
     return RunWindowedOn(GlUnderTest(), args, environment, screen);
 }
@@ -46,12 +54,7 @@ Outcome RunWindowedOn(engine::sdl::GlProfile profile, const std::string& args, c
     Outcome run = Shell("xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + screen +
                         "x24' env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " ASAN_OPTIONS=" + options + " " + Binary() +
                         " --gl " + engine::sdl::GlProfileName(profile) + " " + args);
-    // A window that opened names its context in its first line: it is of the profile asked for.
-    const std::size_t opened = run.output.find("] Window ");
-    if (opened != std::string::npos) {
-        const std::string line = run.output.substr(opened, run.output.find('\n', opened) - opened);
-        EXPECT_EQ(line.find(", OpenGL ES ") != std::string::npos, profile == engine::sdl::GlProfile::Es) << line;
-    }
+    ExpectWindowsOf(profile, run.output);
     return run;
 }
 

@@ -24,6 +24,9 @@ bool HaveXvfb();
 /// The ctest entries of tests that open no window set it to "none": opening one there fails the
 /// test, naming the list of windowed suites it belongs in (tests/CMakeLists.txt).
 engine::sdl::GlProfile GlUnderTest();
+/// Checks that every window a run's output reports opening ("Window WxH on …, OpenGL …") has a
+/// context of the profile.
+void ExpectWindowsOf(engine::sdl::GlProfile profile, const std::string& output);
 /// The binary on its own virtual screen (1280 × 720 unless given), with `--gl` of the profile
 /// under test; each test process picks its own display number so that tests running side by
 /// side do not race for one.

@@ -7,11 +7,13 @@
 namespace engine::sdl {
 namespace {
 // The shaders are written in the part of desktop GLSL 3.30 that GLSL ES 3.00 shares, so only
-// the first lines differ. ES fragment shaders have no default float precision: high precision
-// keeps the maths the same as on the desktop (every ES 3.0 device has it).
+// their first lines differ. ES has no default float precision in fragment shaders and low
+// precision for samplers: high precision for all keeps the maths, and the pictures, the same as
+// on the desktop (every ES 3.0 device has it).
 const char* Prelude(GlProfile profile) {
-    return profile == GlProfile::Es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
-                                    : "#version 330 core\nprecision highp float;\n";
+    return profile == GlProfile::Es
+               ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+               : "#version 330 core\nprecision highp float;\n";
 }
 
 // The bend: view-space x and y move by the offset times the squared ratio of the distance along
