@@ -46,8 +46,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The UI draws its texts with a system font that fontconfig finds.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core | fonts-dejavu")
-# Glyphs for more scripts, and the libraries of the window's OpenGL ES profile (--gl es).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback, fonts-nanum, fonts-tlwg-loma-ttf, libgles2, libegl1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback, fonts-nanum, fonts-tlwg-loma-ttf")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # A cross build names the target's architecture (dpkg would answer with the build machine's).
 if(KESTRUNE_DEB_ARCHITECTURE)

@@ -33,7 +33,7 @@ PACKAGES=(
   libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libmp3lame-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64 lintian appstream ffmpeg
   # The windowed tests: the build machine's X server, arm64 Mesa drawing in software.
-  xvfb xauth libgl1-mesa-dri:arm64 libgles2:arm64 libegl1:arm64 libegl-mesa0:arm64
+  xvfb xauth libgl1-mesa-dri:arm64
   fontconfig fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-tlwg-loma-ttf
 )
 # Every development package of scripts/setup.sh has its counterpart here (the benchmarks'

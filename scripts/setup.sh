@@ -16,8 +16,7 @@ PACKAGES=(
   # FriBidi orders right-to-left and mixed lines; DejaVu Sans has Arabic and Hebrew glyphs.
   libicu-dev libharfbuzz-dev libfribidi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # The window's OpenGL ES 3.0 profile (--gl es) goes through libGLESv2 and EGL.
-  xvfb xauth libgl1-mesa-dri libgles2 libegl1 libegl-mesa0 ffmpeg
+  xvfb xauth libgl1-mesa-dri ffmpeg
   clang libclang-rt-14-dev
 )
 
