@@ -60,9 +60,9 @@ protected:
         for (int i = 0; i < 2; ++i) {
             const std::string tag = name + "-" + engine::sdl::GlProfileName(profiles[i]);
             const std::string shot = dir / (tag + ".png");
-            Outcome run = RunWindowedOn(profiles[i], "--frame-clock " + args + " --frames " + std::to_string(frame + 2) +
-                                                         " --screenshot f" + std::to_string(frame) + ":" + shot +
-                                                         " --data-dir " + (dir / ("d-" + tag)));
+            Outcome run = RunWindowedOn(
+                profiles[i], "--frame-clock " + args + " --frames " + std::to_string(frame + 2) + " --screenshot f" +
+                                 std::to_string(frame) + ":" + shot + " --data-dir " + (dir / ("d-" + tag)));
             ASSERT_EQ(run.status, 0) << run.output;
             std::string why;
             shots[i] = Load(shot, why);
@@ -88,7 +88,8 @@ TEST_F(GlProfilesE2E, TheSongListLooksTheSameOnEsAndCore) {
     const std::string cover = QuarterCover();
     for (int k = 1; k <= 4; ++k)
         MakeSong(music + "/Song " + std::to_string(k) + ".mp3", Clip::Mp3,
-                 ClipTags{"Album " + std::to_string(k), k % 2 ? std::vector<std::string>{cover} : std::vector<std::string>{}});
+                 ClipTags{"Album " + std::to_string(k),
+                          k % 2 ? std::vector<std::string>{cover} : std::vector<std::string>{}});
     for (const std::string window : {"360x640", "1280x720"})
         ExpectSameOnBoth("list-" + window, "--permission granted --music-dir " + music + " --window " + window, 150);
 }
@@ -103,7 +104,8 @@ TEST_F(GlProfilesE2E, AProfileTheDisplayLacksIsRefusedWithTheFix) {
         const char* says;
     };
     const Case cases[] = {
-        {GlProfile::Core, "MESA_GL_VERSION_OVERRIDE=3.0", "run with --headless, or start it on a desktop/X server with OpenGL 3.3"},
+        {GlProfile::Core, "MESA_GL_VERSION_OVERRIDE=3.0",
+         "run with --headless, or start it on a desktop/X server with OpenGL 3.3"},
         {GlProfile::Es, "MESA_GLES_VERSION_OVERRIDE=2.0",
          "run with --gl core or --headless, or start it on a desktop/X server with OpenGL ES 3.0"},
     };

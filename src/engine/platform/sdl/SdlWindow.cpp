@@ -75,7 +75,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
     }
     if (version < (es ? 30 : 33)) {
         error = std::string("the display offers ") + (es ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) +
-                "." + std::to_string(version % 10) + ", " + (es ? "3.0" : "3.3") + " is needed: " + GlProfileFix(config.profile);
+                "." + std::to_string(version % 10) + ", " + (es ? "3.0" : "3.3") +
+                " is needed: " + GlProfileFix(config.profile);
         return nullptr;
     }
     w->profile_ = config.profile;
@@ -83,8 +84,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
     w->vsync_ = config.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
     Log::Info(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) + " on '" +
-              SDL_GetCurrentVideoDriver() + "', " + (es ? "" : "OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-              ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (w->vsync_ ? ", vsync" : ", no vsync"));
+              SDL_GetCurrentVideoDriver() + "', " + (es ? "" : "OpenGL ") +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (w->vsync_ ? ", vsync" : ", no vsync"));
     return w;
 }
 
