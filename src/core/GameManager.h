@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/Event.h"
 #include "core/EventPayloads.h"
 #include "core/InputTouch.h"
 #include "core/MonoBehaviorHelper.h"
@@ -85,11 +86,12 @@ public:
     void OnAnimFailEvent(AnimFail g);
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
     /// Sets the run up and lays the first rings, one after another.
     engine::Routine StartRoutine();
+    // Released right after each OnDisable.
+    Subscription _touchSub, _despawnSub, _addPointSub, _missedPointSub, _failSub;
 };

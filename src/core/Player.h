@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/Event.h"
 #include "core/EventPayloads.h"
 #include "core/InputTouch.h"
 #include "core/MonoBehaviorHelper.h"
@@ -60,10 +61,11 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:
     engine::Transform* pivot() const;
     engine::Routine ShowShadowLater();
+    // Released right after each OnDisable.
+    Subscription _introSub, _touchSub;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "core/Event.h"
 #include "core/InputTouch.h"
 #include "core/MonoBehaviorHelper.h"
 #include "engine/Routine.h"
@@ -32,4 +33,6 @@ public:
 
 private:
     engine::Routine Flight();
+    // Released right after each OnDisable.
+    Subscription _touchSub;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Event.h"
 #include "core/EventPayloads.h"
 #include "core/MonoBehaviorHelper.h"
 #include "engine/Routine.h"
@@ -71,4 +72,6 @@ private:
                            void (CurvedManager::*next)());
     // Writes the zero bend now and again every holdInterval seconds.
     engine::Routine HoldAtZero();
+    // Released right after each OnDisable.
+    Subscription _startSub, _failSub;
 };
