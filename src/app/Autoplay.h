@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/Event.h"
+#include "base/Event.h"
 #include "engine/Object.h"
 #include "engine/input/InputSource.h"
 

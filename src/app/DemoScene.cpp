@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/RunTimeScale.h"
+#include "base/RunTimeScale.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scenes.h"

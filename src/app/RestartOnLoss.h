@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Event.h"
-#include "core/EventPayloads.h"
+#include "base/Event.h"
+#include "base/EventPayloads.h"
 #include "engine/Component.h"
 
 /// With --restart-on-loss: once a lost run's fall has ended, restarts the run the way the

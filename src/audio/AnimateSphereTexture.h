@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Event.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/Event.h"
+#include "base/MonoBehaviorHelper.h"
 
 namespace engine {
 class Material;

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/EventManager.h"
-#include "core/RunTimeScale.h"
+#include "base/EventManager.h"
+#include "base/RunTimeScale.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"

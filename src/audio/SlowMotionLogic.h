@@ -3,8 +3,8 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "core/Event.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/Event.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/tween/Tween.h"

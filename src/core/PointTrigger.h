@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Event.h"
+#include "base/Event.h"
 #include "core/TriggerHelper.h"
 #include "engine/Object.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Event.h"
-#include "core/EventPayloads.h"
+#include "base/Event.h"
+#include "base/EventPayloads.h"
 #include "engine/Component.h"
 
 /// An information panel that swings into view about the vertical axis when the run starts and

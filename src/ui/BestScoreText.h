@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Event.h"
-#include "core/EventPayloads.h"
+#include "base/Event.h"
+#include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
 /// "Best: N" with the stored best score; refreshed whenever it is shown and at the end of the

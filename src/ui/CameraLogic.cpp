@@ -1,7 +1,7 @@
 #include "ui/CameraLogic.h"
 
-#include "core/EventManager.h"
-#include "core/RunTimeScale.h"
+#include "base/EventManager.h"
+#include "base/RunTimeScale.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "core/Event.h"
-#include "core/InputTouch.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/Event.h"
+#include "base/InputTouch.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 
 namespace engine {

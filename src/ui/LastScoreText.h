@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Event.h"
-#include "core/EventPayloads.h"
+#include "base/Event.h"
+#include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
 /// "Last: N": the previous run's score until the run in progress is lost, then that run's.

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "core/Event.h"
-#include "core/EventPayloads.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/Event.h"
+#include "base/EventPayloads.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 
 namespace engine {

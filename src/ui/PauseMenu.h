@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "core/Event.h"
-#include "core/EventPayloads.h"
+#include "base/Event.h"
+#include "base/EventPayloads.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 

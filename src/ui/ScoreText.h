@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 
-#include "core/Event.h"
+#include "base/Event.h"
 #include "ui/UIHelper.h"
 
 /// The live point count on the HUD; each new count above 0 shakes the text.

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Event.h"
-#include "core/EventPayloads.h"
+#include "base/Event.h"
+#include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
 /// A pop-up that flashes each point-induced speed change ("-2.6"): fades in, swells and comes

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Event.h"
+#include "base/Event.h"
 #include "ui/UIHelper.h"
 
 /// The speed value on the HUD; the shown number glides to each new value over 0.3 s.

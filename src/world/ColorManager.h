@@ -2,8 +2,8 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "core/Event.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/Event.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 #include "engine/render/Material.h"
 

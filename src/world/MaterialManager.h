@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Event.h"
+#include "base/Event.h"
+#include "base/TCurve.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/render/Material.h"
-#include "world/TCurve.h"
 
 /// Writes the run's bend and colours from the bus into the materials the scene gives it.
 ///

@@ -4,8 +4,8 @@
 
 #include "TestWorld.h"
 #include "app/TunnelScene.h"
-#include "core/EventManager.h"
-#include "core/InputTouch.h"
+#include "base/EventManager.h"
+#include "base/InputTouch.h"
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
 

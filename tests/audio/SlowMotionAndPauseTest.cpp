@@ -1,5 +1,5 @@
 #include "SlowMotionFixture.h"
-#include "core/RunTimeScale.h"
+#include "base/RunTimeScale.h"
 
 using namespace engine;
 

@@ -2,8 +2,8 @@
 
 #include "MiniTube.h"
 #include "TestWorld.h"
-#include "core/EventManager.h"
-#include "core/RunTimeScale.h"
+#include "base/EventManager.h"
+#include "base/RunTimeScale.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "ui/CameraLogic.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Event.h"
-#include "core/MonoBehaviorHelper.h"
-#include "core/ObjectPoolClass.h"
+#include "base/Event.h"
+#include "base/MonoBehaviorHelper.h"
+#include "base/ObjectPoolClass.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 

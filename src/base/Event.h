@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Delegate.h"
-#include "core/TraceArg.h"
+#include "base/Delegate.h"
+#include "base/TraceArg.h"
 #include "engine/Component.h"
 #include "engine/Connection.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "core/RunTimeScale.h"
+#include "base/RunTimeScale.h"
 
 #include <string>
 
