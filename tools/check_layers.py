@@ -109,19 +109,24 @@ def read_graph(src):
                 if arg in ("DIRS", "DEPS"):
                     mode = arg
                 elif mode == "DIRS":
-                    graph.folder_owner[base + arg] = name
+                    graph.folder_owner[base + arg.replace("${CMAKE_CURRENT_SOURCE_DIR}/", "")] = name
                 elif mode == "DEPS" and arg.startswith("kestrune_"):
                     graph.links[name].add(arg)
                     graph.link_lines.setdefault((name, arg), f"{shown}:{line}")
-        for args, line in cmake_calls(text, "add_executable"):
-            if not args or args[0].startswith("${"):
-                continue
-            name = args[0]
-            graph.where.setdefault(name, f"{shown}:{line}")
-            graph.links.setdefault(name, set())
-            for arg in args[1:]:
-                if arg.endswith(SOURCE_SUFFIXES):
-                    graph.file_owner[base + arg] = name
+        for command in ("add_executable", "target_sources"):
+            for args, line in cmake_calls(text, command):
+                if not args or args[0].startswith("${"):
+                    continue
+                name = args[0]
+                if command == "add_executable":
+                    graph.where.setdefault(name, f"{shown}:{line}")
+                    graph.links.setdefault(name, set())
+                elif name not in graph.links:
+                    continue
+                for arg in args[1:]:
+                    arg = arg.replace("${CMAKE_CURRENT_SOURCE_DIR}/", "")
+                    if arg.endswith(SOURCE_SUFFIXES) and "${" not in arg:
+                        graph.file_owner[base + arg] = name
         for args, line in cmake_calls(text, "target_link_libraries"):
             if not args:
                 continue
@@ -132,6 +137,10 @@ def read_graph(src):
                 if arg.startswith("kestrune_") and arg != "kestrune_warnings":
                     graph.links[name].add(arg)
                     graph.link_lines.setdefault((name, arg), f"{shown}:{line}")
+    # A folder that holds an executable's sources and is no layer's belongs to that executable
+    # (its headers too).
+    for rel, name in sorted(graph.file_owner.items()):
+        graph.folder_owner.setdefault(os.path.dirname(rel), name)
     # Only links between layers of this tree count (helper targets such as warnings are not layers).
     for name in graph.links:
         graph.links[name] &= set(graph.links)

@@ -40,7 +40,9 @@ CLEAN = {
     "src/core/Session.cpp": '#include "core/Session.h"\n#include "world/Ring.h"\n',
     "src/library/Scan.cpp": '#include "engine/Object.h"\n',
     "src/app/Scene.cpp": '#include "core/Session.h"\n#include "engine/Object.h"\n',
-    "src/entry/main.cpp": '#include "engine/platform/sdl/SdlWindow.h"\n',
+    "src/entry/Wiring.h": '#pragma once\n#include "engine/platform/sdl/SdlWindow.h"\n',
+    "src/entry/main.cpp": '#include "entry/Wiring.h"\n#include "app/Scene.h"\n',
+    "src/app/Scene.h": "#pragma once\n",
 }
 
 
