@@ -16,6 +16,8 @@ file under src/ (and of tests/engine/, which mirrors the engine), then checks:
                           links (directly or through their public links)
   unranked-layer          every layer has a place in the layer order below
   no-layer                every source file belongs to a layer or an executable
+  symbol-from-above       (with --archives) a layer's built library uses only symbols defined
+                          in itself or in the layers it links
 
 Known violations that are being removed are listed in tools/layer-exceptions.txt, one
 `path rule  # why` a line: they are reported as known and do not fail the check. An entry that
@@ -28,6 +30,7 @@ Prints each violation as `path:line: rule: message` and exits 1; else prints a s
 import argparse
 import os
 import re
+import subprocess
 import sys
 from collections import defaultdict
 
@@ -277,6 +280,53 @@ def check(root):
     return graph, found, edges, files
 
 
+def archive_symbols(archive):
+    """(defined, undefined) external symbols of a static library, read with nm."""
+    def run(*flags):
+        done = subprocess.run(["nm", "-C", *flags, archive], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise OSError(f"nm failed on '{archive}': {done.stderr.strip()}")
+        return done.stdout.splitlines()
+
+    defined, undefined = set(), set()
+    for line in run("--defined-only", "-g"):
+        parts = line.split(" ", 2)
+        if len(parts) == 3 and parts[1] not in ("U", "w", "v"):
+            defined.add(parts[2])
+    for line in run("-u"):
+        text = line.strip()
+        if text.startswith("U "):
+            undefined.add(text[2:].strip())
+    return defined, undefined
+
+
+def check_archives(graph, folder):
+    """symbol-from-above: a layer's library uses a symbol that only layers it does not link
+    define (a call that the includes do not show, e.g. a class whose definitions are spread
+    over layers)."""
+    found, symbols = [], {}
+    for name in sorted(graph.links):
+        archive = os.path.join(folder, f"lib{name}.a")
+        if os.path.isfile(archive):
+            symbols[name] = archive_symbols(archive)
+    owners = defaultdict(set)
+    for name, (defined, _) in symbols.items():
+        for symbol in defined:
+            owners[symbol].add(name)
+    for name, (defined, undefined) in sorted(symbols.items()):
+        allowed = reachable(graph, name) | {name}
+        by_layer = defaultdict(list)
+        for symbol in sorted(undefined - defined):
+            where = owners.get(symbol)
+            if where and not where & allowed:
+                by_layer[min(where)].append(symbol)
+        for above, used in sorted(by_layer.items()):
+            more = f" and {len(used) - 1} more" if len(used) > 1 else ""
+            found.append(Violation(f"lib{name}.a", 0, "symbol-from-above",
+                                   f"uses {used[0]}{more}, defined only in {above}, which {name} does not link"))
+    return found, len(symbols)
+
+
 def read_exceptions(path):
     entries, problems = [], []
     if not os.path.isfile(path):
@@ -302,6 +352,9 @@ def main(argv):
                         help="the repository's root (default: the one this script is in)")
     parser.add_argument("--exceptions", help="the known violations (default: ROOT/tools/layer-exceptions.txt)")
     parser.add_argument("--edges", action="store_true", help="also print the include edges between layers")
+    parser.add_argument("--archives", metavar="DIR",
+                        help="also check the built layers' libraries in DIR (build/src): each uses only "
+                             "symbols of itself and of the layers it links")
     args = parser.parse_args(argv)
     root = os.path.abspath(args.root)
     if not os.path.isdir(os.path.join(root, "src")):
@@ -309,6 +362,17 @@ def main(argv):
         return 2
 
     graph, found, edges, files = check(root)
+    archives = 0
+    if args.archives:
+        try:
+            from_archives, archives = check_archives(graph, args.archives)
+        except OSError as error:
+            print(f"check_layers: {error}", file=sys.stderr)
+            return 2
+        if archives == 0:
+            print(f"check_layers: no layer's library under '{args.archives}'", file=sys.stderr)
+            return 2
+        found.extend(from_archives)
     entries, problems = read_exceptions(args.exceptions or os.path.join(root, "tools", "layer-exceptions.txt"))
     known, failing, used = [], list(problems), set()
     for v in found:
@@ -339,7 +403,8 @@ def main(argv):
         return 1
     layers = sum(1 for name in graph.links)
     links = sum(len(deps) for deps in graph.links.values())
-    print(f"check_layers: ok: {layers} layers, {links} links, {files} files; "
+    libraries = f", {archives} libraries" if archives else ""
+    print(f"check_layers: ok: {layers} layers, {links} links, {files} files{libraries}; "
           f"{len(known)} known violation(s) being removed")
     return 0
 

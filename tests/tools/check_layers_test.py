@@ -122,6 +122,31 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(code, 1, out)
         self.assertIn("bad-exception", out)
 
+    def test_a_library_using_a_symbol_from_above_fails(self):
+        # world's library calls a function only core's defines (world does not link core); the
+        # same call into base's library is allowed.
+        with tempfile.TemporaryDirectory() as build:
+            def archive(layer, code):
+                source = os.path.join(build, layer + ".cpp")
+                with open(source, "w", encoding="utf-8") as f:
+                    f.write(code)
+                obj = os.path.join(build, layer + ".o")
+                subprocess.run([os.environ.get("CXX", "c++"), "-c", source, "-o", obj], check=True)
+                subprocess.run(["ar", "rcs", os.path.join(build, f"libkestrune_{layer}.a"), obj], check=True)
+
+            archive("base", "int BaseHelper() { return 1; }\n")
+            archive("core", "int SessionSpeed() { return 2; }\n")
+            archive("world", "int BaseHelper();\nint RingLength() { return BaseHelper(); }\n")
+            code, out = run_check(CLEAN, ["--archives", build])
+            self.assertEqual(code, 0, out)
+            self.assertIn("3 libraries", out)
+
+            archive("world", "int SessionSpeed();\nint RingLength() { return SessionSpeed(); }\n")
+            code, out = run_check(CLEAN, ["--archives", build])
+            self.assertEqual(code, 1, out)
+            self.assertIn("libkestrune_world.a: symbol-from-above: uses SessionSpeed(), defined only in "
+                          "kestrune_core, which kestrune_world does not link", out)
+
 
 if __name__ == "__main__":
     unittest.main()
