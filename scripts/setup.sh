@@ -18,6 +18,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri ffmpeg
   clang libclang-rt-14-dev
+  # The layer rules' check (tools/check_layers.py, standard library only).
+  python3
 )
 
 SUDO=""
