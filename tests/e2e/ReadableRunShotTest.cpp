@@ -13,6 +13,7 @@
 #include "app/TunnelScene.h"
 #include "core/EventManager.h"
 #include "core/Utils.h"
+#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
 #include "engine/Time.h"
@@ -87,6 +88,8 @@ TEST_F(ReadableRunShot, FullComboInSlowMotionKeepsTheBallApartFromThePoints) {
     config.window.height = 960;
     config.window.vsync = false;
     config.pace = false;
+    // The desktop's fonts, as its entry installs them.
+    engine::FontLookup::Install(std::make_shared<engine::desktop::FontconfigLookup>());
     platform = sdl::SdlPlatform::Create(config, error);
     ASSERT_NE(platform, nullptr) << error;
     Utils::SetSeed(3);

@@ -12,6 +12,7 @@
 #include "TestWorld.h"
 #include "Windowed.h"
 #include "core/Utils.h"
+#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/GameObject.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ImageCodec.h"
@@ -61,6 +62,8 @@ protected:
         config.window.height = kHeight;
         config.window.vsync = false;
         config.pace = false;
+        // The desktop's fonts, as its entry installs them.
+        engine::FontLookup::Install(std::make_shared<engine::desktop::FontconfigLookup>());
         platform = sdl::SdlPlatform::Create(config, error);
         ASSERT_NE(platform, nullptr) << error;
         platform->AddScreenshot(0.0, screenshot);

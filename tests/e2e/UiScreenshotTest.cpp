@@ -11,6 +11,7 @@
 #include "E2E.h"
 #include "TempDir.h"
 #include "TestWorld.h"
+#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/GameObject.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
@@ -80,6 +81,8 @@ std::unique_ptr<sdl::SdlPlatform> SmallWindow(const std::string& screenshot) {
     config.window.height = 480;
     config.window.vsync = false;
     config.pace = false;
+    // The desktop's fonts, as its entry installs them.
+    engine::FontLookup::Install(std::make_shared<engine::desktop::FontconfigLookup>());
     auto platform = sdl::SdlPlatform::Create(config, error);
     EXPECT_NE(platform, nullptr) << error;
     if (platform) platform->AddScreenshot(0.0, screenshot);
