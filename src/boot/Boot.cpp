@@ -18,7 +18,7 @@
 #include "app/SettingsPreviewScene.h"
 #include "app/TunnelScene.h"
 #include "app/Version.h"
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Scenes.h"
