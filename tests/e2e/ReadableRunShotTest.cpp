@@ -18,7 +18,6 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ImageCodec.h"
 #include "world/ColorManager.h"
@@ -83,13 +82,7 @@ TEST_F(ReadableRunShot, FullComboInSlowMotionKeepsTheBallApartFromThePoints) {
     // The darkest colour the scheme can draw, stored as the last one reached.
     PlayerPrefsX::SetColor(ColorManager::LAST_COLOR_USED, Utils::ToColor(TUNNELColor(0.6667f, 0.4f, 0.45f, 1.0f)));
     std::string error;
-    sdl::SdlPlatform::Config config;
-    config.window.width = 540;
-    config.window.height = 960;
-    config.window.vsync = false;
-    config.pace = false;
-    // The desktop's fonts, as its entry installs them.
-    engine::FontLookup::Install(std::make_shared<engine::desktop::FontconfigLookup>());
+    const sdl::SdlPlatform::Config config = UnpacedWindow(540, 960);
     platform = sdl::SdlPlatform::Create(config, error);
     ASSERT_NE(platform, nullptr) << error;
     Utils::SetSeed(3);

@@ -13,7 +13,6 @@
 #include "Windowed.h"
 #include "base/Utils.h"
 #include "engine/GameObject.h"
-#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/ui/Canvas.h"
@@ -57,13 +56,7 @@ protected:
 
     void Open(const std::string& screenshot) {
         std::string error;
-        sdl::SdlPlatform::Config config;
-        config.window.width = kWidth;
-        config.window.height = kHeight;
-        config.window.vsync = false;
-        config.pace = false;
-        // The desktop's fonts, as its entry installs them.
-        engine::FontLookup::Install(std::make_shared<engine::desktop::FontconfigLookup>());
+        const sdl::SdlPlatform::Config config = UnpacedWindow(kWidth, kHeight);
         platform = sdl::SdlPlatform::Create(config, error);
         ASSERT_NE(platform, nullptr) << error;
         platform->AddScreenshot(0.0, screenshot);

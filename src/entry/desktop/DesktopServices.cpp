@@ -24,6 +24,7 @@ std::unique_ptr<Platform> OpenWindow(const app::Options& opt, std::string& error
     sdl::SdlPlatform::Config config;
     config.window.width = opt.windowWidth;
     config.window.height = opt.windowHeight;
+    config.window.profile = sdl::ParseGlProfile(opt.gl).value_or(sdl::GlProfile::Core);
     config.fixedClock = opt.frameClock;
     if (opt.frameClock) config.window.vsync = false;
     std::unique_ptr<sdl::SdlPlatform> window = sdl::SdlPlatform::Create(config, error);
