@@ -60,4 +60,21 @@ TEST(BootTest, TheTemplatePlatformBootsAHeadlessRun) {
     EXPECT_NE(ReadText(trace).find("\"headless\""), std::string::npos);
 }
 
+// `library scan` and `analyze` take the same services: the scan copies the default song into
+// the given folder and lists it; the analysis decodes through the platform's decoder.
+TEST(BootTest, LibraryScanAndAnalyzeRunOnThePlatformsServices) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    Outcome scan = Boot({"library", "scan", "--data-dir", data}, dir);
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    EXPECT_NE(scan.out.find("\"records\":1,"), std::string::npos) << scan.out;
+    EXPECT_NE(scan.out.find("Kelpwater - Duskline"), std::string::npos) << scan.out;
+    Outcome analyzed = Boot({"analyze", *engine::Resources::PathOf("audio/coin.mp3")}, dir);
+    EXPECT_EQ(analyzed.status, 0) << analyzed.err;
+    EXPECT_NE(analyzed.out.find("\"summary\""), std::string::npos) << analyzed.out;
+    Outcome missing = Boot({"analyze", dir / "none.mp3"}, dir);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
+}
+
 }  // namespace
