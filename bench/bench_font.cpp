@@ -11,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/Log.h"
+#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/platform/sdl/SdlFont.h"
 #include "engine/ui/TextHalo.h"
 #include "engine/ui/Utf8.h"
@@ -22,7 +23,7 @@ const char* const kNames[] = {"Harbor Lights — Duskline", "夜の海 — Harbo
 const char* const kLabels[] = {"latin", "japanese+latin", "four scripts"};
 
 engine::sdl::SdlFont& Font() {
-    static engine::sdl::SdlFont font;
+    static engine::sdl::SdlFont font(std::make_shared<engine::desktop::FontconfigLookup>());
     static bool open = [] {
         engine::Log::SetEcho(false);
         std::string error;

@@ -6,13 +6,14 @@
 #include <cmath>
 
 #include "FuzzSupport.h"
+#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/platform/sdl/SdlFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
     // One font for the whole run, as in the game: its caches grow with every new character. It
     // is closed at exit, which also hands fontconfig's configuration back before the leak check.
-    static engine::sdl::SdlFont font;
+    static engine::sdl::SdlFont font(std::make_shared<engine::desktop::FontconfigLookup>());
     static const bool open = [] {
         std::string error;
         if (font.Open(error)) return true;

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
-#include "engine/platform/AdsSdk.h"
+#include "engine/AdsSdk.h"
 
 bool AdsManager::_initialized = false;
 

@@ -20,7 +20,6 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/StreamCursor.h"
-#include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
 namespace app {
 namespace {
@@ -78,7 +77,8 @@ std::vector<AnalyzedBeat> AnalyzeClip(const engine::ClipPtr& clip, const Analyze
     return beats;
 }
 
-int RunAnalyze(const std::string& path, const AnalyzeSettings& settings, std::FILE* out, std::FILE* err) {
+int RunAnalyze(const std::string& path, const AnalyzeSettings& settings, const engine::Decoder& decoder, std::FILE* out,
+               std::FILE* err) {
     // Only a regular file is decoded: a named pipe would wait for a writer, a device never end.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
@@ -94,7 +94,6 @@ int RunAnalyze(const std::string& path, const AnalyzeSettings& settings, std::FI
     // Decoded as it plays, into a bounded buffer; every frame is waited for, so the beats do not
     // depend on the machine's speed.
     engine::StreamCursor::SetWaitForDecoding(true);
-    engine::ffmpeg::FfmpegDecoder decoder;
     engine::DecodeResult decoded = decoder.Stream(path, engine::AudioMixer::Get().outputSampleRate());
     if (!decoded.clip || decoded.clip->samples() == 0) {
         std::fprintf(err, "kestrune: analyze: cannot decode '%s': %s\n", path.c_str(),

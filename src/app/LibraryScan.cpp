@@ -2,29 +2,22 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "app/LibraryServices.h"
-#include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Resources.h"
 #include "engine/Tasks.h"
-#include "engine/audio/AudioLoader.h"
-#include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "engine/World.h"
-#include "engine/platform/desktop/DataFolder.h"
 #include "library/Blackboard.h"
 #include "library/BlackboardManager.h"
 
 namespace app {
 namespace {
 constexpr double kScanTaskBudgetSeconds = 0.05;
-constexpr double kLockWaitSeconds = 3.0;
 
 nlohmann::ordered_json RecordLine(const Metadata& m) {
     return {{"SongName", m.SongName.value_or("")},
@@ -39,25 +32,8 @@ std::string Dump(const nlohmann::ordered_json& line) {
 }
 }  // namespace
 
-int RunLibraryScan(const Options& options, const std::string& executablePath, std::FILE* out, std::FILE* err) {
+int PrintLibraryScan(std::FILE* out) {
     using namespace engine;
-    std::string dataDir = desktop::ResolveDataFolder(options.dataDir);
-    std::string why;
-    // A running game saves its own library at any time: a scan waits a moment for it to end.
-    if (!desktop::PrepareDataFolder(dataDir, why) || !desktop::LockDataFolder(dataDir, kLockWaitSeconds, why)) {
-        std::fprintf(err, "kestrune: library scan: %s\n", why.c_str());
-        return 1;
-    }
-    Application::SetPlatform(RuntimePlatform::Headless);
-    Application::SetPersistentDataPath(dataDir);
-    Resources::SetRoot(Resources::Locate(executablePath));
-    Prefs::Load((std::filesystem::path(dataDir) / "prefs.json").string());
-    Options headless = options;
-    headless.headless = true;
-    SetUpLibraryServices(headless);
-    // Files the tag reader refuses are listed when the decoder plays them.
-    AudioLoader::SetDecoder(std::make_shared<ffmpeg::FfmpegDecoder>());
-
     // Songs that could not be read are the refresh's "Exception: " error lines.
     int failed = 0;
     int sink = Log::AddSink([&failed](LogLevel level, const std::string& text) {

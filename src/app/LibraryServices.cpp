@@ -5,8 +5,6 @@
 #include "audio/SelectedSong.h"
 #include "engine/GameObject.h"
 #include "engine/Permissions.h"
-#include "engine/platform/desktop/DesktopPermissions.h"
-#include "engine/platform/headless/HeadlessPermissions.h"
 #include "library/Blackboard.h"
 #include "library/BlackboardManager.h"
 #include "library/PermissionManager.h"
@@ -18,14 +16,9 @@
 
 namespace app {
 
-void SetUpLibraryServices(const Options& options) {
+void SetUpLibraryServices(const Options& options, const PermissionFactory& permissions) {
     SongsScanner::SetRootPath(options.musicDir);
-    if (options.headless) {
-        engine::Permissions::SetService(std::make_shared<engine::headless::HeadlessPermissions>(options.permission));
-    } else {
-        engine::Permissions::SetService(
-            std::make_shared<engine::desktop::DesktopPermissions>(SongsScanner::RootPath(), options.permission));
-    }
+    engine::Permissions::SetService(permissions(SongsScanner::RootPath()));
     // Reading refused at the first question can be allowed later in the settings; the songs
     // are then read at once.
     SettingsPanel::SetMusicFolderAccess(

@@ -1,11 +1,20 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "app/Options.h"
+#include "engine/Permissions.h"
 
 namespace app {
 
-/// Points the library at the command line's music folder and installs the permission service:
-/// in a window, the desktop's remembered question; headless, the given answer or a refusal.
-void SetUpLibraryServices(const Options& options);
+/// Makes the platform's storage permission for reading the music folder.
+using PermissionFactory = std::function<std::shared_ptr<engine::PermissionService>(const std::string& musicFolder)>;
+
+/// Points the library at the command line's music folder and installs the permission service
+/// that the platform makes for it (in a window, the desktop's remembered question; headless,
+/// the given answer or a refusal).
+void SetUpLibraryServices(const Options& options, const PermissionFactory& permissions);
 /// Creates the objects of the first scene that carry the library's managers, each on its own
 /// object: "SceneManager", "BlackboardManager" and "PermissionManager".
 void CreateLibraryManagers();

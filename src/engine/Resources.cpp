@@ -13,14 +13,48 @@
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-std::string& Root() {
-    static std::string root;
-    return root;
+struct Installed {
+    std::shared_ptr<const AssetReader> reader;
+    std::string root;
+};
+Installed& Current() {
+    static Installed installed;
+    return installed;
+}
+
+// Names that stay inside the assets: relative, without "..".
+bool Inside(const std::string& name) {
+    fs::path rel(name);
+    if (name.empty() || rel.is_absolute()) return false;
+    for (const auto& part : rel)
+        if (part == "..") return false;
+    return true;
 }
 }  // namespace
 
-void Resources::SetRoot(const std::string& folder) { Root() = folder; }
-const std::string& Resources::root() { return Root(); }
+std::optional<std::string> AssetFolder::FileOf(const std::string& name) const {
+    if (!Inside(name)) return std::nullopt;
+    return (fs::path(folder_) / fs::path(name)).string();
+}
+
+std::optional<std::string> AssetFolder::Read(const std::string& name) const {
+    auto path = FileOf(name);
+    std::string bytes;
+    if (!path || !ReadFile(*path, bytes)) return std::nullopt;
+    return bytes;
+}
+
+void Resources::SetReader(std::shared_ptr<const AssetReader> reader) {
+    Current().root = reader ? reader->Origin() : std::string();
+    Current().reader = std::move(reader);
+}
+
+void Resources::SetRoot(const std::string& folder) {
+    Current().reader = std::make_shared<AssetFolder>(folder);
+    Current().root = folder;
+}
+
+const std::string& Resources::root() { return Current().root; }
 
 std::string Resources::Locate(const std::string& executablePath) {
     std::error_code ec;
@@ -36,20 +70,20 @@ std::string Resources::Locate(const std::string& executablePath) {
 }
 
 std::optional<std::string> Resources::PathOf(const std::string& name) {
-    fs::path rel(name);
-    if (name.empty() || rel.is_absolute()) return std::nullopt;
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
-    return (fs::path(Root()) / rel).string();
+    if (!Inside(name)) return std::nullopt;
+    // Without an installed reader, names are plain files below the (empty) root, as before any
+    // start-up: relative to the current folder.
+    const auto& reader = Current().reader;
+    return reader ? reader->FileOf(name) : AssetFolder(Current().root).FileOf(name);
 }
 
 std::optional<std::string> Resources::Load(const std::string& name) {
-    auto path = PathOf(name);
-    std::string bytes;
-    if (!path || !ReadFile(*path, bytes)) {
-        Log::Error("Resource '" + name + "' not found");
-        return std::nullopt;
+    std::optional<std::string> bytes;
+    if (Inside(name)) {
+        const auto& reader = Current().reader;
+        bytes = reader ? reader->Read(name) : AssetFolder(Current().root).Read(name);
     }
+    if (!bytes) Log::Error("Resource '" + name + "' not found");
     return bytes;
 }
 

@@ -18,9 +18,9 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/MusicFolder.h"
 #include "engine/Resources.h"
 #include "engine/ui/Utf8.h"
-#include "engine/platform/desktop/DataFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -207,8 +207,8 @@ std::string SongsScanner::RootPath() {
         std::lock_guard<std::mutex> lock(o.mutex);
         if (!o.path.empty()) return o.path;
     }
-    if (engine::Application::platform() == engine::RuntimePlatform::Android) return _rootPath;
-    return engine::desktop::ResolveMusicFolder("");
+    // The platform's own music folder where it names one (the desktop's); else the shared storage.
+    return engine::MusicFolder::Path(_rootPath);
 }
 
 void SongsScanner::SetRootPath(const std::string& path) {

@@ -35,8 +35,8 @@ public:
     static bool Belongs(const std::string& path, bool permissionGranted);
     /// Whether the lower-cased path ends with ".wav", ".mp3", ".m4a", ".flac" or ".ogg".
     static bool HasAudioExtension(const std::string& path);
-    /// The shared music storage scanned with the permission: the override when set, else
-    /// "/storage/emulated/0" on Android, else the desktop music folder.
+    /// The shared music storage scanned with the permission: the override when set, else the
+    /// music folder that the platform names (engine::MusicFolder), else "/storage/emulated/0".
     static std::string RootPath();
     /// Overrides the shared music storage (the command line's --music-dir); "" restores the
     /// platform's default.
@@ -49,6 +49,6 @@ public:
     static constexpr const char* DefaultSongName = "Kelpwater - Duskline";
 
 private:
-    /// The shared storage root on Android.
+    /// The root of a phone's shared storage, scanned where the platform names no music folder.
     static constexpr const char* _rootPath = "/storage/emulated/0";
 };

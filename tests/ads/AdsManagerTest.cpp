@@ -5,7 +5,7 @@
 #include "ads/AddAdsManager.h"
 #include "engine/Scenes.h"
 #include "engine/Settings.h"
-#include "engine/platform/AdsSdk.h"
+#include "engine/AdsSdk.h"
 
 using namespace engine;
 using Calls = std::vector<std::string>;

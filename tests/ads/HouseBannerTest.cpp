@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scenes.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/AdsSdk.h"
+#include "engine/AdsSdk.h"
 #include "engine/platform/desktop/HouseBanner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

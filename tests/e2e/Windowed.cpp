@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "E2E.h"
 #include "TempDir.h"
+#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/render/ImageCodec.h"
 
 Outcome Shell(const std::string& command) {
@@ -65,6 +67,8 @@ engine::sdl::SdlPlatform::Config UnpacedWindow(int width, int height) {
     config.window.vsync = false;
     config.window.profile = GlUnderTest();
     config.pace = false;
+    // The window's texts are drawn with the desktop's fonts, as the desktop entry installs them.
+    engine::FontLookup::Install(std::make_shared<engine::desktop::FontconfigLookup>());
     return config;
 }
 

@@ -35,7 +35,8 @@ Outcome RunWindowed(const std::string& args, const std::string& environment = ""
 Outcome RunWindowedOn(engine::sdl::GlProfile profile, const std::string& args, const std::string& environment = "",
                       const std::string& screen = "1280x720");
 /// A window of the given size on the profile under test, neither waiting for the display nor
-/// paced: for tests that open the platform themselves.
+/// paced: for tests that open the platform themselves. Installs the desktop's font lookup, as
+/// the desktop entry does before its window opens.
 engine::sdl::SdlPlatform::Config UnpacedWindow(int width, int height);
 
 #define REQUIRE_XVFB()                                                                       \

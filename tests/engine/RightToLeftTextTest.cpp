@@ -8,6 +8,7 @@
 
 #include "TestWorld.h"
 #include "engine/GameObject.h"
+#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/platform/sdl/SdlFont.h"
 #include "engine/platform/sdl/TextBidi.h"
 #include "engine/ui/FontMetrics.h"
@@ -80,7 +81,7 @@ protected:
         engine::Fonts::SetMetrics(nullptr);
         TestWorld::TearDown();
     }
-    std::shared_ptr<SdlFont> font = std::make_shared<SdlFont>();
+    std::shared_ptr<SdlFont> font = std::make_shared<SdlFont>(std::make_shared<engine::desktop::FontconfigLookup>());
 };
 
 TEST_F(RightToLeftText, ArabicLettersJoin) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "engine/platform/sdl/FontLookup.h"
+#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/platform/sdl/SdlFont.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Text.h"
@@ -82,7 +82,7 @@ protected:
         TestWorld::TearDown();
     }
     // Asked of fontconfig directly, so a fallback that fails to find the font fails the tests.
-    static bool HasCjkFont() { return engine::sdl::FontLookup().Covering(U'夜').has_value(); }
+    static bool HasCjkFont() { return engine::desktop::FontconfigLookup().Covering(U'夜').has_value(); }
 
     // The character is drawn from a font that has it: a non-empty picture that is not the box.
     void ExpectRealGlyph(char32_t c) const {
@@ -94,7 +94,7 @@ protected:
         EXPECT_FALSE(drawn.w == box.w && drawn.alpha == box.alpha) << "drawn as the missing-glyph box";
     }
 
-    std::shared_ptr<SdlFont> font = std::make_shared<SdlFont>();
+    std::shared_ptr<SdlFont> font = std::make_shared<SdlFont>(std::make_shared<engine::desktop::FontconfigLookup>());
     Coverage box;
 };
 
@@ -121,7 +121,7 @@ TEST_F(UiFontFallbackTest, MixedScriptNameDrawsEveryCharacterFromAFontThatHasIt)
     // Korean and Thai come from the fonts setup installs for them.
     for (const char* name : {"바다의 노래", "ทะเล"}) {
         SCOPED_TRACE(name);
-        if (!engine::sdl::FontLookup().Covering(CharsOf(name).front()).has_value()) {
+        if (!engine::desktop::FontconfigLookup().Covering(CharsOf(name).front()).has_value()) {
             ADD_FAILURE() << "no installed font for " << name << " (scripts/setup.sh installs fonts-nanum, fonts-tlwg-loma-ttf)";
             continue;
         }

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "LibraryFixture.h"
+#include "engine/MusicFolder.h"
 #include "engine/Resources.h"
+#include "engine/platform/desktop/DataFolder.h"
 #include "library/SongsScanner.h"
 
 namespace fs = std::filesystem;
@@ -184,14 +186,18 @@ TEST_F(Scanner, AMissingDefaultSongResourceFailsTheExtraction) {
     EXPECT_FALSE(fs::exists(SongsScanner::DefaultSongPath()));
 }
 
-TEST(SongsScannerRoot, IsTheOverrideElseTheAndroidStorageElseTheDesktopMusicFolder) {
+TEST(SongsScannerRoot, IsTheOverrideElseThePlatformsMusicFolderElseTheSharedStorage) {
     SongsScanner::SetRootPath("/somewhere/music");
+    // The override wins over the platform's folder.
+    engine::MusicFolder::SetLocator([] { return engine::desktop::ResolveMusicFolder(""); });
     EXPECT_EQ(SongsScanner::RootPath(), "/somewhere/music");
     SongsScanner::SetRootPath("");
-    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    // A platform that names no music folder of its own (a phone) scans its shared storage.
+    engine::MusicFolder::SetLocator({});
     EXPECT_EQ(SongsScanner::RootPath(), "/storage/emulated/0");
-    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    // The desktop names its music folder.
+    engine::MusicFolder::SetLocator([] { return engine::desktop::ResolveMusicFolder(""); });
     EXPECT_NE(SongsScanner::RootPath(), "/storage/emulated/0");
     EXPECT_FALSE(SongsScanner::RootPath().empty());
-    engine::Application::Reset();
+    engine::MusicFolder::SetLocator({});
 }

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/AdsSdk.h"
+#include "engine/AdsSdk.h"
 
 namespace engine::desktop {
 

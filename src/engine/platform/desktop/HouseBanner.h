@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/platform/AdsSdk.h"
+#include "engine/AdsSdk.h"
 
 namespace engine {
 class GameObject;

@@ -125,7 +125,7 @@ bool GlUi::Init(GlProfile profile, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    auto font = std::make_shared<SdlFont>();
+    auto font = std::make_shared<SdlFont>(FontLookup::Installed());
     std::string why;
     if (font->Open(why)) {
         font_ = font;

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "engine/Log.h"
-#include "engine/platform/sdl/FontLookup.h"
 #include "engine/platform/sdl/TextBidi.h"
 #include "engine/ui/Utf8.h"
 
@@ -90,7 +89,7 @@ std::vector<std::uint8_t> GlyphCoverage(const SDL_Surface& surface) {
     return coverage;
 }
 
-SdlFont::SdlFont() = default;
+SdlFont::SdlFont(std::shared_ptr<const FontLookup> lookup) : lookup_(std::move(lookup)) {}
 
 SdlFont::~SdlFont() {
     CloseFaces();
@@ -117,10 +116,9 @@ bool SdlFont::Open(std::string& error) {
         }
         started_ = true;
     }
-    if (!lookup_) lookup_ = std::make_unique<FontLookup>();
     CloseFaces();
     Face main;
-    if (auto sans = lookup_->Sans()) {
+    if (auto sans = lookup_ ? lookup_->Sans() : std::nullopt) {
         main.file = sans->file;
         main.index = sans->index;
     } else {
@@ -165,11 +163,11 @@ int SdlFont::FaceFor(char32_t c) const {
 
 int SdlFont::FindFallback(char32_t c) const {
     // Faces already open first: a script's characters mostly come from the font found for the
-    // first of them, and asking the face is far cheaper than asking fontconfig.
+    // first of them, and asking the face is far cheaper than asking the font lookup.
     for (int i = 1; i < static_cast<int>(faces_.size()); ++i)
         if (Provides(i, c)) return i;
     ++queries_;
-    if (auto found = lookup_->Covering(c)) {
+    if (auto found = lookup_ ? lookup_->Covering(c) : std::nullopt) {
         auto known = std::find_if(faces_.begin(), faces_.end(),
                                   [&](const Face& f) { return f.file == found->file && f.index == found->index; });
         if (known == faces_.end()) {

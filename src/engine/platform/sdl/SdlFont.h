@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/FontLookup.h"
 #include "engine/ui/FontMetrics.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -14,15 +15,13 @@ struct SDL_Surface;
 
 namespace engine::sdl {
 
-class FontLookup;
-
 /// The glyph coverage of a surface that SdlFont::Render made (its alpha), one byte per pixel,
 /// rows from the top.
 std::vector<std::uint8_t> GlyphCoverage(const SDL_Surface& surface);
 
-/// The UI's font through SDL_ttf: the system's sans font as fontconfig names it, else DejaVu Sans.
-/// A character the font has no glyph for is drawn from another installed font that has one
-/// (fontconfig's choice, tried once per character and remembered, as is "none has it"), at the
+/// The UI's font through SDL_ttf: the system's sans font as the platform's font lookup names it,
+/// else DejaVu Sans. A character the font has no glyph for is drawn from another installed font
+/// that has one (the lookup's choice, tried once per character and remembered, as is "none has it"), at the
 /// same pixel size on the same baseline, so lines keep the main font's height. Lines are shaped
 /// by HarfBuzz with each run's script and direction (Arabic letters join), and right-to-left and
 /// mixed lines are ordered by the bidirectional algorithm (FriBidi). Measuring and drawing split
@@ -33,7 +32,8 @@ public:
     /// Largest pixel size a face is opened at; larger texts are drawn from renderings of it.
     static constexpr int largestSize = 512;
 
-    SdlFont();
+    /// lookup: the platform's installed fonts (nullptr: the default font only, no stand-ins).
+    explicit SdlFont(std::shared_ptr<const FontLookup> lookup);
     ~SdlFont() override;
     SdlFont(const SdlFont&) = delete;
     SdlFont& operator=(const SdlFont&) = delete;
@@ -53,7 +53,7 @@ public:
     const std::string& FileFor(char32_t c) const;
     /// Whether the font that draws `c` has a real glyph for it (false: the missing-glyph box).
     bool HasGlyph(char32_t c) const;
-    /// How many times fontconfig was asked for a font with a character the open faces lack
+    /// How many times the font lookup was asked for a font with a character the open faces lack
     /// (once per such character; text already seen never asks again).
     int fallbackQueries() const { return queries_; }
 
@@ -89,7 +89,7 @@ private:
     // to right; returns the line's width.
     int Layout(std::string_view line, int size) const;
 
-    std::unique_ptr<FontLookup> lookup_;
+    std::shared_ptr<const FontLookup> lookup_;
     bool started_ = false;
     // Faces only ever join at the end; a deque keeps references to the earlier ones valid.
     mutable std::deque<Face> faces_;

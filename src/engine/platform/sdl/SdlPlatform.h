@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Platform.h"
-#include "engine/platform/desktop/PacedPlatform.h"
+#include "engine/platform/sdl/PacedPlatform.h"
 #include "engine/platform/sdl/GlRenderer.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -63,7 +63,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     SdlInput input_;
     ScreenshotSchedule screenshots_;
-    desktop::PacedPlatform clock_;
+    PacedPlatform clock_;
     bool pace_ = true;
     bool fixedClock_ = false;
     bool padsReady_ = false;

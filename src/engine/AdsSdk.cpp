@@ -1,4 +1,4 @@
-#include "engine/platform/AdsSdk.h"
+#include "engine/AdsSdk.h"
 
 namespace engine {
 namespace {

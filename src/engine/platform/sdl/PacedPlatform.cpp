@@ -1,10 +1,10 @@
-#include "engine/platform/desktop/PacedPlatform.h"
+#include "engine/platform/sdl/PacedPlatform.h"
 
 #include <thread>
 
 #include "engine/Application.h"
 
-namespace engine::desktop {
+namespace engine::sdl {
 
 PacedPlatform::PacedPlatform() : last_(std::chrono::steady_clock::now()), frameStart_(last_) {}
 
@@ -25,4 +25,4 @@ void PacedPlatform::Present() {
     std::this_thread::sleep_until(target);
 }
 
-}  // namespace engine::desktop
+}  // namespace engine::sdl

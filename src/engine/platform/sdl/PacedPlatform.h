@@ -3,7 +3,7 @@
 
 #include "engine/Platform.h"
 
-namespace engine::desktop {
+namespace engine::sdl {
 
 /// Frames in real time without a window: measures each frame and waits for the target rate.
 class PacedPlatform : public Platform {
@@ -19,4 +19,4 @@ private:
     std::chrono::steady_clock::time_point frameStart_;
 };
 
-}  // namespace engine::desktop
+}  // namespace engine::sdl

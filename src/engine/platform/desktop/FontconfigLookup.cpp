@@ -1,10 +1,10 @@
-#include "engine/platform/sdl/FontLookup.h"
+#include "engine/platform/desktop/FontconfigLookup.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 
-namespace engine::sdl {
+namespace engine::desktop {
 namespace {
 // The "sans" pattern with fontconfig's substitutions applied, ready for matching.
 FcPattern* SansPattern(FcConfig* config, FcCharSet* needs) {
@@ -43,19 +43,26 @@ bool Serves(const FcPattern* font, char32_t c) {
 }
 }  // namespace
 
-FontLookup::FontLookup() : config_(FcInitLoadConfigAndFonts()) {}
-
-FontLookup::~FontLookup() {
+FontconfigLookup::~FontconfigLookup() {
     if (config_) FcConfigDestroy(config_);
 }
 
-std::optional<FontLookup::Face> FontLookup::Sans() const {
-    if (!config_) return std::nullopt;
-    FcPattern* pattern = SansPattern(config_, nullptr);
+FcConfig* FontconfigLookup::Config() const {
+    if (!loaded_) {
+        config_ = FcInitLoadConfigAndFonts();
+        loaded_ = true;
+    }
+    return config_;
+}
+
+std::optional<FontLookup::Face> FontconfigLookup::Sans() const {
+    FcConfig* config = Config();
+    if (!config) return std::nullopt;
+    FcPattern* pattern = SansPattern(config, nullptr);
     if (!pattern) return std::nullopt;
     std::optional<Face> found;
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config_, pattern, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
         found = FaceOf(match);
         FcPatternDestroy(match);
     }
@@ -63,18 +70,19 @@ std::optional<FontLookup::Face> FontLookup::Sans() const {
     return found;
 }
 
-std::optional<FontLookup::Face> FontLookup::Covering(char32_t c) const {
-    if (!config_) return std::nullopt;
+std::optional<FontLookup::Face> FontconfigLookup::Covering(char32_t c) const {
+    FcConfig* config = Config();
+    if (!config) return std::nullopt;
     FcCharSet* needs = FcCharSetCreate();
     if (!needs) return std::nullopt;
     FcCharSetAddChar(needs, c);
-    FcPattern* pattern = SansPattern(config_, needs);
+    FcPattern* pattern = SansPattern(config, needs);
     FcCharSetDestroy(needs);
     if (!pattern) return std::nullopt;
     std::optional<Face> found;
     FcResult result = FcResultNoMatch;
     // Untrimmed: a font left out for adding nothing new may be the first one that qualifies.
-    if (FcFontSet* fonts = FcFontSort(config_, pattern, FcFalse, nullptr, &result)) {
+    if (FcFontSet* fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result)) {
         for (int i = 0; i < fonts->nfont && !found; ++i)
             if (Serves(fonts->fonts[i], c)) found = FaceOf(fonts->fonts[i]);
         FcFontSetDestroy(fonts);
@@ -83,4 +91,4 @@ std::optional<FontLookup::Face> FontLookup::Covering(char32_t c) const {
     return found;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine::desktop
