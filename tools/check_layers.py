@@ -48,8 +48,10 @@ LEVELS = {
     "kestrune_core": 4,  # the session, the player, the points
     "kestrune_libraryui": 4,  # the song list screen
     "kestrune_app": 5,  # the scenes' content, the command line
-    "kestrune_entry": 6,  # the platform's entry and its wiring
-    "kestrune": 7,  # the executable
+    "kestrune_boot": 6,  # the one start-up sequence over a platform's services
+    "kestrune_entry_headless": 7,  # the headless surface any platform's entry may use
+    "kestrune_entry_template": 8,  # the entry a new platform starts from
+    "kestrune": 8,  # the executable: the chosen platform's entry and its wiring
 }
 ENGINE_LAYERS = {"kestrune_engine", "kestrune_platform"}
 RUN_LAYERS = {"kestrune_core", "kestrune_world", "kestrune_base"}
@@ -89,8 +91,24 @@ class Graph:
         self.excluded_names = set()  # file names the layers leave to an executable
 
 
+def backend_dirs(src):
+    """Every platform's own backend folders (`set(KESTRUNE_BACKEND_DIRS ...)` in
+    src/entry/*/Backends.cmake): the chosen platform's join kestrune_platform."""
+    dirs = []
+    entry = os.path.join(src, "entry")
+    for name in sorted(os.listdir(entry)) if os.path.isdir(entry) else []:
+        path = os.path.join(entry, name, "Backends.cmake")
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8") as f:
+                for args, _ in cmake_calls(strip_cmake_comments(f.read()), "set"):
+                    if args and args[0] == "KESTRUNE_BACKEND_DIRS":
+                        dirs.extend(args[1:])
+    return dirs
+
+
 def read_graph(src):
     graph = Graph()
+    backends = backend_dirs(src)
     for folder, _, names in sorted(os.walk(src)):
         if "CMakeLists.txt" not in names:
             continue
@@ -111,17 +129,20 @@ def read_graph(src):
             for arg in args[1:]:
                 if arg in ("DIRS", "DEPS"):
                     mode = arg
+                elif mode == "DIRS" and arg == "${KESTRUNE_BACKEND_DIRS}":
+                    for folder_name in backends:
+                        graph.folder_owner[base + folder_name] = name
                 elif mode == "DIRS":
                     graph.folder_owner[base + arg.replace("${CMAKE_CURRENT_SOURCE_DIR}/", "")] = name
                 elif mode == "DEPS" and arg.startswith("kestrune_"):
                     graph.links[name].add(arg)
                     graph.link_lines.setdefault((name, arg), f"{shown}:{line}")
-        for command in ("add_executable", "target_sources"):
+        for command in ("add_executable", "add_library", "target_sources"):
             for args, line in cmake_calls(text, command):
                 if not args or args[0].startswith("${"):
                     continue
                 name = args[0]
-                if command == "add_executable":
+                if command != "target_sources":
                     graph.where.setdefault(name, f"{shown}:{line}")
                     graph.links.setdefault(name, set())
                 elif name not in graph.links:
