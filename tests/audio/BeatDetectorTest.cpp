@@ -233,7 +233,7 @@ TEST_F(BeatDetectorFrame, TheWindowIsCentredOnTheHeardSampleAndTheOffsetMovesIt)
     }
 }
 
-// Bursts of a 47 Hz and a 9 kHz tone together, 40 ms each (5 ms rise), at 1.0, 1.1 and 1.4 s:
+// Bursts of a 47 Hz and a 9 kHz tone together, 40 ms each (5 ms rise and fall), at 1.0, 1.1 and 1.4 s:
 // Tight reports each kind whose rule holds once, bass first, holds them through the burst
 // 100 ms later, and reports the same kinds again at 1.4 s, one pass a frame.
 TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsItFor150Ms) {
@@ -241,7 +241,9 @@ TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsItFor150Ms) {
     for (double start : {1.0, 1.1, 1.4})
         for (std::size_t i = static_cast<std::size_t>(start * 48000); i < static_cast<std::size_t>((start + 0.04) * 48000); ++i) {
             const double t = static_cast<double>(i) / 48000.0;
-            clip[i] = Ramp(i - static_cast<std::size_t>(start * 48000), 240) * static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 47.0 * t) +
+            // 5 ms rise and fall: a burst cut off at once would end in a click of its own.
+            const std::size_t from = static_cast<std::size_t>(start * 48000), to = static_cast<std::size_t>((start + 0.04) * 48000);
+            clip[i] = Ramp(i - from, 240) * Ramp(to - i, 240) * static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 47.0 * t) +
                                          0.3 * std::sin(2.0 * std::numbers::pi * 9000.0 * t));
         }
     auto* source = Create("music")->AddComponent<engine::AudioSource>();
