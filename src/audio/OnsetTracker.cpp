@@ -1,6 +1,7 @@
 #include "audio/OnsetTracker.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <span>
 
@@ -8,6 +9,18 @@
 #include "engine/audio/SpectrumReader.h"
 
 namespace {
+// log(1 + x) for x >= 0, to about 1e-5: the exponent of 1 + x, and for its mantissa m the
+// series 2 (t + t^3/3 + t^5/5 + t^7/7), t = (m - 1) / (m + 1) <= 1/3. A hop takes one per bin of
+// the per-bin ranges, and the library's took a fifth of analyze's time.
+float Log1p(float x) {
+    const auto bits = std::bit_cast<std::uint32_t>(1.0f + x);
+    const auto exponent = static_cast<float>(static_cast<int>(bits >> 23) - 127);
+    const float m = std::bit_cast<float>((bits & 0x7FFFFFu) | 0x3F800000u);
+    const float t = (m - 1.0f) / (m + 1.0f), t2 = t * t;
+    const float lnm = 2.0f * t * (1.0f + t2 * (1.0f / 3.0f + t2 * (1.0f / 5.0f + t2 * (1.0f / 7.0f))));
+    return exponent * 0.69314718f + lnm;
+}
+
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
@@ -43,7 +56,7 @@ void OnsetTracker::Reset() {
         kind.recentCount = kind.recentAt = 0;
         kind.previous = kind.candidate = 0.0f;
         kind.candidateLoud = false;
-        kind.hasPending = false;
+        kind.queuedCount = 0;
     }
 }
 
@@ -58,7 +71,7 @@ void OnsetTracker::Hop(const float* window, std::int64_t centre) {
         const Range& range = kRanges[k];
         for (int b = first; b <= last; ++b) {
             if (range.perBin) {
-                const float level = current_[b] = std::log1p(range.compression * spectrum_[b]);
+                const float level = current_[b] = Log1p(range.compression * spectrum_[b]);
                 if (haveLevel_) rise[k] += std::max(level - std::max(level_[b], older_[b]), 0.0f);
             }
             sum += spectrum_[b];
@@ -66,7 +79,7 @@ void OnsetTracker::Hop(const float* window, std::int64_t centre) {
         const float count = static_cast<float>(last - first + 1);
         rise[k] /= count;
         if (!range.perBin) {
-            const float level = std::log1p(range.compression * sum / count);
+            const float level = Log1p(range.compression * sum / count);
             rise[k] = haveLevel_ ? std::max(level - std::max(total_[k], olderTotal_[k]), 0.0f) : 0.0f;
             olderTotal_[k] = haveLevel_ ? total_[k] : level;
             total_[k] = level;
@@ -87,17 +100,18 @@ void OnsetTracker::Hop(const float* window, std::int64_t centre) {
         // range, a snare's body in the bass) is not an onset of this one.
         const float others = std::max(strength[(k + 1) % 3], strength[(k + 2) % 3]);
         if (strength[k] > 1.0f && strength[k] >= kRanges[k].dominance * others) {
-            // Within the hold of an onset not handed over yet, the stronger of the two stands.
-            if (kind.hasPending && at - kind.pending < hold_) {
-                if (strength[k] > kind.pendingStrength) {
-                    kind.pending = kind.lastOnset = at;
-                    kind.pendingStrength = strength[k];
+            // Close after the newest onset found: the stronger of the two stands.
+            const int newest = kind.queuedCount - 1;
+            if (newest >= 0 && at - kind.queued[newest] < kReplaceHops * kHop) {
+                if (strength[k] > kind.queuedStrength[newest]) {
+                    kind.queued[newest] = kind.lastOnset = at;
+                    kind.queuedStrength[newest] = strength[k];
                 }
-            } else if (at - kind.lastOnset >= hold_) {
+            } else if (at - kind.lastOnset >= hold_ && kind.queuedCount < kQueue) {
                 kind.lastOnset = at;
-                kind.hasPending = true;
-                kind.pending = at;
-                kind.pendingStrength = strength[k];
+                kind.queued[kind.queuedCount] = at;
+                kind.queuedStrength[kind.queuedCount] = strength[k];
+                ++kind.queuedCount;
             }
         }
         kind.recent[static_cast<std::size_t>(kind.recentAt)] = kind.candidate;
@@ -119,14 +133,14 @@ void OnsetTracker::Hop(const float* window, std::int64_t centre) {
 }
 
 int OnsetTracker::Advance(const engine::AudioSource& source, std::int64_t heard, std::int64_t halfFrame) {
-    const std::int64_t lastHop = FloorDiv(heard + lookAhead_, kHop);
     // Far behind (the first call, a long stall) or ahead (the read point moved back): start again.
-    if (nextHop_ < 0 || nextHop_ < lastHop - kMaxHops || nextHop_ > lastHop + kMaxHops) {
+    if (nextHop_ < 0 || nextHop_ * kHop < heard - kMaxHops * kHop || nextHop_ * kHop > heard + 2 * lookAhead_ + kMaxHops * kHop) {
         Reset();
         nextHop_ = FloorDiv(heard, kHop);
     }
-    const std::int64_t count = std::min<std::int64_t>(lastHop - nextHop_ + 1, kMaxHops);
-    if (count > 0) {
+    if ((nextHop_ - 1) * kHop < heard + lookAhead_) {
+        const std::int64_t lastHop = FloorDiv(heard + lookAhead_, kHop) + kReadHops;
+        const std::int64_t count = std::min<std::int64_t>(lastHop - nextHop_ + 1, kMaxHops);
         const std::int64_t start = nextHop_ * kHop - kWindow / 2;
         const auto length = static_cast<std::size_t>((count - 1) * kHop + kWindow);
         const std::int64_t endShift = start + static_cast<std::int64_t>(length) - source.heardFrame();
@@ -139,13 +153,19 @@ int OnsetTracker::Advance(const engine::AudioSource& source, std::int64_t heard,
         }
         nextHop_ += count;
     }
+    // An onset is handed over once no stronger one can replace it (the hops judged reach past
+    // its replacement span) and the heard sample has reached it.
+    const std::int64_t judged = (nextHop_ - 2) * kHop - lead_;
     int flags = 0;
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
         Kind& kind = kinds_[k];
-        if (kind.hasPending && kind.pending <= heard + halfFrame) {
-            flags |= 1 << k;
-            kind.hasPending = false;
-        }
+        if (kind.queuedCount == 0) continue;
+        const std::int64_t at = kind.queued[0];
+        if (at > heard + halfFrame || (kind.queuedCount == 1 && at + kReplaceHops * kHop > judged)) continue;
+        flags |= 1 << k;
+        std::copy(kind.queued.begin() + 1, kind.queued.end(), kind.queued.begin());
+        std::copy(kind.queuedStrength.begin() + 1, kind.queuedStrength.end(), kind.queuedStrength.begin());
+        --kind.queuedCount;
     }
     return flags;
 }

@@ -19,9 +19,9 @@ class AudioSource;
 /// before and not below the hop after), stands above the range's threshold (kPeakFactor × the
 /// mean of its recent rises plus the range's floor), is not far smaller than another range's
 /// peak in the same hop (measured against their thresholds), and whose range is not silent.
-/// Its time is the hop less half a hop: where the sound started rising. Of two onsets of a
-/// range closer than the hold, the later one counts only if it is stronger and the first has not
-/// been handed over yet. All figures were chosen by measuring with tools/measure_beats.py.
+/// Its time is the hop less half a hop: where the sound started rising. Onsets of a range closer
+/// than the hold are one: the stronger of those within kReplaceHops of the first stands (the
+/// later ones are dropped). What is found does not depend on how often or how far it is read. All figures were chosen by measuring with tools/measure_beats.py.
 class OnsetTracker {
 public:
     static constexpr int kHop = 256;
@@ -31,8 +31,15 @@ public:
     /// Most hops read in one call; further behind than that, the reading starts again at the
     /// heard sample.
     static constexpr int kMaxHops = 48;
-    /// Hops read past the heard sample: room for an onset to be replaced by a stronger one.
-    static constexpr int kAheadHops = 20;
+    /// An onset is replaced by a stronger one of its range up to this many hops after it...
+    static constexpr int kReplaceHops = 16;
+    /// ...so the music is read at least this many hops past the heard sample, and when it is
+    /// read, kReadHops more (rendering the music ahead costs by the frame, from the heard
+    /// sample on, so it is read every few frames rather than every frame).
+    static constexpr int kAheadHops = kReplaceHops + 4;
+    static constexpr int kReadHops = 16;
+    /// Onsets of a range found and not handed over yet, at most.
+    static constexpr int kQueue = 4;
     static constexpr float kPeakFactor = 2.0f;
     /// Mean magnitude below which a range is silent.
     static constexpr float kSilence = 0.00001f;
@@ -89,9 +96,10 @@ private:
         float candidate = 0.0f;  // rise one hop back: the peak being judged
         bool candidateLoud = false;
         std::int64_t lastOnset = INT64_MIN / 2;
-        bool hasPending = false;  // an onset found, not handed over yet, at `pending`
-        std::int64_t pending = 0;
-        float pendingStrength = 0.0f;
+        // Onsets found and not handed over yet, oldest first: their times and strengths.
+        std::array<std::int64_t, kQueue> queued{};
+        std::array<float, kQueue> queuedStrength{};
+        int queuedCount = 0;
     };
     std::array<Kind, 3> kinds_{};
 };
