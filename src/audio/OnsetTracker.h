@@ -32,7 +32,7 @@ public:
     /// heard sample.
     static constexpr int kMaxHops = 48;
     /// An onset is replaced by a stronger one of its range up to this many hops after it...
-    static constexpr int kReplaceHops = 16;
+    static constexpr int kReplaceHops = 6;
     /// ...so the music is read at least this many hops past the heard sample, and when it is
     /// read, kReadHops more (rendering the music ahead costs by the frame, from the heard
     /// sample on, so it is read every few frames rather than every frame).
