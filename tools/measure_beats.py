@@ -8,7 +8,9 @@ for bass, 200-3000 Hz for mid, 5 kHz high-pass for high), made with the ffmpeg c
 
 For each track, detector and kind it prints: the F-measure at +-50 and +-70 ms (one-to-one
 matching), reports per second, the mean offset of the matched reports at +-70 ms and the shift
-(-150..150 ms, 5 ms steps) that gives the best F at +-70 ms. Nothing is written outside the
+(-150..150 ms, 5 ms steps) that gives the best F at +-70 ms, and at +-25 ms (where references
+are dense, F at +-70 ms changes little over a wide range of shifts, and the narrower tolerance
+shows the alignment). Nothing is written outside the
 work folder (--work, a temporary folder by default).
 """
 
@@ -34,14 +36,15 @@ MUSIC_EXT = (".ogg", ".mp3", ".flac", ".wav", ".m4a", ".opus")
 # ---------------------------------------------------------------- generated tracks
 
 def kick(out, at, gain=0.8):
-    """A bass drum: a sine falling from 150 to 45 Hz, 2 ms rise, 180 ms decay."""
+    """A bass drum: a sine falling from 150 to 45 Hz, 2 ms rise, 180 ms decay, faded out over its
+    last 30 ms (cut off at once, its end was a click of its own)."""
     start = int(at * RATE)
     phase = 0.0
     for i in range(int(0.3 * RATE)):
         t = i / RATE
         f = 45.0 + 105.0 * math.exp(-t / 0.03)
         phase += 2.0 * math.pi * f / RATE
-        env = min(1.0, t / 0.002) * math.exp(-t / 0.18)
+        env = min(1.0, t / 0.002, (0.3 - t) / 0.03) * math.exp(-t / 0.18)
         if start + i < len(out):
             out[start + i] += gain * env * math.sin(phase)
 
@@ -255,8 +258,9 @@ def main():
     tracks = [("gen", *t) for t in generated_tracks(work, args.seconds)]
     tracks += [("real", *t) for t in real_tracks(args.music, work)]
     rows = []
-    print("%-4s %-30s %-7s %-4s %5s %5s %6s %5s %6s %7s %6s %6s" %
-          ("set", "track", "beats", "kind", "F50", "F70", "per/s", "refs", "/ref", "offset", "first", "shift"))
+    print("%-4s %-30s %-7s %-4s %5s %5s %6s %5s %6s %7s %6s %6s %7s" %
+          ("set", "track", "beats", "kind", "F50", "F70", "per/s", "refs", "/ref", "offset", "first", "shift",
+           "shift25"))
     for group, name, path, refs in tracks:
         for mode in ("classic", "tight"):
             beats, seconds, elapsed = analyze(args.bin, path, mode, args.offset)
@@ -270,11 +274,13 @@ def main():
                        "per_ref": len(found) / len(ref) if ref else 0.0,
                        "mean_offset_ms": 1000.0 * sum(diffs) / len(diffs) if diffs else float("nan"),
                        "first_offset_ms": first_offset(found, ref),
-                       "best_shift_ms": best_shift(found, ref)}
+                       "best_shift_ms": best_shift(found, ref),
+                       "best_shift_25_ms": best_shift(found, ref, 0.025)}
                 rows.append(row)
-                print("%-4s %-30s %-7s %-4s %5.2f %5.2f %6.2f %5d %6.2f %+7.1f %+6.1f %+6d" %
+                print("%-4s %-30s %-7s %-4s %5.2f %5.2f %6.2f %5d %6.2f %+7.1f %+6.1f %+6d %+7d" %
                       (group, name[:30], mode, kind, row["f50"], row["f70"], row["per_second"], len(ref),
-                       row["per_ref"], row["mean_offset_ms"], row["first_offset_ms"], row["best_shift_ms"]))
+                       row["per_ref"], row["mean_offset_ms"], row["first_offset_ms"], row["best_shift_ms"],
+                       row["best_shift_25_ms"]))
         sys.stdout.flush()
     # Means over the real tracks, and the median best shift, per detector and kind.
     for mode in ("classic", "tight"):
@@ -283,9 +289,11 @@ def main():
             if not sel:
                 continue
             shifts = sorted(r["best_shift_ms"] for r in sel)
-            print("real mean  %-7s %-4s F50 %.2f F70 %.2f per/s %.2f  median shift %+d ms (%d tracks)" %
+            narrow = sorted(r["best_shift_25_ms"] for r in sel)
+            print("real mean  %-7s %-4s F50 %.2f F70 %.2f per/s %.2f  median shift %+d ms, at +-25 ms %+d ms (%d tracks)" %
                   (mode, kind, sum(r["f50"] for r in sel) / len(sel), sum(r["f70"] for r in sel) / len(sel),
-                   sum(r["per_second"] for r in sel) / len(sel), shifts[len(shifts) // 2], len(sel)))
+                   sum(r["per_second"] for r in sel) / len(sel), shifts[len(shifts) // 2], narrow[len(narrow) // 2],
+                   len(sel)))
     if args.json:
         with open(args.json, "w") as f:
             json.dump(rows, f, indent=1)

@@ -20,8 +20,8 @@ void BeatDetector::Setup(float rate, float now) {
     ch = 0;
     setUptufuency();
     regG.fill(now);
-    tightLastOnset.fill(now);
-    lastReport.fill(now - kTightHoldSeconds);
+    tracker.Setup(rate, kTightHoldSeconds);
+    haveLastRead_ = false;
 }
 
 void BeatDetector::setUptufuency() {
@@ -62,11 +62,15 @@ void BeatDetector::DoAudioStuff(const engine::AudioSource* source) {
     source->GetOutputDataAt(f1, 1, WindowEnd(f1.size()));
 }
 
-std::int64_t BeatDetector::WindowEnd(std::size_t size) const {
+std::int64_t BeatDetector::OffsetFrames() const {
     const float offset = std::isfinite(beatOffsetSeconds)
                              ? std::clamp(beatOffsetSeconds, -kMaxOffsetSeconds, kMaxOffsetSeconds)
                              : 0.0f;
-    return static_cast<std::int64_t>(size / 2) - std::lround(offset * tauxDEchantillonnage);
+    return std::lround(offset * tauxDEchantillonnage);
+}
+
+std::int64_t BeatDetector::WindowEnd(std::size_t size) const {
+    return static_cast<std::int64_t>(size / 2) - OffsetFrames();
 }
 
 float BeatDetector::gerg(float ltuf, float hituf, const float* hyre) const {
@@ -107,26 +111,6 @@ void BeatDetector::Organise() {
     }
 }
 
-void BeatDetector::TightOnset(int band, float x, float mean, float floor, float now) {
-    // Lower factors than the classic rule (the history of a fast beat holds its last hits, and
-    // real music's hits stand less far above it), and the energy must rise against the pass
-    // before, so a decaying hit does not fire again. The factors are the best of those measured
-    // with tools/measure_beats.py.
-    const float m = band <= 6 ? 1.1f : (band <= 19 ? 1.5f : 1.0f);
-    // Bass bands compare with the pass before; the others with the one before that, so a hit
-    // whose energy builds over two passes (a snare, a hat, a plucked note) still counts.
-    const float before = band <= 6 ? tightLastEnergy[band] : tightOlderEnergy[band];
-    const bool rising = x > kTightRise * before;
-    tightOlderEnergy[band] = tightLastEnergy[band];
-    tightLastEnergy[band] = x;
-    if (now - tightLastOnset[band] < 0.05f || !(x > floor && x > m * mean && rising)) {
-        tightOnset[band] = false;
-        return;
-    }
-    tightOnset[band] = true;
-    tightLastOnset[band] = now;
-}
-
 void BeatDetector::Finalise(float now) {
     for (int i = 1; i < sfg; ++i) {
         float x = moy[i];
@@ -141,7 +125,6 @@ void BeatDetector::Finalise(float now) {
         float excess = std::max(x - (1.5142857f - 0.0025714f * v) * e, 0.0f);
         float m = i <= 6 ? 2.0f : (i <= 19 ? 3.0f : 4.0f);
         float floor = i <= 6 ? 0.003f : 0.001f;
-        TightOnset(i, x, e, floor, now);
         if (now - regG[i] < 0.05f) {
             ees[i] = false;
         } else if (x > floor && x > m * e) {
@@ -177,17 +160,7 @@ void BeatDetector::Report(TempoType kind, const std::function<void(TempoType)>& 
 
 int BeatDetector::RunFrame(const engine::AudioSource* source, float now, const std::function<void(TempoType)>& onBeat) {
     if (mode == settings::BeatSync::Tight) {
-        Pass(source, now);
-        // The bass and high rules as in Classic; mid needs only kTightMidOnsets of its bands.
-        const bool* on = tightOnset.data();
-        const int r = Utils::BASS(sfg, on) | (Utils::Fadot(on, std::min(sfg, 8), sfg - 5, kTightMidOnsets) ? 2 : 0) |
-                      Utils::HIGH(sfg, on);
-        for (int k = 0; k < 3; ++k) {
-            const int flag = 1 << k;
-            if ((r & flag) == 0 || now - lastReport[k] < kTightHoldSeconds) continue;
-            lastReport[k] = now;
-            Report(static_cast<TempoType>(flag), onBeat);
-        }
+        RunTight(source, onBeat);
         return 1;
     }
     int passes = 0;
@@ -197,4 +170,20 @@ int BeatDetector::RunFrame(const engine::AudioSource* source, float now, const s
         if (r != 1 && r != 2 && r != 4) return passes;
         Report(static_cast<TempoType>(r), onBeat);
     }
+}
+
+void BeatDetector::RunTight(const engine::AudioSource* source, const std::function<void(TempoType)>& onBeat) {
+    if (!source) {
+        tracker.Reset();
+        haveLastRead_ = false;
+        return;
+    }
+    const std::int64_t read = source->heardFrame() - OffsetFrames();
+    // An onset is reported in the frame whose heard sample is nearest to it.
+    const std::int64_t halfFrame = haveLastRead_ ? std::clamp<std::int64_t>((read - lastRead_) / 2, 0, 2048) : 0;
+    lastRead_ = read;
+    haveLastRead_ = true;
+    const int flags = tracker.Advance(*source, read, halfFrame);
+    for (int k = 0; k < 3; ++k)
+        if (flags & (1 << k)) Report(static_cast<TempoType>(1 << k), onBeat);
 }

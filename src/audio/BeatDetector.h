@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "audio/OnsetTracker.h"
 #include "audio/TempoType.h"
 #include "settings/BeatSync.h"
 
@@ -27,11 +28,6 @@ public:
     static constexpr float kTightHoldSeconds = 0.15f;
     /// Largest beat offset either way, in seconds.
     static constexpr float kMaxOffsetSeconds = 0.15f;
-    /// Tight: a band's onset needs its energy above this factor times the pass before (bass
-    /// bands) or the pass before that (the others).
-    static constexpr float kTightRise = 1.5f;
-    /// Tight: onsets among the mid bands that make a mid beat (Classic needs a third of them).
-    static constexpr int kTightMidOnsets = 2;
 
     /// Classic (the default) or Tight; see settings::BeatSync.
     settings::BeatSync mode = settings::BeatSync::Classic;
@@ -61,8 +57,8 @@ public:
     int Pass(const engine::AudioSource* source, float now);
     /// The passes of one frame; each beat is reported (and traced as a "beat" record) at once.
     /// Classic: passes repeat while each gives exactly one kind. Tight: one pass, reporting bass,
-    /// mid and high in that order when their rule holds on its own onset flags (tightOnset) and
-    /// their hold has passed. Returns the passes run.
+    /// mid and high in that order when the heard sample has reached an onset of theirs that the
+    /// tracker found ahead of it (each kind then waits kTightHoldSeconds). Returns the passes run.
     int RunFrame(const engine::AudioSource* source, float now, const std::function<void(TempoType)>& onBeat);
 
     int nh = 0;
@@ -85,19 +81,18 @@ public:
     int dza = 1024;
     int kg = 0;
     std::array<float, kBands> regG{};
-    /// Tight: game clock of the last report of bass, mid and high.
-    std::array<float, 3> lastReport{};
-    /// Tight: the onset flag of each band in the latest pass, the game clock of its last onset
-    /// and its energy in the pass before and in the one before that.
-    std::array<bool, kBands> tightOnset{};
-    std::array<float, kBands> tightLastOnset{};
-    std::array<float, kBands> tightLastEnergy{};
-    std::array<float, kBands> tightOlderEnergy{};
+    /// Tight: the onsets found ahead of the heard sample.
+    OnsetTracker tracker;
 
 private:
-    // The Tight onset decision of one band (beside the classic one, from the same energy and mean).
-    void TightOnset(int band, float x, float mean, float floor, float now);
+    // Tight's frame: the kinds whose onset the heard sample has reached, each reported once.
+    void RunTight(const engine::AudioSource* source, const std::function<void(TempoType)>& onBeat);
+    // The beat offset in frames of the output.
+    std::int64_t OffsetFrames() const;
     void Report(TempoType kind, const std::function<void(TempoType)>& onBeat) const;
     // Frames from the heard sample to the end of a centred window of `size` samples.
     std::int64_t WindowEnd(std::size_t size) const;
+    // Tight: the read point of the frame before, to know a frame's length.
+    std::int64_t lastRead_ = 0;
+    bool haveLastRead_ = false;
 };

@@ -233,7 +233,7 @@ TEST_F(BeatDetectorFrame, TheWindowIsCentredOnTheHeardSampleAndTheOffsetMovesIt)
     }
 }
 
-// Bursts of a 47 Hz and a 9 kHz tone together, 40 ms each (5 ms rise), at 1.0, 1.1 and 1.4 s:
+// Bursts of a 47 Hz and a 9 kHz tone together, 40 ms each (5 ms rise and fall), at 1.0, 1.1 and 1.4 s:
 // Tight reports each kind whose rule holds once, bass first, holds them through the burst
 // 100 ms later, and reports the same kinds again at 1.4 s, one pass a frame.
 TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsItFor150Ms) {
@@ -241,7 +241,9 @@ TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsItFor150Ms) {
     for (double start : {1.0, 1.1, 1.4})
         for (std::size_t i = static_cast<std::size_t>(start * 48000); i < static_cast<std::size_t>((start + 0.04) * 48000); ++i) {
             const double t = static_cast<double>(i) / 48000.0;
-            clip[i] = Ramp(i - static_cast<std::size_t>(start * 48000), 240) * static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 47.0 * t) +
+            // 5 ms rise and fall: a burst cut off at once would end in a click of its own.
+            const std::size_t from = static_cast<std::size_t>(start * 48000), to = static_cast<std::size_t>((start + 0.04) * 48000);
+            clip[i] = Ramp(i - from, 240) * Ramp(to - i, 240) * static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 47.0 * t) +
                                          0.3 * std::sin(2.0 * std::numbers::pi * 9000.0 * t));
         }
     auto* source = Create("music")->AddComponent<engine::AudioSource>();
@@ -268,4 +270,66 @@ TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsItFor150Ms) {
         for (TempoType kind : at[0]) EXPECT_EQ(std::count(at[0].begin(), at[0].end(), kind), 1);
         EXPECT_EQ(at[0], at[1]);
     }
+}
+
+// Tight finds its onsets in the music ahead, so how often the frames come changes only the frame
+// each is reported in: at 30, 60 and 144 frames a second the same reports of each kind, each
+// within half a frame of the same onset. Hits: 47 Hz bursts (bass) and noise bursts
+// of 1-3 kHz (mid) with 2 ms rises and 20 ms falls, at uneven times.
+TEST_F(BeatDetectorFrame, TightReportsTheSameOnsetsWhateverTheFrameRate) {
+    std::vector<float> clip(48000 * 4, 0.0f);
+    std::uint32_t seed = 1;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    const std::pair<double, bool> hits[] = {{0.5, true}, {0.9, false}, {1.25, true}, {1.6, true}, {2.05, false}, {2.6, true}, {3.1, false}};
+    for (auto [at, bass] : hits) {
+        const auto from = static_cast<std::size_t>(at * 48000);
+        float band = 0.0f, last = 0.0f;
+        for (std::size_t i = 0; i < 48000 / 8; ++i) {
+            const float env = std::min(1.0f, static_cast<float>(i) / 96.0f) * std::exp(-static_cast<float>(i) / 960.0f);
+            // A crude band-pass for the mid hits: the difference of two one-pole low-passes.
+            const float x = noise();
+            band = 0.7f * band + 0.3f * x;
+            const float mid = band - last;
+            last = 0.95f * last + 0.05f * band;
+            clip[from + i] += env * (bass ? 0.8f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 47.0 * i / 48000.0)) : 1.5f * mid);
+        }
+    }
+    std::vector<std::vector<std::pair<double, TempoType>>> runs;
+    for (double rate : {30.0, 60.0, 144.0}) {
+        auto* go = Create("music");
+        auto* source = go->AddComponent<engine::AudioSource>();
+        source->SetClip(std::make_shared<engine::AudioClip>("hits", 1, 48000, clip));
+        source->Play();
+        BeatDetector d;
+        d.Setup(48000.0f, engine::Time::time());
+        d.mode = settings::BeatSync::Tight;
+        auto& reports = runs.emplace_back();
+        for (int frame = 0; frame < static_cast<int>(3.6 * rate); ++frame) {
+            d.RunFrame(source, engine::Time::time(), [&](TempoType k) { reports.emplace_back(source->time(), k); });
+            Step(1, 1.0 / rate);
+        }
+        engine::Destroy(go);
+        Step(1);
+    }
+    ASSERT_EQ(runs.size(), 3u);
+    // Per kind: the same reports, each within half a frame of the same onset at both rates (two
+    // kinds' onsets of one hit may fall on either side of a frame's middle, so their order may
+    // differ between rates).
+    auto of = [](const std::vector<std::pair<double, TempoType>>& run, TempoType kind) {
+        std::vector<double> times;
+        for (auto& [t, k] : run)
+            if (k == kind) times.push_back(t);
+        return times;
+    };
+    EXPECT_EQ(of(runs[0], TempoType::bass).size(), 4u);
+    EXPECT_GE(of(runs[0], TempoType::mid).size(), 3u);
+    for (std::size_t r = 1; r < runs.size(); ++r)
+        for (TempoType kind : {TempoType::bass, TempoType::mid, TempoType::high}) {
+            const std::vector<double> a = of(runs[0], kind), b = of(runs[r], kind);
+            ASSERT_EQ(a.size(), b.size()) << r << " " << TempoName(kind);
+            for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 0.5 / 30.0 + 0.5 / 144.0) << r << " " << i;
+        }
 }

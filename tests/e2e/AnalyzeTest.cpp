@@ -53,6 +53,62 @@ std::vector<double> WriteKickTrack(const std::string& path, double bpm, double s
     return kicks;
 }
 
+// A drum pattern at `bpm`: a kick on every other beat from 0.5 s on, a snare on the beats
+// between, a closed hat half a beat after each; over faint noise. The kick is sharp (2 ms rise)
+// and falls from 150 to 45 Hz; the snare is noise of about 300-4000 Hz with a 190 Hz body; the
+// hat is noise above about 7 kHz.
+struct Pattern {
+    std::vector<double> kicks, snares, hats;
+};
+Pattern WritePattern(const std::string& path, double bpm, bool kicksOnly, double seconds = 30.0) {
+    const std::uint32_t rate = 44100;
+    std::vector<float> out(static_cast<std::size_t>(seconds * rate));
+    std::mt19937 random(static_cast<unsigned>(bpm));
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    for (auto& s : out) s = 0.005f * uniform(random);
+    auto add = [&](double at, double length, auto&& sample) {
+        const auto start = static_cast<std::size_t>(at * rate);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length * rate) && start + i < out.size(); ++i)
+            out[start + i] += static_cast<float>(sample(static_cast<double>(i) / rate));
+    };
+    Pattern p;
+    const double beat = 60.0 / bpm;
+    int n = 0;
+    for (double t = 0.5; t + 0.5 < seconds; t += beat, ++n) {
+        if (kicksOnly || n % 2 == 0) {
+            p.kicks.push_back(t);
+            double phase = 0.0;
+            add(t, 0.3, [&](double u) {
+                phase += 2.0 * M_PI * (45.0 + 105.0 * std::exp(-u / 0.03)) / rate;
+                return 0.8 * std::min({1.0, u / 0.002, (0.3 - u) / 0.03}) * std::exp(-u / 0.18) * std::sin(phase);
+            });
+        } else {
+            p.snares.push_back(t);
+            double low = 0.0, high = 0.0, lastLow = 0.0;
+            const double aLow = std::exp(-2.0 * M_PI * 4000.0 / rate), aHigh = std::exp(-2.0 * M_PI * 300.0 / rate);
+            add(t, 0.2, [&](double u) {
+                low = (1.0 - aLow) * uniform(random) + aLow * low;
+                high = aHigh * (high + low - lastLow);
+                lastLow = low;
+                const double body = 0.5 * std::sin(2.0 * M_PI * 190.0 * u) * std::exp(-u / 0.04);
+                return 0.45 * std::min(1.0, u / 0.001) * std::exp(-u / 0.06) * (2.5 * high + body);
+            });
+        }
+        if (kicksOnly) continue;
+        p.hats.push_back(t + beat / 2.0);
+        double high = 0.0, last = 0.0;
+        const double a = std::exp(-2.0 * M_PI * 7000.0 / rate);
+        add(t + beat / 2.0, 0.08, [&](double u) {
+            const double x = uniform(random);
+            high = a * (high + x - last);
+            last = x;
+            return 0.25 * std::min(1.0, u / 0.0005) * std::exp(-u / 0.03) * high;
+        });
+    }
+    WriteWav(path, out, rate);
+    return p;
+}
+
 std::vector<double> Times(const Output& out, const std::string& type) {
     std::vector<double> times;
     for (auto& line : out.lines)
@@ -74,6 +130,25 @@ std::size_t Matched(std::vector<double> reports, const std::vector<double>& kick
         }
     }
     return matched;
+}
+
+// The F-measure of reports against known onsets, matched one to one within the tolerance.
+double FMeasure(const std::vector<double>& reports, const std::vector<double>& onsets, double tolerance) {
+    if (reports.empty() || onsets.empty()) return 0.0;
+    return 2.0 * static_cast<double>(Matched(reports, onsets, tolerance)) / static_cast<double>(reports.size() + onsets.size());
+}
+
+// Mean time from each onset to the first report within 50 ms of it (seconds); NaN without any.
+double MeanFirstReport(const std::vector<double>& reports, const std::vector<double>& onsets) {
+    double late = 0.0;
+    std::size_t heard = 0;
+    for (double k : onsets) {
+        auto first = std::find_if(reports.begin(), reports.end(), [k](double t) { return t >= k - 0.05; });
+        if (first == reports.end() || *first > k + 0.05) continue;
+        late += *first - k;
+        ++heard;
+    }
+    return heard ? late / static_cast<double>(heard) : NAN;
 }
 }  // namespace
 
@@ -166,16 +241,7 @@ TEST(AnalyzeE2E, KicksAreReportedWhenTheyAreHeardAndTightReportsEachOnce) {
             Output out = Analyze(dir / "kicks.wav", std::string("--beats ") + mode);
             ASSERT_EQ(out.status, 0) << out.text;
             const std::vector<double> bass = Times(out, "bass");
-            double late = 0.0;
-            std::size_t heard = 0;
-            for (double k : kicks) {
-                auto first = std::find_if(bass.begin(), bass.end(), [k](double t) { return t >= k - 0.05; });
-                if (first == bass.end() || *first > k + 0.05) continue;
-                late += *first - k;
-                ++heard;
-            }
-            ASSERT_GT(heard, 0u) << mode << " " << bpm;
-            EXPECT_LE(std::abs(late / static_cast<double>(heard)), 0.015) << mode << " " << bpm;
+            EXPECT_LE(std::abs(MeanFirstReport(bass, kicks)), 0.015) << mode << " " << bpm;
             if (std::string(mode) == "tight") {
                 EXPECT_GE(Matched(bass, kicks, 0.05) * 10, kicks.size() * 9) << bpm << "\n" << out.text;
                 EXPECT_LE(static_cast<double>(bass.size()), 1.1 * static_cast<double>(kicks.size())) << bpm;
@@ -199,4 +265,25 @@ TEST(AnalyzeE2E, TheBeatOffsetMovesTheBeatsAndTheHeardTimesStayOnTheKicks) {
     }
     for (const char* bad : {"--beats loose", "--offset 160", "--offset -151", "--offset ten", "--tempo 3"})
         EXPECT_EQ(RunKestrune(std::string("analyze ") + bad + " '" + (dir / "kicks.wav") + "'"), 2) << bad;
+}
+
+// Tight finds onsets in the music ahead of the heard sample and reports each when it is heard:
+// sharp kicks alone, and in a kick, snare and hat pattern the kicks as bass (once each) and the
+// snares as mid, not the kicks' clicks or the hats' edges.
+TEST(AnalyzeE2E, TightReportsSharpKicksAsBassAndSnaresAsMidWhenTheyAreHeard) {
+    TempDir dir;
+    for (double bpm : {90.0, 120.0, 174.0})
+        for (bool kicksOnly : {true, false}) {
+            const Pattern p = WritePattern(dir / "drums.wav", bpm, kicksOnly);
+            Output out = Analyze(dir / "drums.wav", "--beats tight");
+            ASSERT_EQ(out.status, 0) << out.text;
+            const std::vector<double> bass = Times(out, "bass"), mid = Times(out, "mid");
+            const std::string what = std::to_string(bpm) + (kicksOnly ? " kicks" : " pattern");
+            EXPECT_GE(FMeasure(bass, p.kicks, 0.05), 0.9) << what << "\n" << out.text;
+            EXPECT_LE(static_cast<double>(bass.size()), 1.1 * static_cast<double>(p.kicks.size())) << what;
+            EXPECT_LE(std::abs(MeanFirstReport(bass, p.kicks)), 0.015) << what;
+            if (!kicksOnly) {
+                EXPECT_GE(FMeasure(mid, p.snares, 0.05), 0.7) << what << "\n" << out.text;
+            }
+        }
 }

@@ -215,6 +215,10 @@ void AudioSource::CopyWindow(float* out, std::size_t n, int channel, std::int64_
     }
 }
 
+std::int64_t AudioSource::heardFrame() const {
+    return static_cast<std::int64_t>(written_) - static_cast<std::int64_t>(AudioMixer::Get().latencyFrames());
+}
+
 void AudioSource::GetOutputData(std::span<float> out, int channel) const {
     GetOutputDataAt(out, channel, 0);
 }

@@ -71,6 +71,10 @@ public:
     /// As GetSpectrumData, for the 2 × out.size() samples that end `endShift` frames after the
     /// sample heard now.
     void GetSpectrumDataAt(std::span<float> out, int channel, std::int64_t endShift) const;
+    /// The index of the sample heard now among all the frames this source has sent out (less
+    /// the device latency; negative until that many have been mixed). Reads at endShift e cover
+    /// the frames up to heardFrame() + e.
+    std::int64_t heardFrame() const;
 
     /// Mixes `frames` output frames at `rate` into `out` (stereo, interleaved, added, times
     /// busGain) and into the history (without busGain, so reads do not depend on the player's
