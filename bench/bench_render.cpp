@@ -31,6 +31,9 @@ sdl::SdlPlatform* Window(std::string& error) {
         config.window.height = 720;
         config.window.vsync = false;
         config.pace = false;
+        // KESTRUNE_GL=es measures the OpenGL ES profile.
+        const char* gl = std::getenv("KESTRUNE_GL");
+        config.window.profile = sdl::ParseGlProfile(gl ? gl : "core").value_or(sdl::GlProfile::Core);
         return sdl::SdlPlatform::Create(config, failure);
     }();
     error = failure;

@@ -6,6 +6,8 @@
 # and of game over are found first in a headless run of the same seed.
 #   bash tools/screenshot_screens.sh [SHAPE...]      (after scripts/build.sh; default: 540x960
 #                                                      1280x720 1920x1080)
+# GL=es takes them on the window's OpenGL ES profile (default: GL=core); KEEP_SHOTS=DIR keeps
+# the single pictures in DIR/SHAPE/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SHAPES=("$@")
@@ -34,7 +36,7 @@ shot() {  # shape, frame, file, arguments...
   local shape=$1 frame=$2 file=$3
   shift 3
   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 2600x2600x24" env LIBGL_ALWAYS_SOFTWARE=1 \
-    "$BIN" --frame-clock --window "$shape" --frames "$((frame + 1))" --screenshot "f$frame:$file" "$@" \
+    "$BIN" --gl "${GL:-core}" --frame-clock --window "$shape" --frames "$((frame + 1))" --screenshot "f$frame:$file" "$@" \
     >"$WORK/log.txt" 2>&1 || { cat "$WORK/log.txt"; exit 1; }
   [ -f "$file" ] || { cat "$WORK/log.txt"; exit 1; }
 }

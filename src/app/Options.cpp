@@ -86,6 +86,7 @@ std::string Usage() {
            "                      as they can be, sound mixed offline (reproducible windowed runs)\n"
            "  --window WxH        window size (default: portrait, 85% of the display height); with\n"
            "                      --headless, the size of the screen laid out (default 540x960)\n"
+           "  --gl core|es        the window's OpenGL: 3.3 core (the default) or ES 3.0\n"
            "  --spectrum          show the music's live spectrum as a row of bars in the run\n"
            "  --version           print the name and version (with the git describe of a checkout build)\n"
            "  --help              show this text\n";
@@ -159,6 +160,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                  return true;
              }},
             {"--window", [&](const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
+            {"--gl", [&](const std::string& v) {
+                 o.gl = v;
+                 return v == "core" || v == "es";
+             }},
             {"--seed", [&](const std::string& v) {
                  std::uint32_t s = 0;
                  if (!ParseNumber(v, s)) return false;

@@ -46,6 +46,9 @@ struct Options {
     /// Window size in screen points (0 × 0: the portrait default).
     int windowWidth = 0;
     int windowHeight = 0;
+    /// The OpenGL context a window asks for: "core" (OpenGL 3.3 core, the default) or "es"
+    /// (OpenGL ES 3.0).
+    std::string gl = "core";
     /// Show the live spectrum of the music in the run (a debug view).
     bool spectrum = false;
     /// The file of `kestrune analyze FILE`; empty for a run.

@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
         sdl::SdlPlatform::Config config;
         config.window.width = opt.windowWidth;
         config.window.height = opt.windowHeight;
+        config.window.profile = sdl::ParseGlProfile(opt.gl).value_or(sdl::GlProfile::Core);
         config.fixedClock = opt.frameClock;
         if (opt.frameClock) config.window.vsync = false;
         std::string error;

@@ -39,3 +39,18 @@ TEST(WindowOptionsTest, MalformedValuesAreRefused) {
     const std::vector<std::string> sizes = {"", "1280", "1280x", "x720", "0x720", "1280x-1", "99999x10", "12.5x10"};
     for (const auto& v : sizes) EXPECT_FALSE(ParseOptions({"--window", v}).ok()) << v;
 }
+
+TEST(WindowOptionsTest, TheWindowsOpenGlIsCoreUnlessEsIsAskedFor) {
+    EXPECT_EQ(ParseOptions({}).options.gl, "core");
+    for (const std::string profile : {"core", "es"}) {
+        auto r = ParseOptions({"--gl", profile, "--window", "360x640"});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.options.gl, profile);
+    }
+    for (const std::string bad : {"", "ES", "gles", "core3", "3.3"}) {
+        auto r = ParseOptions({"--gl", bad});
+        EXPECT_FALSE(r.ok()) << bad;
+        EXPECT_NE(r.error.find("--gl"), std::string::npos) << r.error;
+    }
+    EXPECT_FALSE(ParseOptions({"--gl"}).ok());
+}

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "Windowed.h"
 
 int RunKestrune(const std::string& args) {
     const char* bin = std::getenv("KESTRUNE_BIN");
@@ -97,10 +98,14 @@ void AddKicks(std::vector<float>& samples, std::uint32_t rate, const std::vector
 void RunTestInsideXvfb(const std::string& test, const char* insideVariable, const std::string& screen, int firstDisplay) {
     ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
         << "xvfb-run is missing: install the packages of scripts/setup.sh to run the visual tests";
+    // The run inside opens its windows on the profile under test (SdlWindow refuses a context
+    // of the other kind).
+    const engine::sdl::GlProfile profile = GlUnderTest();
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     int display = firstDisplay + static_cast<int>(getpid() % 400);
     std::string command = "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + screen +
-                          "' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 " + std::string(insideVariable) +
+                          "' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 KESTRUNE_GL=" +
+                          engine::sdl::GlProfileName(profile) + " " + std::string(insideVariable) +
                           "=1 '" + self + "' --gtest_filter=" + test + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

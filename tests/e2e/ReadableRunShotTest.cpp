@@ -82,11 +82,7 @@ TEST_F(ReadableRunShot, FullComboInSlowMotionKeepsTheBallApartFromThePoints) {
     // The darkest colour the scheme can draw, stored as the last one reached.
     PlayerPrefsX::SetColor(ColorManager::LAST_COLOR_USED, Utils::ToColor(TUNNELColor(0.6667f, 0.4f, 0.45f, 1.0f)));
     std::string error;
-    sdl::SdlPlatform::Config config;
-    config.window.width = 540;
-    config.window.height = 960;
-    config.window.vsync = false;
-    config.pace = false;
+    const sdl::SdlPlatform::Config config = UnpacedWindow(540, 960);
     platform = sdl::SdlPlatform::Create(config, error);
     ASSERT_NE(platform, nullptr) << error;
     Utils::SetSeed(3);

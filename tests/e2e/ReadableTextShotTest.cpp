@@ -56,11 +56,7 @@ protected:
 
     void Open(const std::string& screenshot) {
         std::string error;
-        sdl::SdlPlatform::Config config;
-        config.window.width = kWidth;
-        config.window.height = kHeight;
-        config.window.vsync = false;
-        config.pace = false;
+        const sdl::SdlPlatform::Config config = UnpacedWindow(kWidth, kHeight);
         platform = sdl::SdlPlatform::Create(config, error);
         ASSERT_NE(platform, nullptr) << error;
         platform->AddScreenshot(0.0, screenshot);

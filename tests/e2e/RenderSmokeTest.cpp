@@ -116,8 +116,8 @@ TEST(RenderSmokeE2E, ScreenshotProblemsAreReportedAndTheRunGoesOn) {
 
 TEST(RenderSmokeE2E, WithoutADisplayTheWindowedRunSaysHowToProceed) {
     TempDir dir;
-    Outcome run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Binary() + " --frames 3 --data-dir " +
-                        (dir / "d"));
+    Outcome run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Binary() + " --gl " +
+                        engine::sdl::GlProfileName(GlUnderTest()) + " --frames 3 --data-dir " + (dir / "d"));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("no display available: run with --headless, or start it on a desktop/X server"),
               std::string::npos)
@@ -127,8 +127,9 @@ TEST(RenderSmokeE2E, WithoutADisplayTheWindowedRunSaysHowToProceed) {
 TEST(RenderSmokeE2E, HeadlessRunsNeverOpenTheDisplay) {
     TempDir dir;
     // Forcing the X11 driver with no X server makes any attempt to open video fail the run.
-    Outcome run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary() +
-                        " --headless --frames 5 --screenshot 0:" + (dir / "x.png") + " --data-dir " + (dir / "d"));
+    Outcome run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary() + " --gl " +
+                        engine::sdl::GlProfileName(GlUnderTest()) + " --headless --frames 5 --screenshot 0:" +
+                        (dir / "x.png") + " --data-dir " + (dir / "d"));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("--screenshot needs a window"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));

@@ -11,6 +11,7 @@
 #include "E2E.h"
 #include "TempDir.h"
 #include "TestWorld.h"
+#include "Windowed.h"
 #include "engine/GameObject.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
@@ -33,7 +34,7 @@ using namespace engine;
 namespace {
 constexpr const char* kInsideVariable = "KESTRUNE_UI_SHOT_INSIDE";
 
-struct Shot {
+struct UiShot {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -75,29 +76,25 @@ void RunInsideXvfb(const std::string& test) {
 // A window of 320 × 480 without vsync or pacing, taking one screenshot at the first frame.
 std::unique_ptr<sdl::SdlPlatform> SmallWindow(const std::string& screenshot) {
     std::string error;
-    sdl::SdlPlatform::Config config;
-    config.window.width = 320;
-    config.window.height = 480;
-    config.window.vsync = false;
-    config.pace = false;
+    const sdl::SdlPlatform::Config config = UnpacedWindow(320, 480);
     auto platform = sdl::SdlPlatform::Create(config, error);
     EXPECT_NE(platform, nullptr) << error;
     if (platform) platform->AddScreenshot(0.0, screenshot);
     return platform;
 }
 
-Shot Read(const std::string& path) {
+UiShot Read(const std::string& path) {
     std::string why;
     auto image = DecodeImage(ReadText(path), why);
     EXPECT_TRUE(image) << why;
     if (!image) return {};
-    return Shot{image->width, image->height, std::move(image->rgba)};
+    return UiShot{image->width, image->height, std::move(image->rgba)};
 }
 
 class UiScreenshot : public TestWorld {
 protected:
     // Runs a frame, shows it, and reads back the screenshot it took.
-    Shot DrawFrame(sdl::SdlPlatform& platform, const std::string& path) {
+    UiShot DrawFrame(sdl::SdlPlatform& platform, const std::string& path) {
         Step();
         platform.Present();
         return Read(path);
@@ -134,7 +131,7 @@ TEST_F(UiScreenshot, CanvasImagesFillsGroupsAndTextAppear) {
     text->fontSize = 120;
     text->alignment = TextAnchor::MiddleCenter;
 
-    Shot shot = DrawFrame(*platform, path);
+    UiShot shot = DrawFrame(*platform, path);
     ASSERT_GT(shot.width, 0);
     ExpectNear(shot.At(0.25f, 0.25f), {0, 255, 0}, "green image");
     ExpectNear(shot.At(0.75f, 0.25f), {128, 128, 128}, "white at half alpha");
@@ -186,7 +183,7 @@ TEST_F(UiScreenshot, CameraCanvasLiesBehindNearerObjectsAndOverFartherOnes) {
     overObject->AddComponent<Canvas>()->referenceResolution = {320.0f, 480.0f};
     Fill(Box(overObject->transform(), {0.0f, 0.0f}, {0.2f, 0.1f}), {1.0f, 1.0f, 1.0f, 1.0f});
 
-    Shot shot = DrawFrame(*platform, path);
+    UiShot shot = DrawFrame(*platform, path);
     ASSERT_GT(shot.width, 0);
     ExpectNear(shot.At(0.15f, 0.5f), {255, 0, 0}, "the near box in front of the plane");
     ExpectNear(shot.At(0.8f, 0.5f), {0, 255, 0}, "the plane in front of the far wall");

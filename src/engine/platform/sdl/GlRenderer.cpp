@@ -62,23 +62,24 @@ GlRenderer::~GlRenderer() {
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
 
-bool GlRenderer::Init(std::string& error) {
+bool GlRenderer::Init(GlProfile profile, std::string& error) {
+    profile_ = profile;
     for (bool lit : {false, true}) {
         for (bool curved : {false, true}) {
             for (bool textured : {false, true}) {
-                GlMeshProgram p = BuildMeshProgram(lit, curved, textured, error);
+                GlMeshProgram p = BuildMeshProgram(profile, lit, curved, textured, error);
                 if (!p.id) return false;
                 programs_[VariantIndex(lit, curved, textured)] = p;
             }
         }
     }
-    particleProgram_ = BuildParticleProgram(error);
+    particleProgram_ = BuildParticleProgram(profile, error);
     if (!particleProgram_.id) return false;
 
     glGenBuffers(1, &instanceBuffer_);
     resources_ = std::make_unique<GlResources>(instanceBuffer_);
     ui_ = std::make_unique<GlUi>();
-    if (!ui_->Init(error)) return false;
+    if (!ui_->Init(profile, error)) return false;
 
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     glGenVertexArrays(1, &particleVao_);
@@ -136,7 +137,9 @@ void GlRenderer::Draw(const RenderQueue& queue, int width, int height, const std
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glClearColor(queue.background.r, queue.background.g, queue.background.b, queue.background.a);
-    glClearDepth(1.0);
+    // The one clear call whose name differs: ES has only the float form, 3.3 core only the double.
+    if (profile_ == GlProfile::Es) glClearDepthf(1.0f);
+    else glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (queue.hasCamera) {
         glEnable(GL_DEPTH_TEST);

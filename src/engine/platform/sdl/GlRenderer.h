@@ -28,7 +28,7 @@ struct FrameStats {
     std::size_t particles = 0;
 };
 
-/// Draws a render queue with OpenGL 3.3 core: opaque batches, then blended ones, then particles,
+/// Draws a render queue with OpenGL 3.3 core or OpenGL ES 3.0: opaque batches, then blended ones, then particles,
 /// each batch as one instanced draw. Needs a current context for its whole life.
 class GlRenderer {
 public:
@@ -37,8 +37,9 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Builds the programs and buffers; false with a reason when the context cannot run them.
-    bool Init(std::string& error);
+    /// Builds the programs and buffers for the current context, of the given profile; false with
+    /// a reason when the context cannot run them.
+    bool Init(GlProfile profile, std::string& error);
     /// Clears to the queue's background and draws it into a viewport of the given pixel size;
     /// `sceneUi` (camera-canvas draws) goes in after the opaque batches, before the blended ones.
     void Draw(const RenderQueue& queue, int width, int height, const std::vector<UiDraw>& sceneUi = {});
@@ -54,6 +55,7 @@ private:
     void DrawParticles(const RenderQueue& queue);
     void UseProgram(unsigned id);
 
+    GlProfile profile_ = GlProfile::Core;
     std::unique_ptr<GlResources> resources_;
     std::unique_ptr<GlUi> ui_;
     GlMeshProgram programs_[8];

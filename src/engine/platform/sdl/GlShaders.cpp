@@ -6,9 +6,15 @@
 
 namespace engine::sdl {
 namespace {
-// Desktop GLSL 3.30 restricted to what GLSL ES 3.00 also accepts: swapping this first line for
-// "#version 300 es" is all a GLES 3 build needs.
-constexpr const char* kPrelude = "#version 330 core\nprecision highp float;\n";
+// The shaders are written in the part of desktop GLSL 3.30 that GLSL ES 3.00 shares, so only
+// their first lines differ. ES has no default float precision in fragment shaders and low
+// precision for samplers: high precision for all keeps the maths, and the pictures, the same as
+// on the desktop (every ES 3.0 device has it).
+const char* Prelude(GlProfile profile) {
+    return profile == GlProfile::Es
+               ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+               : "#version 330 core\nprecision highp float;\n";
+}
 
 // The bend: view-space x and y move by the offset times the squared ratio of the distance along
 // the view direction to "_Dist" (uInvDist = 1 / _Dist, zero when the material has no bend).
@@ -163,17 +169,19 @@ GLuint Link(const std::string& vertex, const std::string& fragment, std::string&
 }
 }  // namespace
 
-unsigned BuildProgram(const std::string& vertexBody, const std::string& fragmentBody, std::string& error) {
-    return Link(kPrelude + vertexBody, kPrelude + fragmentBody, error);
+unsigned BuildProgram(GlProfile profile, const std::string& vertexBody, const std::string& fragmentBody,
+                      std::string& error) {
+    const std::string prelude = Prelude(profile);
+    return Link(prelude + vertexBody, prelude + fragmentBody, error);
 }
 
-GlMeshProgram BuildMeshProgram(bool lit, bool curved, bool textured, std::string& error) {
-    std::string defines;
+GlMeshProgram BuildMeshProgram(GlProfile profile, bool lit, bool curved, bool textured, std::string& error) {
+    std::string defines = Prelude(profile);
     if (lit) defines += "#define LIT\n";
     if (curved) defines += "#define CURVED\n";
     if (textured) defines += "#define TEXTURED\n";
     GlMeshProgram p;
-    p.id = Link(kPrelude + defines + kBend + kMeshVertex, kPrelude + defines + kMeshFragment, error);
+    p.id = Link(defines + kBend + kMeshVertex, defines + kMeshFragment, error);
     if (!p.id) return p;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.view = at("uView");
@@ -192,9 +200,10 @@ GlMeshProgram BuildMeshProgram(bool lit, bool curved, bool textured, std::string
     return p;
 }
 
-GlParticleProgram BuildParticleProgram(std::string& error) {
+GlParticleProgram BuildParticleProgram(GlProfile profile, std::string& error) {
     GlParticleProgram p;
-    p.id = Link(std::string(kPrelude) + kBend + kParticleVertex, std::string(kPrelude) + kParticleFragment, error);
+    const std::string prelude = Prelude(profile);
+    p.id = Link(prelude + kBend + kParticleVertex, prelude + kParticleFragment, error);
     if (!p.id) return p;
     p.view = glGetUniformLocation(p.id, "uView");
     p.projection = glGetUniformLocation(p.id, "uProjection");

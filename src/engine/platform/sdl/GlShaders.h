@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/platform/sdl/GlProfile.h"
+
 namespace engine::sdl {
 
 /// Attribute slots shared by the shaders and the vertex layouts.
@@ -46,13 +48,15 @@ struct GlParticleProgram {
     int invDist = -1;
 };
 
-/// Compiles and links a program from shader bodies; the shared version line goes in front.
-unsigned BuildProgram(const std::string& vertexBody, const std::string& fragmentBody, std::string& error);
+/// Compiles and links a program from shader bodies; the profile's version and precision lines
+/// go in front.
+unsigned BuildProgram(GlProfile profile, const std::string& vertexBody, const std::string& fragmentBody,
+                      std::string& error);
 /// Compiles and links the mesh program: lit (directional + ambient light, fog) or unlit, with or
 /// without the tube's bend, sampling "_MainTex" or not (a software rasteriser pays for every
 /// texture read). Zero id with the compiler's message on failure.
-GlMeshProgram BuildMeshProgram(bool lit, bool curved, bool textured, std::string& error);
+GlMeshProgram BuildMeshProgram(GlProfile profile, bool lit, bool curved, bool textured, std::string& error);
 /// Compiles and links the program of camera-facing particle quads.
-GlParticleProgram BuildParticleProgram(std::string& error);
+GlParticleProgram BuildParticleProgram(GlProfile profile, std::string& error);
 
 }  // namespace engine::sdl

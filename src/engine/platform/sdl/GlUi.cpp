@@ -101,8 +101,8 @@ GlUi::~GlUi() {
     if (font_) Fonts::SetMetrics(nullptr);
 }
 
-bool GlUi::Init(std::string& error) {
-    program_ = BuildProgram(kUiVertex, kUiFragment, error);
+bool GlUi::Init(GlProfile profile, std::string& error) {
+    program_ = BuildProgram(profile, kUiVertex, kUiFragment, error);
     if (!program_) return false;
     screenSize_ = glGetUniformLocation(program_, "uScreenSize");
     mainTex_ = glGetUniformLocation(program_, "uMainTex");

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/sdl/GlProfile.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine::sdl {
@@ -24,7 +25,7 @@ public:
 
     /// Builds the program and buffers and opens the font (its measures then serve UI layout);
     /// false with a reason when the program cannot be built. Without a font texts are skipped.
-    bool Init(std::string& error);
+    bool Init(GlProfile profile, std::string& error);
     /// Once per frame, before any Draw: ages the text textures and drops those unused a while.
     void BeginFrame();
     /// Draws the list into a viewport of the given pixel size; returns the draw calls made.

@@ -27,9 +27,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Config& config, std::stri
     p->window_ = SdlWindow::Open(config.window, error);
     if (!p->window_) return nullptr;
     p->renderer_ = std::make_unique<GlRenderer>();
-    if (!p->renderer_->Init(error)) {
-        error = "the OpenGL renderer cannot start (" + error +
-                "): run with --headless, or start it on a desktop/X server with OpenGL 3.3";
+    if (!p->renderer_->Init(config.window.profile, error)) {
+        error = "the OpenGL renderer cannot start (" + error + "): " + GlProfileFix(config.window.profile);
         return nullptr;
     }
     // Game pads are optional: without the subsystem the game plays with keys, mouse and touch.

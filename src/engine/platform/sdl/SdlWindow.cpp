@@ -45,9 +45,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
         error = std::string(kNoDisplay) + " (only SDL's '" + SDL_GetCurrentVideoDriver() + "' video driver answered)";
         return nullptr;
     }
+    const bool es = config.profile == GlProfile::Es;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -62,22 +63,30 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("cannot create an OpenGL 3.3 context (") + SDL_GetError() +
-                "): run with --headless, or start it on a desktop/X server with OpenGL 3.3";
+        error = std::string("cannot create an ") + GlProfileTitle(config.profile) + " context (" + SDL_GetError() +
+                "): " + GlProfileFix(config.profile);
         return nullptr;
     }
-    if (epoxy_gl_version() < 33) {
-        error = "the display offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10) +
-                ", 3.3 is needed: run with --headless, or start it on a desktop/X server with OpenGL 3.3";
+    const int version = epoxy_gl_version();
+    if (epoxy_is_desktop_gl() == es) {
+        error = std::string("the display gave ") + (es ? "desktop OpenGL" : "OpenGL ES") + " when " +
+                GlProfileTitle(config.profile) + " was asked for: " + GlProfileFix(config.profile);
         return nullptr;
     }
+    if (version < (es ? 30 : 33)) {
+        error = std::string("the display offers ") + (es ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) +
+                "." + std::to_string(version % 10) + ", " + (es ? "3.0" : "3.3") +
+                " is needed: " + GlProfileFix(config.profile);
+        return nullptr;
+    }
+    w->profile_ = config.profile;
     // Adaptive sync first (late frames tear instead of waiting a whole refresh), then plain sync.
     w->vsync_ = config.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
     Log::Info(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) + " on '" +
-              SDL_GetCurrentVideoDriver() + "', OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
-              ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (w->vsync_ ? ", vsync" : ", no vsync"));
+              SDL_GetCurrentVideoDriver() + "', " + (es ? "" : "OpenGL ") +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (w->vsync_ ? ", vsync" : ", no vsync"));
     return w;
 }
 

@@ -2,11 +2,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/sdl/GlProfile.h"
+
 struct SDL_Window;
 
 namespace engine::sdl {
 
-/// The game's window with its OpenGL 3.3 core context.
+/// The game's window with its OpenGL 3.3 core or OpenGL ES 3.0 context.
 class SdlWindow {
 public:
     struct Config {
@@ -15,6 +17,8 @@ public:
         int height = 0;
         /// Wait for the display's refresh when showing a frame.
         bool vsync = true;
+        /// The kind of context asked for.
+        GlProfile profile = GlProfile::Core;
         std::string title = "Kestrune";
     };
 
@@ -23,7 +27,7 @@ public:
         "no display available: run with --headless, or start it on a desktop/X server";
 
     /// Opens the window and makes its context current; nullptr with a message naming the fix
-    /// when there is no display or no OpenGL 3.3 context.
+    /// when there is no display or no context of the profile asked for.
     static std::unique_ptr<SdlWindow> Open(const Config& config, std::string& error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -44,6 +48,8 @@ public:
     bool vsync() const { return vsync_; }
     /// The display's refresh rate in Hz (60 when unknown).
     int refreshRate() const;
+    /// The kind of context the window has.
+    GlProfile profile() const { return profile_; }
 
 private:
     SdlWindow() = default;
@@ -51,6 +57,7 @@ private:
     void* context_ = nullptr;
     bool fullscreen_ = false;
     bool vsync_ = false;
+    GlProfile profile_ = GlProfile::Core;
 };
 
 }  // namespace engine::sdl
