@@ -7,8 +7,8 @@
 
 #include "app/TunnelMenus.h"
 #include "audio/ComboMeterBuilder.h"
-#include "core/EventManager.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
 #include "core/PointTrigger.h"
-#include "core/Utils.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"

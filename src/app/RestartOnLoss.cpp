@@ -1,6 +1,6 @@
 #include "app/RestartOnLoss.h"
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Log.h"
 
 void RestartOnLoss::OnEnable() { EventManager::OnAnimFailEvent.Subscribe(this, &RestartOnLoss::OnAnimFailEvent); }

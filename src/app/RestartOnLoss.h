@@ -1,5 +1,5 @@
 #pragma once
-#include "core/EventPayloads.h"
+#include "base/EventPayloads.h"
 #include "engine/Component.h"
 
 /// With --restart-on-loss: once a lost run's fall has ended, restarts the run the way the

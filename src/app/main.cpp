@@ -20,7 +20,7 @@
 #include "app/SettingsPreviewScene.h"
 #include "app/TunnelScene.h"
 #include "app/Version.h"
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialTweens.h"
 #include "engine/tween/Ease.h"

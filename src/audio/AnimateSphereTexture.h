@@ -1,5 +1,5 @@
 #pragma once
-#include "core/MonoBehaviorHelper.h"
+#include "base/MonoBehaviorHelper.h"
 
 namespace engine {
 class Material;

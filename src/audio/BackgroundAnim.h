@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "audio/BeatDetector.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/Trace.h"
 #include "engine/audio/AudioSource.h"
 

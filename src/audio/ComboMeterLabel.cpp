@@ -1,6 +1,6 @@
 #include "audio/ComboMeterLabel.h"
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/ui/Text.h"
 
 void ComboMeterLabel::OnEnable() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/MonoBehaviorHelper.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 
 namespace engine {

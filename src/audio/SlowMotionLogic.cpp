@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"

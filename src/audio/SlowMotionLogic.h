@@ -3,7 +3,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "core/MonoBehaviorHelper.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/tween/Tween.h"

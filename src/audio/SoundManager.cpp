@@ -1,7 +1,7 @@
 #include "audio/SoundManager.h"
 
 #include "audio/SelectedSong.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioLoader.h"

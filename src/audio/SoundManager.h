@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-#include "core/EventPayloads.h"
-#include "core/InputTouch.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/EventPayloads.h"
+#include "base/InputTouch.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/audio/AudioClip.h"
 
 namespace engine {

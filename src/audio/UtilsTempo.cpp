@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/Utils.h"
+#include "base/Utils.h"
 
 int Utils::Gre(float tauxDEchantillonnage, int dza, float e) {
     const float r = tauxDEchantillonnage;

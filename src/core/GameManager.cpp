@@ -4,9 +4,9 @@
 #include <string>
 
 #include "audio/SlowMotionLogic.h"
-#include "core/EventManager.h"
-#include "core/ObjectPooling.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/ObjectPooling.h"
+#include "base/Utils.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/EventPayloads.h"
-#include "core/InputTouch.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/EventPayloads.h"
+#include "base/InputTouch.h"
+#include "base/MonoBehaviorHelper.h"
+#include "base/RunState.h"
 #include "engine/Routine.h"
 #include "world/Obstacle.h"
 
@@ -14,7 +15,7 @@ class GameObject;
 
 /// The run's game session: the point count and the speed value, the rings of the tube laid end
 /// to end and replaced as they fall behind, and the stored scores and lost-run counters.
-class GameManager : public MonoBehaviorHelper {
+class GameManager : public RunSession {
 public:
     /// Preferences key of the lost runs since the counter last went back to 0.
     static constexpr const char* GAMEOVER_COUNT = "GAMEOVER_COUNT";
@@ -53,7 +54,9 @@ public:
     /// Sets the point count and raises OnSetPoint with it.
     void SetPoint(std::int32_t value);
     /// The speed value of the run, never below 0.
-    float pointSpeed() const { return _pointSpeed; }
+    float pointSpeed() const override { return _pointSpeed; }
+    /// Rings spawned since the scene was loaded (spawnCount).
+    std::int32_t ringsSpawned() const override { return spawnCount; }
     /// Sets the speed value (clamped at 0), stores a beaten best score, raises OnSetSpeed.
     void SetPointSpeed(float value);
 

@@ -1,7 +1,7 @@
 #include "core/MoveForward.h"
 
-#include "core/EventManager.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/EventPayloads.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/EventPayloads.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Routine.h"
 
 /// Carries the player's rig forward along its own +z axis once the run has started, at the

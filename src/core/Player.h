@@ -3,9 +3,10 @@
 
 #include <glm/glm.hpp>
 
-#include "core/EventPayloads.h"
-#include "core/InputTouch.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/EventPayloads.h"
+#include "base/InputTouch.h"
+#include "base/MonoBehaviorHelper.h"
+#include "base/RunState.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -17,7 +18,7 @@ class Transform;
 /// The rider on the tube's inner wall: hops one sector (45°) around the tube's axis per step
 /// while a finger is held, finds the floor with a short ray and plays the failure sequence when
 /// it is gone. Its parent is the pivot on the tube's axis that turns it round.
-class Player : public MonoBehaviorHelper {
+class Player : public RunRider {
 public:
     /// Origin of the ground ray, near the player's underside.
     engine::Handle<engine::Transform> groundCheck;
@@ -52,7 +53,7 @@ public:
     /// Called by a point on contact.
     void DoExplosionParticle();
     /// The sector 0..7 the pivot's roll angle points the player at.
-    std::int32_t GetPlayerPosition() const;
+    std::int32_t GetPlayerPosition() const override;
     /// The sector of a roll angle in degrees; angles outside -22.5..382.5 give a warning and 0.
     static std::int32_t SectorOfAngle(float z);
     bool isGrounded() const;

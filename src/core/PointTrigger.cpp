@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "audio/BackgroundAnim.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "core/Player.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"

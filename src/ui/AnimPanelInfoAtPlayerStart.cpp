@@ -1,6 +1,6 @@
 #include "ui/AnimPanelInfoAtPlayerStart.h"
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tweens.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/EventPayloads.h"
+#include "base/EventPayloads.h"
 #include "engine/Component.h"
 
 /// An information panel that swings into view about the vertical axis when the run starts and

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/EventManager.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 
 void BestScoreText::Init() {
     ActivateText(true);

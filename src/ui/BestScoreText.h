@@ -1,5 +1,5 @@
 #pragma once
-#include "core/EventPayloads.h"
+#include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
 /// "Best: N" with the stored best score; refreshed whenever it is shown and at the end of the

@@ -1,6 +1,6 @@
 #include "ui/CameraLogic.h"
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"

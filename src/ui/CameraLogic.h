@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "core/InputTouch.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/InputTouch.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Routine.h"
 
 /// The intro flight of the run's camera: out to a distant point, on to a second one and back,

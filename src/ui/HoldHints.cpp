@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "core/InputTouch.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/InputTouch.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 
 namespace engine {

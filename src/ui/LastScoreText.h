@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/EventPayloads.h"
+#include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
 /// "Last: N": the previous run's score until the run in progress is lost, then that run's.

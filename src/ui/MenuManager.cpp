@@ -1,7 +1,7 @@
 #include "ui/MenuManager.h"
 
-#include "core/EventManager.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "engine/ui/CanvasGroup.h"
 
 void MenuManager::Awake() {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "core/EventPayloads.h"
-#include "core/MonoBehaviorHelper.h"
+#include "base/EventPayloads.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "ui/PauseMenu.h"
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"

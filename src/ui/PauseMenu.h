@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "core/EventPayloads.h"
+#include "base/EventPayloads.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 

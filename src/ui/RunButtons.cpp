@@ -1,6 +1,6 @@
 #include "ui/RunButtons.h"
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Application.h"
 #include "engine/Settings.h"
 

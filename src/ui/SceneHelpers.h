@@ -1,5 +1,5 @@
 #pragma once
-#include "core/MonoBehaviorHelper.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Component.h"
 
 /// Hides its object on its first frame when `activate` is set, and keeps it hidden.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"

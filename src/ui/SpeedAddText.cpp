@@ -1,6 +1,6 @@
 #include "ui/SpeedAddText.h"
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/EventPayloads.h"
+#include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
 /// A pop-up that flashes each point-induced speed change ("-2.6"): fades in, swells and comes

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/tween/Tweens.h"
 
 namespace {

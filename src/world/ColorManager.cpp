@@ -1,7 +1,7 @@
 #include "world/ColorManager.h"
 
-#include "core/EventManager.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "world/PlayerPrefsX.h"

@@ -2,7 +2,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "core/MonoBehaviorHelper.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 #include "engine/render/Material.h"
 

@@ -1,6 +1,6 @@
 #include "world/CubePlatform.h"
 
-#include "core/ObjectPooling.h"
+#include "base/ObjectPooling.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"

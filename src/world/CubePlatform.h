@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "core/MonoBehaviorHelper.h"
+#include "base/MonoBehaviorHelper.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/tween/Tween.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/EventManager.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "engine/tween/Tweens.h"
 
 void CurvedManager::SetX(float value) {

@@ -1,6 +1,6 @@
 #include "world/MaterialManager.h"
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Log.h"
 
 namespace {

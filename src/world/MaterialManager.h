@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/TCurve.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/render/Material.h"
-#include "world/TCurve.h"
 
 /// Writes the run's bend and colours from the bus into the materials the scene gives it.
 ///

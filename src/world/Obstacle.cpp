@@ -3,8 +3,8 @@
 #include <numeric>
 #include <string>
 
-#include "core/Constant.h"
-#include "core/Utils.h"
+#include "base/Constant.h"
+#include "base/Utils.h"
 #include "engine/Log.h"
 #include "world/ObstacleShuffle.h"
 

@@ -3,10 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "core/EventManager.h"
-#include "core/GameManager.h"
-#include "core/Player.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/RunState.h"
+#include "base/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -41,7 +40,7 @@ void PlatformParent::CollectCubes(engine::Transform* node) {
 
 void PlatformParent::OnEnable() {
     // Without a session (a ring on its own) the ring keeps the length it has.
-    if (GameManager* session = gameManager()) {
+    if (RunSession* session = runSession()) {
         transform()->SetLocalScale({1.0f, 1.0f, Utils::GetZScaleCube(session->pointSpeed())});
     }
 }
@@ -60,7 +59,7 @@ CubePlatform* PlatformParent::CubeAt(int index) const {
 }
 
 void PlatformParent::Set(std::shared_ptr<Obstacle> pattern) {
-    Player* rider = player();
+    RunRider* rider = runRider();
     if (!rider) return;
     if (!pattern) {
         engine::Log::Error("PlatformParent: ring '" + gameObject()->name() + "' was given no pattern");
@@ -83,8 +82,8 @@ void PlatformParent::Set(std::shared_ptr<Obstacle> pattern) {
     const int cur = NormalizePosition(p);
     const int next = NormalizePosition(p + 1);
 
-    GameManager* session = gameManager();
-    if (!session || session->spawnCount < kFirstRingWithPoints) return;
+    RunSession* session = runSession();
+    if (!session || session->ringsSpawned() < kFirstRingWithPoints) return;
     const float speed = session->pointSpeed();
     if (speed >= kOwnSectorSpeed) {
         AddToListCubeActive(CubeAt(cur));
@@ -109,7 +108,7 @@ void PlatformParent::AddToListCubeActive(CubePlatform* cube) {
 
 void PlatformParent::DoActivePoint() {
     Utils::Shuffle(cubeActiveAroundPlayer);
-    GameManager* session = gameManager();
+    RunSession* session = runSession();
     const float speed = session ? session->pointSpeed() : 0.0f;
     const int n = static_cast<int>(speed) / kChanceStepSpeed + 2;
     if (Utils::RandomRange(0, n) == 0) return;
@@ -120,8 +119,13 @@ void PlatformParent::DoActivePoint() {
     }
 }
 
+RunSession* PlatformParent::runSession() { return FindCached(_session); }
+
+RunRider* PlatformParent::runRider() { return FindCached(_rider); }
+
 bool PlatformParent::IsBehind() {
-    engine::Transform* rider = playerTransform();
+    RunRider* runner = runRider();
+    engine::Transform* rider = runner ? runner->transform() : nullptr;
     if (!rider) return false;
     const glm::vec3 f = transform()->forward();
     const glm::vec3 d = rider->position() - transform()->position();

@@ -2,7 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/MonoBehaviorHelper.h"
+#include "base/MonoBehaviorHelper.h"
+#include "base/RunState.h"
 #include "engine/Object.h"
 #include "world/Obstacle.h"
 
@@ -49,5 +50,11 @@ public:
 private:
     /// Cube at a position, or nullptr when the ring has no cube there.
     CubePlatform* CubeAt(int index) const;
+    /// The run's session and rider as the ring reads them (cached like the base's lookups).
+    RunSession* runSession();
+    RunRider* runRider();
     void CollectCubes(engine::Transform* node);
+
+    engine::Handle<RunSession> _session;
+    engine::Handle<RunRider> _rider;
 };

@@ -1,6 +1,6 @@
 #include "world/TUNNELColor.h"
 
-#include "core/Utils.h"
+#include "base/Utils.h"
 
 TUNNELColor::TUNNELColor(float h, float s, float l, float a) : h(h), s(s), l(l), a(a) {}
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "world/TUNNELColor.h"
 
 namespace {

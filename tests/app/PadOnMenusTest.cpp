@@ -3,7 +3,7 @@
 #include "../engine/SdlEvents.h"
 #include "TestWorld.h"
 #include "app/TunnelMenus.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/ui/UiFocus.h"

@@ -6,7 +6,7 @@
 #include "TestWorld.h"
 #include "app/TunnelLook.h"
 #include "audio/BackgroundAnim.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "core/PointBuilder.h"
 #include "core/PointShownSize.h"
 #include "core/PointTrigger.h"

@@ -1,7 +1,7 @@
 #include "TestWorld.h"
 #include "app/Options.h"
 #include "app/RestartOnLoss.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Scenes.h"
 
 using namespace engine;

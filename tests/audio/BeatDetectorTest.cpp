@@ -7,7 +7,7 @@
 
 #include "TestWorld.h"
 #include "audio/BeatDetector.h"
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"

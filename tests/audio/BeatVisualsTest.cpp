@@ -4,14 +4,14 @@
 #include "TestWorld.h"
 #include "audio/AnimateSphereTexture.h"
 #include "audio/BackgroundAnim.h"
-#include "settings/PlayerSettings.h"
-#include "core/EventManager.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "settings/PlayerSettings.h"
 
 using engine::Image;
 using engine::Tweens;

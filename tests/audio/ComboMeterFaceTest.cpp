@@ -2,7 +2,7 @@
 
 #include "SlowMotionFixture.h"
 #include "audio/ComboMeterLabel.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"

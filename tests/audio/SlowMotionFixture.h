@@ -6,7 +6,7 @@
 #include "TestWorld.h"
 #include "audio/ComboMeterBuilder.h"
 #include "audio/SlowMotionLogic.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 

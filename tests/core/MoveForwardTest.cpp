@@ -1,8 +1,8 @@
 #include "TestWorld.h"
-#include "core/Constant.h"
-#include "core/EventManager.h"
+#include "base/Constant.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "core/MoveForward.h"
-#include "core/Utils.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 
 #include "MiniTube.h"
 #include "TestWorld.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"

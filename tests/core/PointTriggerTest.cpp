@@ -6,7 +6,7 @@
 #include "MiniTube.h"
 #include "TestWorld.h"
 #include "audio/BackgroundAnim.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "core/PointBuilder.h"
 #include "core/PointTrigger.h"
 #include "engine/Time.h"

@@ -11,7 +11,7 @@
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "Windowed.h"
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ImageCodec.h"

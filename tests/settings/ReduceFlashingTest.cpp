@@ -6,7 +6,7 @@
 #include "BackgroundAnimRig.h"
 #include "TestWorld.h"
 #include "audio/BackgroundAnim.h"
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"

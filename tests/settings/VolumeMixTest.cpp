@@ -5,8 +5,8 @@
 
 #include "../engine/AudioFixture.h"
 #include "audio/SoundManager.h"
-#include "core/EventManager.h"
-#include "core/ObjectPooling.h"
+#include "base/EventManager.h"
+#include "base/ObjectPooling.h"
 #include "settings/PlayerSettings.h"
 
 using engine::AudioSource;

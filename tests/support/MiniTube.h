@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/InputTouch.h"
+#include "base/InputTouch.h"
 #include "core/Player.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"

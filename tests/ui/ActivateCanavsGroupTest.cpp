@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "UiScene.h"
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "UiScene.h"
-#include "core/EventManager.h"
-#include "core/InputTouch.h"
+#include "base/EventManager.h"
+#include "base/InputTouch.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"

@@ -2,7 +2,7 @@
 
 #include "MiniTube.h"
 #include "TestWorld.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "ui/CameraLogic.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestWorld.h"
-#include "core/EventManager.h"
-#include "core/InputTouch.h"
+#include "base/EventManager.h"
+#include "base/InputTouch.h"
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"

@@ -1,5 +1,5 @@
 #include "UiScene.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "ui/AnimPanelInfoAtPlayerStart.h"
 #include "ui/MenuManager.h"
 

@@ -1,5 +1,5 @@
 #include "TestWorld.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Application.h"
 #include "engine/Object.h"
 #include "engine/Time.h"

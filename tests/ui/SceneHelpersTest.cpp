@@ -1,5 +1,5 @@
 #include "TestWorld.h"
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"

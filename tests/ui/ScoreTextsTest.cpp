@@ -3,9 +3,9 @@
 #include <string>
 
 #include "UiScene.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "core/GameManager.h"
-#include "core/Utils.h"
 #include "engine/tween/Tweens.h"
 #include "ui/BestScoreText.h"
 #include "ui/LastScoreText.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "world/TUNNELColor.h"
 
 namespace {

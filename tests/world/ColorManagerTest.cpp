@@ -2,8 +2,8 @@
 
 #include "MaterialFixture.h"
 #include "TempDir.h"
-#include "core/EventManager.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/tween/Tweens.h"

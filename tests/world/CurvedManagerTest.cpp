@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "MaterialFixture.h"
-#include "core/EventManager.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "engine/Time.h"
 #include "engine/tween/Tweens.h"
 #include "world/CurvedManager.h"

@@ -1,5 +1,5 @@
 #include "MaterialFixture.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "world/MaterialManager.h"
 
 using engine::LogLevel;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "world/Obstacle.h"
 
 using engine::LogLevel;

@@ -6,8 +6,8 @@
 
 #include "RingScene.h"
 #include "TestWorld.h"
-#include "core/EventManager.h"
-#include "core/Utils.h"
+#include "base/EventManager.h"
+#include "base/Utils.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "world/CubePlatform.h"

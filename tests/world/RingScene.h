@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "MiniTube.h"
+#include "base/ObjectPooling.h"
 #include "core/GameManager.h"
-#include "core/ObjectPooling.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "world/CubePlatform.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ContrastProbe.h"
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/render/ImageCodec.h"
 #include "world/Base64.h"
 #include "world/TUNNELColor.h"

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"

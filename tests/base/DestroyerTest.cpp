@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "core/Destroyer.h"
+#include "base/Destroyer.h"
 #include "engine/physics/BoxCollider.h"
 
 using namespace engine;

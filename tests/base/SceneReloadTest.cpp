@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Scenes.h"
 #include "engine/Time.h"
 

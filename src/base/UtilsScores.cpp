@@ -1,5 +1,5 @@
-#include "core/Constant.h"
-#include "core/Utils.h"
+#include "base/Constant.h"
+#include "base/Utils.h"
 #include "engine/Prefs.h"
 
 std::int32_t Utils::bestScore() {

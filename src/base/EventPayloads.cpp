@@ -1,4 +1,4 @@
-#include "core/EventPayloads.h"
+#include "base/EventPayloads.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "core/ObjectPool.h"
+#include "base/ObjectPool.h"
 
 #include "engine/Log.h"
 #include "engine/Transform.h"

@@ -1,4 +1,4 @@
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"

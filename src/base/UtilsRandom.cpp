@@ -1,7 +1,7 @@
 #include <chrono>
 #include <random>
 
-#include "core/Utils.h"
+#include "base/Utils.h"
 
 namespace {
 struct SharedRandom {

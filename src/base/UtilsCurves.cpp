@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "core/Constant.h"
-#include "core/Utils.h"
+#include "base/Constant.h"
+#include "base/Utils.h"
 
 namespace {
 // Evaluated once in single precision (0.53571427f), as the ring length has always used it.

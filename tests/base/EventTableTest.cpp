@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 
 using namespace engine;
 using nlohmann::json;

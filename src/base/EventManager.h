@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <glm/vec4.hpp>
 
-#include "core/Delegate.h"
-#include "core/Event.h"
-#include "core/EventPayloads.h"
-#include "world/TCurve.h"
+#include "base/Delegate.h"
+#include "base/Event.h"
+#include "base/EventPayloads.h"
+#include "base/TCurve.h"
 
 namespace engine {
 class GameObject;

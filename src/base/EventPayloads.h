@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
-#include "world/TCurve.h"
+#include "base/TCurve.h"
 
 /// Phase of the intro camera flight.
 enum class AnimIntro : std::int32_t { start = 0, end = 1 };

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MonoBehaviorHelper.h"
-#include "core/ObjectPoolClass.h"
+#include "base/MonoBehaviorHelper.h"
+#include "base/ObjectPoolClass.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 

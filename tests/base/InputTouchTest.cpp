@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "core/InputTouch.h"
+#include "base/InputTouch.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 

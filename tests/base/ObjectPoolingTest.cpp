@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "core/EventManager.h"
-#include "core/ObjectPool.h"
-#include "core/ObjectPooling.h"
-#include "core/ObjectPoolingExtensions.h"
+#include "base/EventManager.h"
+#include "base/ObjectPool.h"
+#include "base/ObjectPooling.h"
+#include "base/ObjectPoolingExtensions.h"
 #include "engine/Scenes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TestWorld.h"
-#include "core/Utils.h"
+#include "base/Utils.h"
 #include "world/ExtensionMethods.h"
 
 class UtilsRandomTest : public TestWorld {

@@ -1,4 +1,4 @@
-#include "core/Destroyer.h"
+#include "base/Destroyer.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,6 +1,6 @@
-#include "core/ObjectPooling.h"
+#include "base/ObjectPooling.h"
 
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/World.h"

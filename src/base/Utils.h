@@ -19,9 +19,10 @@ class Handle;
 /// Static helpers shared by the run's subsystems: stored scores, the shared random source, the
 /// speed curves and the colour conversions.
 ///
-/// One class to its callers; its definitions live with the subsystem that owns them
-/// (UtilsScores.cpp, UtilsCurves.cpp, UtilsCanvas.cpp and UtilsVisibility.cpp in core,
-/// UtilsRandom.cpp and UtilsColor.cpp in world, UtilsTempo.cpp in audio).
+/// One class to its callers; its definitions live with the layer that owns them
+/// (UtilsScores.cpp, UtilsCurves.cpp, UtilsCanvas.cpp, UtilsVisibility.cpp and UtilsRandom.cpp in
+/// base, UtilsColor.cpp in world, UtilsTempo.cpp in audio), so each layer calls only those
+/// defined at or below it.
 class Utils {
 public:
     Utils() = delete;

@@ -1,6 +1,6 @@
-#include "core/EventManager.h"
+#include "base/EventManager.h"
 
-#include "core/SceneReloadAction.h"
+#include "base/SceneReloadAction.h"
 
 Event<AnimIntro> EventManager::OnAnimIntroEvent{"OnAnimIntroEvent"};
 Event<AnimFail> EventManager::OnAnimFailEvent{"OnAnimFailEvent"};

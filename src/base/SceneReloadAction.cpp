@@ -1,4 +1,4 @@
-#include "core/SceneReloadAction.h"
+#include "base/SceneReloadAction.h"
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"

@@ -1,4 +1,4 @@
-#include "core/TraceArg.h"
+#include "base/TraceArg.h"
 
 #include "engine/GameObject.h"
 

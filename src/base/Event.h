@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Delegate.h"
-#include "core/TraceArg.h"
+#include "base/Delegate.h"
+#include "base/TraceArg.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Event.h"
+#include "base/Event.h"
 #include "engine/Component.h"
 
 /// What a touch report says: a touch ended, or a touch began on the left or right half.

@@ -1,8 +1,8 @@
 #include "TestWorld.h"
-#include "core/Constant.h"
-#include "core/MonoBehaviorHelper.h"
-#include "core/ObjectPooling.h"
-#include "core/Utils.h"
+#include "base/Constant.h"
+#include "base/MonoBehaviorHelper.h"
+#include "base/ObjectPooling.h"
+#include "base/Utils.h"
 #include "engine/Prefs.h"
 #include "engine/Scenes.h"
 

@@ -1,4 +1,4 @@
-#include "core/InputTouch.h"
+#include "base/InputTouch.h"
 
 #include "engine/Application.h"
 #include "engine/Time.h"

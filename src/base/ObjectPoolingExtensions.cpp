@@ -1,6 +1,6 @@
-#include "core/ObjectPoolingExtensions.h"
+#include "base/ObjectPoolingExtensions.h"
 
-#include "core/ObjectPooling.h"
+#include "base/ObjectPooling.h"
 
 void ObjectPoolingExtensions::Despawn(engine::GameObject* myobject) {
     ObjectPooling::Despawn(myobject);
