@@ -38,10 +38,8 @@ int SectorOf(const glm::vec3& p) {
 
 Autoplay::Autoplay(double stopSteeringAt, double steerSecondsPerRun)
     : stopSteeringAt_(stopSteeringAt), steerSecondsPerRun_(steerSecondsPerRun) {
-    EventManager::OnPlayerJumpEvent.Subscribe(this, &Autoplay::OnPlayerJump);
+    jumpSub_ = EventManager::OnPlayerJumpEvent.Connect(this, &Autoplay::OnPlayerJump);
 }
-
-Autoplay::~Autoplay() { EventManager::OnPlayerJumpEvent.Unsubscribe(this, &Autoplay::OnPlayerJump); }
 
 void Autoplay::OnPlayerJump() {
     if (Player* player = engine::World::Get().FindObjectOfType<Player>()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "base/Event.h"
 #include "engine/Object.h"
 #include "engine/input/InputSource.h"
 
@@ -18,7 +19,6 @@ public:
     /// Steers until the given real time (seconds since start), and in each run for at most
     /// steerSecondsPerRun real seconds from the tap that starts it; negative values mean for ever.
     explicit Autoplay(double stopSteeringAt = -1.0, double steerSecondsPerRun = -1.0);
-    ~Autoplay() override;
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
@@ -58,6 +58,8 @@ private:
     long long nextRefresh_ = 0;
     std::vector<engine::Handle<PlatformParent>> allRings_;
     std::vector<engine::Handle<PointTrigger>> allPoints_;
+    // Held for the bot's whole life.
+    Subscription jumpSub_;
     std::vector<Ring> ahead_;
     // Planning grids, frame × sector, kept to avoid allocating every frame.
     std::vector<char> floor_;

@@ -3,9 +3,7 @@
 #include "base/EventManager.h"
 #include "engine/Log.h"
 
-void RestartOnLoss::OnEnable() { EventManager::OnAnimFailEvent.Subscribe(this, &RestartOnLoss::OnAnimFailEvent); }
-
-void RestartOnLoss::OnDisable() { EventManager::OnAnimFailEvent.Unsubscribe(this, &RestartOnLoss::OnAnimFailEvent); }
+void RestartOnLoss::OnEnable() { _failSub = EventManager::OnAnimFailEvent.Connect(this, &RestartOnLoss::OnAnimFailEvent); }
 
 void RestartOnLoss::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::end) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "engine/Component.h"
 
@@ -7,8 +8,9 @@
 class RestartOnLoss : public engine::Component {
 public:
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void OnAnimFailEvent(AnimFail g);
+    // Released right after each OnDisable.
+    Subscription _failSub;
 };

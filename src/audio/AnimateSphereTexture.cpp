@@ -8,13 +8,8 @@
 #include "engine/tween/Ease.h"
 
 void AnimateSphereTexture::OnEnable() {
-    EventManager::OnSetSpeed.Subscribe(this, &AnimateSphereTexture::TextureSphereSpeed);
-    EventManager::OnPlayerStartEvent.Subscribe(this, &AnimateSphereTexture::OnPlayerStartEvent);
-}
-
-void AnimateSphereTexture::OnDisable() {
-    EventManager::OnSetSpeed.Unsubscribe(this, &AnimateSphereTexture::TextureSphereSpeed);
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &AnimateSphereTexture::OnPlayerStartEvent);
+    _speedSub = EventManager::OnSetSpeed.Connect(this, &AnimateSphereTexture::TextureSphereSpeed);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &AnimateSphereTexture::OnPlayerStartEvent);
 }
 
 void AnimateSphereTexture::TextureSphereSpeed(float pointSpeed) {
@@ -22,7 +17,7 @@ void AnimateSphereTexture::TextureSphereSpeed(float pointSpeed) {
 }
 
 void AnimateSphereTexture::OnPlayerStartEvent() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &AnimateSphereTexture::OnPlayerStartEvent);
+    _startSub.Release();
     AnimTexture();
 }
 

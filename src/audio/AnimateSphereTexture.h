@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Event.h"
 #include "base/MonoBehaviorHelper.h"
 
 namespace engine {
@@ -13,7 +14,6 @@ public:
     engine::Material* m_material = nullptr;
 
     void OnEnable() override;
-    void OnDisable() override;
     /// Half the scroll period for a game speed: max(1 − speed / 200, 0.3) seconds.
     void TextureSphereSpeed(float pointSpeed);
     /// One scroll cycle from offset (0, 0) to (1, 0); the next starts when it completes.
@@ -24,4 +24,6 @@ public:
 private:
     void OnPlayerStartEvent();
     float _textureSphereSpeed = 0.0f;
+    // Released right after each OnDisable.
+    Subscription _speedSub, _startSub;
 };

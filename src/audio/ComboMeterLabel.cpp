@@ -4,11 +4,7 @@
 #include "engine/ui/Text.h"
 
 void ComboMeterLabel::OnEnable() {
-    EventManager::OnMotionBlur.Subscribe(this, &ComboMeterLabel::OnMotionBlur);
-}
-
-void ComboMeterLabel::OnDisable() {
-    EventManager::OnMotionBlur.Unsubscribe(this, &ComboMeterLabel::OnMotionBlur);
+    _blurSub = EventManager::OnMotionBlur.Connect(this, &ComboMeterLabel::OnMotionBlur);
 }
 
 void ComboMeterLabel::OnMotionBlur(float, bool enabled) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Event.h"
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 
@@ -20,5 +21,8 @@ public:
     void OnMotionBlur(float amount, bool enabled);
 
     void OnEnable() override;
-    void OnDisable() override;
+
+private:
+    // Released right after each OnDisable.
+    Subscription _blurSub;
 };

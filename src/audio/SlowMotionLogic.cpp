@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/EventManager.h"
+#include "base/RunTimeScale.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -54,11 +55,10 @@ void SlowMotionLogic::Start() {
 }
 
 void SlowMotionLogic::OnEnable() {
-    EventManager::OnAddOnePoint.Subscribe(this, &SlowMotionLogic::AddCombo);
+    _addPointSub = EventManager::OnAddOnePoint.Connect(this, &SlowMotionLogic::AddCombo);
 }
 
 void SlowMotionLogic::OnDisable() {
-    EventManager::OnAddOnePoint.Unsubscribe(this, &SlowMotionLogic::AddCombo);
     t1.Kill();
     t2.Kill();
 }
@@ -165,7 +165,7 @@ void SlowMotionLogic::DoMotionBlur() {
 void SlowMotionLogic::ApplySlowMotion(float f) {
     // Listeners of the blur see the time scale of the previous step, as they always have.
     EventManager::DOMotionBlur((1.0f - f) * slowMotion * 2.0f, true);
-    engine::Time::SetTimeScale(f);
+    RunTimeScale::SlowMotion(f);
     EventManager::DOSetComboCount(comboCount());
 }
 
@@ -196,7 +196,7 @@ void SlowMotionLogic::DrainImages() {
 
 void SlowMotionLogic::EndSlowMotion() {
     EventManager::DOMotionBlur(kBlurOffAmount, false);
-    engine::Time::SetTimeScale(1.0f);
+    RunTimeScale::EndSlowMotion();
     EventManager::DOSetComboCount(comboCount());
 }
 

@@ -3,6 +3,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -89,4 +90,6 @@ private:
     void SetFill(int i, float f);
     void SetImageColor(int i, const glm::vec4& c);
     int imageCount() const { return static_cast<int>(images.size()); }
+    // Released right after each OnDisable.
+    Subscription _addPointSub;
 };

@@ -12,27 +12,13 @@ using engine::ClipPtr;
 std::string SoundManager::SongLocation(const std::string& songPath) { return "file://" + songPath; }
 
 void SoundManager::OnEnable() {
-    EventManager::OnMotionBlur.Subscribe(this, &SoundManager::SetSoundPitch);
-    EventManager::OnSetComboCount.Subscribe(this, &SoundManager::OnSetComboCount);
-    InputTouch::OnTouched.Subscribe(this, &SoundManager::OnTouched);
-    _touchSubscribed = true;
-    EventManager::OnGetPointEvent.Subscribe(this, &SoundManager::PlaySoundCoin);
-    EventManager::OnAnimFailEvent.Subscribe(this, &SoundManager::OnAnimFailEvent);
-    _failSubscribed = true;
-    EventManager::OnPlayerJumpEvent.Subscribe(this, &SoundManager::PlaySoundJump);
-    EventManager::OnPlayerStartEvent.Subscribe(this, &SoundManager::OnPlayerStartEvent);
-}
-
-void SoundManager::OnDisable() {
-    EventManager::OnMotionBlur.Unsubscribe(this, &SoundManager::SetSoundPitch);
-    EventManager::OnSetComboCount.Unsubscribe(this, &SoundManager::OnSetComboCount);
-    if (_touchSubscribed) InputTouch::OnTouched.Unsubscribe(this, &SoundManager::OnTouched);
-    _touchSubscribed = false;
-    EventManager::OnGetPointEvent.Unsubscribe(this, &SoundManager::PlaySoundCoin);
-    if (_failSubscribed) EventManager::OnAnimFailEvent.Unsubscribe(this, &SoundManager::OnAnimFailEvent);
-    _failSubscribed = false;
-    EventManager::OnPlayerJumpEvent.Unsubscribe(this, &SoundManager::PlaySoundJump);
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &SoundManager::OnPlayerStartEvent);
+    _blurSub = EventManager::OnMotionBlur.Connect(this, &SoundManager::SetSoundPitch);
+    _comboSub = EventManager::OnSetComboCount.Connect(this, &SoundManager::OnSetComboCount);
+    _touchSub = InputTouch::OnTouched.Connect(this, &SoundManager::OnTouched);
+    _coinSub = EventManager::OnGetPointEvent.Connect(this, &SoundManager::PlaySoundCoin);
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &SoundManager::OnAnimFailEvent);
+    _jumpSub = EventManager::OnPlayerJumpEvent.Connect(this, &SoundManager::PlaySoundJump);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &SoundManager::OnPlayerStartEvent);
 }
 
 void SoundManager::Start() {
@@ -88,8 +74,7 @@ engine::Routine SoundManager::WaitForMusicFinished(std::function<void()> isCompl
 }
 
 void SoundManager::OnTouched(TouchDirection) {
-    InputTouch::OnTouched.Unsubscribe(this, &SoundManager::OnTouched);
-    _touchSubscribed = false;
+    _touchSub.Release();
     if (!IntroConfigured()) return;
     PlayMusic(musicIntroToGame, [this] { PlayMusic(musicGame); });
 }
@@ -98,8 +83,7 @@ void SoundManager::OnPlayerStartEvent() { _PlayMusic(); }
 
 void SoundManager::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::start) return;
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &SoundManager::OnAnimFailEvent);
-    _failSubscribed = false;
+    _failSub.Release();
     PlaySoundGameOver();
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "base/InputTouch.h"
 #include "base/MonoBehaviorHelper.h"
@@ -48,7 +49,6 @@ public:
 
     void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
 
 private:
     bool IntroConfigured() const { return musicIntro && musicIntroToGame; }
@@ -67,7 +67,6 @@ private:
     void OnTouched(TouchDirection td);
     void OnAnimFailEvent(AnimFail g);
     void OnPlayerStartEvent();
-
-    bool _touchSubscribed = false;
-    bool _failSubscribed = false;
+    // Released right after each OnDisable.
+    Subscription _blurSub, _comboSub, _touchSub, _coinSub, _failSub, _jumpSub, _startSub;
 };

@@ -3,13 +3,19 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/Delegate.h"
 #include "base/TraceArg.h"
+#include "engine/Component.h"
+#include "engine/Connection.h"
 #include "engine/Log.h"
 #include "engine/Trace.h"
+
+/// A handler's place on an event, held by whoever listens: releasing it unsubscribes the handler.
+using Subscription = engine::Connection;
 
 /// A multicast notification: an ordered list of handlers called synchronously on each raise.
 ///
@@ -17,43 +23,50 @@
 /// equal entry. A raise walks the list as it was when the raise began, so handlers that subscribe
 /// or unsubscribe during it change later raises only. Each raise is also traced as an "event"
 /// record with the event's name and payload.
+///
+/// Connect subscribes and returns the Subscription that unsubscribes the same handler when it is
+/// released, exactly as Unsubscribe would (the last equal entry goes). When the receiver is a
+/// component, the component owns the subscription: it is released right after the component's
+/// next OnDisable, and when the component is freed. Releasing after the event is gone does
+/// nothing.
 template <class... Args>
 class Event {
 public:
     using Handler = Delegate<Args...>;
 
     /// An event with no subscribers, traced under the given name.
-    explicit Event(std::string name) : name_(std::move(name)), handlers_(std::make_shared<const List>()) {}
+    explicit Event(std::string name) : name_(std::move(name)), list_(std::make_shared<List>()) {}
+    // Subscriptions point at this event's list: an event is never copied.
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
 
     /// The name used in traces and log lines.
     const std::string& name() const { return name_; }
     /// Number of subscribed entries (duplicates counted).
-    size_t count() const { return handlers_->size(); }
+    size_t count() const { return list_->handlers->size(); }
 
     /// Adds a handler at the end of the list, even when it is already there.
-    void Subscribe(const Handler& handler) {
-        auto next = std::make_shared<List>(*handlers_);
-        next->push_back(handler);
-        handlers_ = std::move(next);
-    }
+    void Subscribe(const Handler& handler) { list_->Add(handler); }
     template <class C>
     void Subscribe(C* object, void (C::*method)(Args...)) {
         Subscribe(Handler(object, method));
     }
 
     /// Removes the last entry equal to the handler; does nothing when there is none.
-    void Unsubscribe(const Handler& handler) {
-        for (auto it = handlers_->rbegin(); it != handlers_->rend(); ++it) {
-            if (!(*it == handler)) continue;
-            auto next = std::make_shared<List>(*handlers_);
-            next->erase(next->begin() + (std::distance(it, handlers_->rend()) - 1));
-            handlers_ = std::move(next);
-            return;
-        }
-    }
+    void Unsubscribe(const Handler& handler) { list_->Remove(handler); }
     template <class C>
     void Unsubscribe(C* object, void (C::*method)(Args...)) {
         Unsubscribe(Handler(object, method));
+    }
+
+    /// Subscribes the handler and returns its subscription; a component receiver owns it.
+    template <class C>
+    [[nodiscard]] Subscription Connect(C* object, void (C::*method)(Args...)) {
+        Handler handler(object, method);
+        Subscribe(handler);
+        engine::Component* owner = nullptr;
+        if constexpr (std::is_base_of_v<engine::Component, C>) owner = object;
+        return Subscription(std::make_unique<Unsubscriber>(list_, handler), owner);
     }
 
     Event& operator+=(const Handler& handler) {
@@ -75,7 +88,7 @@ public:
             }
         }
         // The list is immutable: holding it keeps this raise's snapshot whatever handlers change.
-        std::shared_ptr<const List> snapshot = handlers_;
+        std::shared_ptr<const Handlers> snapshot = list_->handlers;
         for (const Handler& handler : *snapshot) {
             // A failing handler must not keep the ones after it from hearing the event.
             try {
@@ -89,7 +102,41 @@ public:
     }
 
 private:
-    using List = std::vector<Handler>;
+    using Handlers = std::vector<Handler>;
+
+    // The subscriber list, shared with the subscriptions so that they can outlive the event.
+    struct List {
+        std::shared_ptr<const Handlers> handlers = std::make_shared<const Handlers>();
+
+        void Add(const Handler& handler) {
+            auto next = std::make_shared<Handlers>(*handlers);
+            next->push_back(handler);
+            handlers = std::move(next);
+        }
+        void Remove(const Handler& handler) {
+            for (auto it = handlers->rbegin(); it != handlers->rend(); ++it) {
+                if (!(*it == handler)) continue;
+                auto next = std::make_shared<Handlers>(*handlers);
+                next->erase(next->begin() + (std::distance(it, handlers->rend()) - 1));
+                handlers = std::move(next);
+                return;
+            }
+        }
+    };
+
+    // What a subscription undoes: the same removal as Unsubscribe, while the event exists.
+    class Unsubscriber final : public engine::Connection::Link {
+    public:
+        Unsubscriber(const std::shared_ptr<List>& list, const Handler& handler) : list_(list), handler_(handler) {}
+        void Undo() override {
+            if (std::shared_ptr<List> list = list_.lock()) list->Remove(handler_);
+        }
+
+    private:
+        std::weak_ptr<List> list_;
+        Handler handler_;
+    };
+
     std::string name_;
-    std::shared_ptr<const List> handlers_;
+    std::shared_ptr<List> list_;
 };

@@ -28,11 +28,7 @@ void ObjectPooling::Awake() {
 }
 
 void ObjectPooling::OnEnable() {
-    EventManager::OnReloadSceneEvent.Subscribe(this, &ObjectPooling::OnReloadSceneEvent);
-}
-
-void ObjectPooling::OnDisable() {
-    EventManager::OnReloadSceneEvent.Unsubscribe(this, &ObjectPooling::OnReloadSceneEvent);
+    _reloadSub = EventManager::OnReloadSceneEvent.Connect(this, &ObjectPooling::OnReloadSceneEvent);
 }
 
 engine::GameObject* ObjectPooling::AddCopy(size_t index) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/MonoBehaviorHelper.h"
 #include "base/ObjectPoolClass.h"
 #include "engine/GameObject.h"
@@ -53,9 +54,10 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     engine::GameObject* AddCopy(size_t index);
     engine::GameObject* Take(const std::string& itemType);
+    // Released right after each OnDisable.
+    Subscription _reloadSub;
 };

@@ -6,6 +6,7 @@
 #include "audio/SlowMotionLogic.h"
 #include "base/EventManager.h"
 #include "base/ObjectPooling.h"
+#include "base/RunTimeScale.h"
 #include "base/Utils.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -130,7 +131,7 @@ void GameManager::ShowRateUs() {
 }
 
 void GameManager::OnFirstTap(TouchDirection) {
-    InputTouch::OnTouched.Unsubscribe(this, &GameManager::OnFirstTap);
+    _touchSub.Release();
     EventManager::DOSetSpeed(_pointSpeed);
 }
 
@@ -159,19 +160,11 @@ void GameManager::OnAnimFailEvent(AnimFail g) {
 }
 
 void GameManager::OnEnable() {
-    InputTouch::OnTouched.Subscribe(this, &GameManager::OnFirstTap);
-    EventManager::OnDespawnPlatformEvent.Subscribe(this, &GameManager::OnDespawnPlatformEvent);
-    EventManager::OnAddOnePoint.Subscribe(this, &GameManager::OnAddOnePoint);
-    EventManager::OnDesactivatePointTrigger.Subscribe(this, &GameManager::OnDesactivatePointTrigger);
-    EventManager::OnAnimFailEvent.Subscribe(this, &GameManager::OnAnimFailEvent);
-}
-
-void GameManager::OnDisable() {
-    InputTouch::OnTouched.Unsubscribe(this, &GameManager::OnFirstTap);
-    EventManager::OnDespawnPlatformEvent.Unsubscribe(this, &GameManager::OnDespawnPlatformEvent);
-    EventManager::OnAddOnePoint.Unsubscribe(this, &GameManager::OnAddOnePoint);
-    EventManager::OnDesactivatePointTrigger.Unsubscribe(this, &GameManager::OnDesactivatePointTrigger);
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &GameManager::OnAnimFailEvent);
+    _touchSub = InputTouch::OnTouched.Connect(this, &GameManager::OnFirstTap);
+    _despawnSub = EventManager::OnDespawnPlatformEvent.Connect(this, &GameManager::OnDespawnPlatformEvent);
+    _addPointSub = EventManager::OnAddOnePoint.Connect(this, &GameManager::OnAddOnePoint);
+    _missedPointSub = EventManager::OnDesactivatePointTrigger.Connect(this, &GameManager::OnDesactivatePointTrigger);
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &GameManager::OnAnimFailEvent);
 }
 
 void GameManager::OnDestroy() {
@@ -187,7 +180,7 @@ void GameManager::Start() {
 
 engine::Routine GameManager::StartRoutine() {
     SetPoint(0);
-    engine::Time::SetTimeScale(1.0f);
+    RunTimeScale::StartSession();
     // Memory is freed as objects go, so there is no runtime collection to request before play.
     engine::Application::SetTargetFrameRate(kTargetFrameRate);
     engine::Physics::SetGravity(glm::vec3(0.0f));

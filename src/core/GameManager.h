@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "base/InputTouch.h"
 #include "base/MonoBehaviorHelper.h"
@@ -88,11 +89,12 @@ public:
     void OnAnimFailEvent(AnimFail g);
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
     /// Sets the run up and lays the first rings, one after another.
     engine::Routine StartRoutine();
+    // Released right after each OnDisable.
+    Subscription _touchSub, _despawnSub, _addPointSub, _missedPointSub, _failSub;
 };

@@ -10,15 +10,9 @@ const char* const kCoUpdate = "CoUpdate";
 }  // namespace
 
 void MoveForward::OnEnable() {
-    EventManager::OnSetSpeed.Subscribe(this, &MoveForward::OnSetSpeed);
-    EventManager::OnPlayerStartEvent.Subscribe(this, &MoveForward::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Subscribe(this, &MoveForward::OnAnimFailEvent);
-}
-
-void MoveForward::OnDisable() {
-    EventManager::OnSetSpeed.Unsubscribe(this, &MoveForward::OnSetSpeed);
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &MoveForward::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &MoveForward::OnAnimFailEvent);
+    _speedSub = EventManager::OnSetSpeed.Connect(this, &MoveForward::OnSetSpeed);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &MoveForward::OnPlayerStartEvent);
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &MoveForward::OnAnimFailEvent);
 }
 
 void MoveForward::OnSetSpeed(float speed) {
@@ -26,15 +20,15 @@ void MoveForward::OnSetSpeed(float speed) {
 }
 
 void MoveForward::OnPlayerStartEvent() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &MoveForward::OnPlayerStartEvent);
+    _startSub.Release();
     StartCoroutine(kCoUpdate, CoUpdate());
 }
 
 void MoveForward::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::start) return;
     StopCoroutine(kCoUpdate);
-    EventManager::OnSetSpeed.Unsubscribe(this, &MoveForward::OnSetSpeed);
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &MoveForward::OnAnimFailEvent);
+    _speedSub.Release();
+    _failSub.Release();
 }
 
 engine::Routine MoveForward::CoUpdate() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Routine.h"
@@ -11,7 +12,6 @@ public:
     float pointSpeed = 0.0f;
 
     void OnEnable() override;
-    void OnDisable() override;
 
     /// Bus handler: remembers the speed value for the next motion steps.
     void OnSetSpeed(float speed);
@@ -22,4 +22,8 @@ public:
 
     /// One motion step per frame, scaled by the frame's game time, without end.
     engine::Routine CoUpdate();
+
+private:
+    // Released right after each OnDisable.
+    Subscription _speedSub, _startSub, _failSub;
 };

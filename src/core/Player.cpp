@@ -54,17 +54,12 @@ engine::Routine Player::ShowShadowLater() {
     if (engine::Transform* s = shadow.get()) s->gameObject()->SetActive(true);
 }
 
-void Player::OnEnable() { EventManager::OnAnimIntroEvent.Subscribe(this, &Player::OnAnimIntroEvent); }
-
-void Player::OnDisable() {
-    InputTouch::OnTouched.Unsubscribe(this, &Player::OnTouched);
-    EventManager::OnAnimIntroEvent.Unsubscribe(this, &Player::OnAnimIntroEvent);
-}
+void Player::OnEnable() { _introSub = EventManager::OnAnimIntroEvent.Connect(this, &Player::OnAnimIntroEvent); }
 
 void Player::OnAnimIntroEvent(AnimIntro g) {
     if (g != AnimIntro::end) return;
-    InputTouch::OnTouched.Subscribe(this, &Player::OnTouched);
-    EventManager::OnAnimIntroEvent.Unsubscribe(this, &Player::OnAnimIntroEvent);
+    _touchSub = InputTouch::OnTouched.Connect(this, &Player::OnTouched);
+    _introSub.Release();
 }
 
 void Player::OnTouched(TouchDirection td) {

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "base/InputTouch.h"
 #include "base/MonoBehaviorHelper.h"
@@ -61,10 +62,11 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:
     engine::Transform* pivot() const;
     engine::Routine ShowShadowLater();
+    // Released right after each OnDisable.
+    Subscription _introSub, _touchSub;
 };

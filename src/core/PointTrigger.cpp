@@ -13,15 +13,10 @@
 void PointTrigger::OnEnable() {
     // Subscribed before the first check: a point collected by that check is deactivated at once,
     // and its deactivation must find the handler to remove.
-    EventManager::OnPointScale.Subscribe(this, &PointTrigger::OnPointScale);
+    _pointScaleSub = EventManager::OnPointScale.Connect(this, &PointTrigger::OnPointScale);
     TriggerHelper::OnEnable();
     if (engine::Transform* shadow = shadowMesh.get())
         if (engine::Transform* mesh = pointMesh.get()) shadow->SetLocalScale(mesh->localScale());
-}
-
-void PointTrigger::OnDisable() {
-    TriggerHelper::OnDisable();
-    EventManager::OnPointScale.Unsubscribe(this, &PointTrigger::OnPointScale);
 }
 
 void PointTrigger::OnPointScale(float value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Event.h"
 #include "core/TriggerHelper.h"
 #include "engine/Object.h"
 
@@ -31,5 +32,8 @@ public:
     void OnPointScale(float scale);
 
     void OnEnable() override;
-    void OnDisable() override;
+
+private:
+    // Released right after each OnDisable.
+    Subscription _pointScaleSub;
 };

@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/Connection.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -7,7 +8,17 @@
 namespace engine {
 
 Component::Component() = default;
-Component::~Component() = default;
+Component::~Component() { ReleaseConnections(); }
+
+void Component::Disable() {
+    OnDisable();
+    ReleaseConnections();
+}
+
+void Component::ReleaseConnections() {
+    // Each release leaves the list itself; one that adds to it is released in turn.
+    while (!connections_.empty()) connections_.back()->Release();
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
@@ -27,7 +38,7 @@ void Component::SetEnabled(bool enabled) {
     } else if (!enabled && onEnableCalled_) {
         onEnableCalled_ = false;
         world.OnComponentDeactivated(this);
-        OnDisable();
+        Disable();
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
 namespace engine {
 
+class Connection;
 class GameObject;
 class Transform;
 class World;
@@ -16,7 +18,8 @@ class World;
 /// Lifecycle, in order: Awake (once, when the object is first active), OnEnable (each time it
 /// becomes active and enabled), Start (once, at the next frame's first-frame step), Update and
 /// LateUpdate (each frame while active and enabled), OnDisable (each time it stops being active),
-/// OnDestroy (once, at the end of the frame it was destroyed in).
+/// OnDestroy (once, at the end of the frame it was destroyed in). Connections the component owns
+/// (engine/Connection.h) are released right after each OnDisable, and when it is freed.
 class Component : public Object {
 public:
     Component();
@@ -49,6 +52,9 @@ public:
     /// Stops every routine of this component.
     void StopAllCoroutines();
 
+    /// Number of connections this component owns now.
+    size_t connectionCount() const { return connections_.size(); }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -65,6 +71,11 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class Connection;
+    // OnDisable, then the release of every connection the component owns.
+    void Disable();
+    void ReleaseConnections();
+    std::vector<Connection*> connections_;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -89,7 +89,7 @@ void GameObject::RefreshActive(bool parentActive) {
             if (c->onEnableCalled_) {
                 c->onEnableCalled_ = false;
                 world.OnComponentDeactivated(c);
-                c->OnDisable();
+                c->Disable();
             }
         }
     }

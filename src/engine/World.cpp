@@ -293,7 +293,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->onEnableCalled_) {
         c->onEnableCalled_ = false;
         OnComponentDeactivated(c);
-        c->OnDisable();
+        c->Disable();
     }
     if (c->awoken_) c->OnDestroy();
     StopRoutines(c, nullptr, 0);

@@ -126,6 +126,10 @@ void SelectMusicUIManager::Add(const Metadata& metadata) {
     const std::string path = metadata.SongPath.value_or(std::string());
     if (Contains(path)) return;
     SongUI* entry = Get();
+    // The entry reports its taps here for as long as this screen exists.
+    entry->_onClicked = [screen = engine::Handle<SelectMusicUIManager>(this)](SongUI* song) {
+        if (SelectMusicUIManager* s = screen.get()) s->OnSongUIClicked(song);
+    };
     entry->transform()->SetParent(_listPanel, true);
     entry->gameObject()->SetActive(true);
     entry->transform()->SetLocalScale(glm::vec3(1.0f));

@@ -7,7 +7,6 @@
 #include "engine/ui/Text.h"
 #include "engine/render/Texture.h"
 #include "libraryui/CoverLoader.h"
-#include "libraryui/SelectMusicUIManager.h"
 
 engine::Handle<SongUI> SongUI::_clickSongUI;
 
@@ -60,8 +59,6 @@ std::string SongUI::Album() const {
 void SongUI::Awake() {
     _image = GetComponent<engine::Image>();
     if (_image) _defaultColor = _image->color;
-    for (engine::Transform* t = transform()->parent(); t && !_selectMusicUIManager; t = t->parent())
-        _selectMusicUIManager = t->gameObject()->GetComponent<SelectMusicUIManager>();
 }
 
 void SongUI::Setup(const std::optional<std::string>& path, const std::optional<std::string>& songName,
@@ -87,5 +84,5 @@ void SongUI::Release() {
 }
 
 void SongUI::OnPointerClick() {
-    if (_selectMusicUIManager) _selectMusicUIManager->OnSongUIClicked(this);
+    if (_onClicked) _onClicked(this);
 }

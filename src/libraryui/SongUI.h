@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -16,12 +17,11 @@ class Text;
 class Texture;
 }  // namespace engine
 
-class SelectMusicUIManager;
-
 /// One entry of the song list: its cover, name and album, and the highlight of the selected song.
 ///
-/// A tap asks the screen to select the song; the highlight comes back through the library's
-/// selection notification, never from the tap itself.
+/// A tap is reported to the list through the callback the list gave the entry (the list then
+/// selects the song); the highlight comes back through the library's selection notification,
+/// never from the tap itself.
 class SongUI : public engine::Component, public engine::PointerHandler {
 public:
     /// The entry's own background image (found on the entry when it wakes).
@@ -35,8 +35,8 @@ public:
     /// The song name and the album (set up with the template).
     engine::Text* _nameText = nullptr;
     engine::Text* _albumText = nullptr;
-    /// The screen that owns the entry (found among the entry's ancestors when it wakes).
-    SelectMusicUIManager* _selectMusicUIManager = nullptr;
+    /// Called with this entry on a tap: set by the list that shows the entry.
+    std::function<void(SongUI*)> _onClicked;
     /// Whether the list shows the entry now. A search that hides or shows many entries switches
     /// their objects off or on over the next frames (near the view first); a hidden entry waiting
     /// for that lies far outside the list.

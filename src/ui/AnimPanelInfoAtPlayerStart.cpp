@@ -13,23 +13,18 @@ void AnimPanelInfoAtPlayerStart::Awake() {
 }
 
 void AnimPanelInfoAtPlayerStart::OnEnable() {
-    EventManager::OnPlayerStartEvent.Subscribe(this, &AnimPanelInfoAtPlayerStart::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Subscribe(this, &AnimPanelInfoAtPlayerStart::OnAnimFailEvent);
-}
-
-void AnimPanelInfoAtPlayerStart::OnDisable() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &AnimPanelInfoAtPlayerStart::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &AnimPanelInfoAtPlayerStart::OnAnimFailEvent);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &AnimPanelInfoAtPlayerStart::OnPlayerStartEvent);
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &AnimPanelInfoAtPlayerStart::OnAnimFailEvent);
 }
 
 void AnimPanelInfoAtPlayerStart::OnPlayerStartEvent() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &AnimPanelInfoAtPlayerStart::OnPlayerStartEvent);
+    _startSub.Release();
     engine::Tweens::DOLocalRotate(transform(), {0.0f, 0.0f, 0.0f}, kSwingSeconds).SetEase(engine::Ease::OutBack);
 }
 
 void AnimPanelInfoAtPlayerStart::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::start) return;
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &AnimPanelInfoAtPlayerStart::OnAnimFailEvent);
+    _failSub.Release();
     engine::Tweens::DOLocalRotate(transform(), {0.0f, hiddenAngle(), 0.0f}, kSwingSeconds)
         .SetEase(engine::Ease::OutBack);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "engine/Component.h"
 
@@ -17,5 +18,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
+
+private:
+    // Released right after each OnDisable.
+    Subscription _startSub, _failSub;
 };

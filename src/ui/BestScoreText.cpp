@@ -16,7 +16,7 @@ void BestScoreText::Awake() {
 }
 
 void BestScoreText::OnEnable() {
-    EventManager::OnAnimFailEvent.Subscribe(this, &BestScoreText::OnAnimFailEvent);
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &BestScoreText::OnAnimFailEvent);
     Init();
 }
 
@@ -24,13 +24,9 @@ void BestScoreText::Start() {
     Init();
 }
 
-void BestScoreText::OnDisable() {
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &BestScoreText::OnAnimFailEvent);
-}
-
 void BestScoreText::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::end) return;
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &BestScoreText::OnAnimFailEvent);
+    _failSub.Release();
     ActivateText(true);
     // By now the session has stored the best score including the run just lost.
     Write("Best: " + std::to_string(Utils::bestScore()));

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
@@ -13,5 +14,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
+
+private:
+    // Released right after each OnDisable.
+    Subscription _failSub;
 };

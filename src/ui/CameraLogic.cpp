@@ -1,8 +1,8 @@
 #include "ui/CameraLogic.h"
 
 #include "base/EventManager.h"
+#include "base/RunTimeScale.h"
 #include "engine/GameObject.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/tween/Tweens.h"
@@ -12,10 +12,9 @@ using engine::Tweens;
 
 void CameraLogic::Awake() { AnimationIsEnded = false; }
 
-void CameraLogic::OnEnable() { InputTouch::OnTouched.Subscribe(this, &CameraLogic::OnTouched); }
+void CameraLogic::OnEnable() { _touchSub = InputTouch::OnTouched.Connect(this, &CameraLogic::OnTouched); }
 
 void CameraLogic::OnDisable() {
-    InputTouch::OnTouched.Unsubscribe(this, &CameraLogic::OnTouched);
     // Leaving mid-flight: no leg may complete and raise the end of an intro that is gone.
     Tweens::KillAll();
 }
@@ -44,8 +43,8 @@ void CameraLogic::SetAnimationIsStarted() {
 }
 
 void CameraLogic::SetAnimationIsEnded() {
-    engine::Time::SetTimeScale(1.0f);
-    InputTouch::OnTouched.Unsubscribe(this, &CameraLogic::OnTouched);
+    RunTimeScale::EndIntro();
+    _touchSub.Release();
     AnimationIsEnded = true;
     transform()->SetLocalPosition(originalPosition1);
     transform()->SetEulerAngles(originalRotation1);
@@ -56,6 +55,6 @@ void CameraLogic::SetAnimationIsEnded() {
 void CameraLogic::DOLookAt() { transform()->LookAt(kLookAt, glm::vec3(0.0f, 1.0f, 0.0f)); }
 
 void CameraLogic::OnTouched(TouchDirection) {
-    InputTouch::OnTouched.Unsubscribe(this, &CameraLogic::OnTouched);
-    engine::Time::SetTimeScale(5.0f);
+    _touchSub.Release();
+    RunTimeScale::FastForwardIntro();
 }

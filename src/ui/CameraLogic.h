@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "base/Event.h"
 #include "base/InputTouch.h"
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Routine.h"
@@ -32,4 +33,6 @@ public:
 
 private:
     engine::Routine Flight();
+    // Released right after each OnDisable.
+    Subscription _touchSub;
 };

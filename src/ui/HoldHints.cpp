@@ -9,14 +9,9 @@
 #include "engine/ui/Image.h"
 
 void HoldHints::OnEnable() {
-    EventManager::OnPlayerStartEvent.Subscribe(this, &HoldHints::OnPlayerStartEvent);
-    InputTouch::OnTouched.Subscribe(this, &HoldHints::OnTouched);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &HoldHints::OnPlayerStartEvent);
+    _touchSub = InputTouch::OnTouched.Connect(this, &HoldHints::OnTouched);
     Apply();
-}
-
-void HoldHints::OnDisable() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &HoldHints::OnPlayerStartEvent);
-    InputTouch::OnTouched.Unsubscribe(this, &HoldHints::OnTouched);
 }
 
 void HoldHints::OnPlayerStartEvent() {

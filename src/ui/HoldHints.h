@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "base/Event.h"
 #include "base/InputTouch.h"
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
@@ -43,7 +44,6 @@ public:
     TouchDirection held() const { return held_; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:
@@ -56,4 +56,6 @@ private:
     bool leaving_ = false;
     float alpha_ = 1.0f;
     TouchDirection held_ = TouchDirection::none;
+    // Released right after each OnDisable.
+    Subscription _startSub, _touchSub;
 };

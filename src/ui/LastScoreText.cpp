@@ -16,18 +16,13 @@ void LastScoreText::Awake() {
 }
 
 void LastScoreText::OnEnable() {
-    EventManager::OnAnimFailEvent.Subscribe(this, &LastScoreText::OnAnimFailEvent);
-    EventManager::OnSetPoint.Subscribe(this, &LastScoreText::OnSetPoint);
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &LastScoreText::OnAnimFailEvent);
+    _pointSub = EventManager::OnSetPoint.Connect(this, &LastScoreText::OnSetPoint);
     Init();
 }
 
 void LastScoreText::Start() {
     Init();
-}
-
-void LastScoreText::OnDisable() {
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &LastScoreText::OnAnimFailEvent);
-    EventManager::OnSetPoint.Unsubscribe(this, &LastScoreText::OnSetPoint);
 }
 
 void LastScoreText::OnSetPoint(std::int32_t p) {

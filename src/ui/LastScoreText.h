@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
@@ -18,5 +19,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void OnDisable() override;
+
+private:
+    // Released right after each OnDisable.
+    Subscription _failSub, _pointSub;
 };

@@ -10,33 +10,27 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::OnEnable() {
-    EventManager::OnAnimIntroEvent.Subscribe(this, &MenuManager::OnAnimIntroEvent);
-    EventManager::OnPlayerStartEvent.Subscribe(this, &MenuManager::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Subscribe(this, &MenuManager::OnAnimFailEvent);
-}
-
-void MenuManager::OnDisable() {
-    EventManager::OnAnimIntroEvent.Unsubscribe(this, &MenuManager::OnAnimIntroEvent);
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &MenuManager::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &MenuManager::OnAnimFailEvent);
+    _introSub = EventManager::OnAnimIntroEvent.Connect(this, &MenuManager::OnAnimIntroEvent);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &MenuManager::OnPlayerStartEvent);
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &MenuManager::OnAnimFailEvent);
 }
 
 void MenuManager::OnAnimIntroEvent(AnimIntro g) {
     if (g != AnimIntro::end) return;
-    EventManager::OnAnimIntroEvent.Unsubscribe(this, &MenuManager::OnAnimIntroEvent);
+    _introSub.Release();
     Utils::ActivateCanavsGroup(canvasGroupStart, 0.0f, 1.0f, 1.0f);
     Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 0.0f, 0.0f);
 }
 
 void MenuManager::OnPlayerStartEvent() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &MenuManager::OnPlayerStartEvent);
+    _startSub.Release();
     Utils::ActivateCanavsGroup(canvasGroupStart, 1.0f, 0.0f, 1.0f);
     Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 0.0f, 0.0f);
 }
 
 void MenuManager::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::end) return;
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &MenuManager::OnAnimFailEvent);
+    _failSub.Release();
     Utils::ActivateCanavsGroup(canvasGroupStart, 0.0f, 0.0f, 0.0f);
     Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 1.0f, 1.0f);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
@@ -25,5 +26,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
+
+private:
+    // Released right after each OnDisable.
+    Subscription _introSub, _startSub, _failSub;
 };

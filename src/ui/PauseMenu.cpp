@@ -21,14 +21,9 @@ PauseMenu* PauseMenu::Current() {
 }
 
 void PauseMenu::OnEnable() {
-    EventManager::OnPlayerStartEvent.Subscribe(this, &PauseMenu::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Subscribe(this, &PauseMenu::OnAnimFailEvent);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &PauseMenu::OnPlayerStartEvent);
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &PauseMenu::OnAnimFailEvent);
     _focused = engine::Application::isFocused();
-}
-
-void PauseMenu::OnDisable() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &PauseMenu::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &PauseMenu::OnAnimFailEvent);
 }
 
 void PauseMenu::OnDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -32,7 +33,6 @@ public:
     void Songs();
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -44,5 +44,7 @@ private:
     bool _running = false;
     bool _focused = true;
     engine::Handle<engine::GameObject> _panel;
+    // Released right after each OnDisable.
+    Subscription _startSub, _failSub;
 };
 

@@ -18,13 +18,8 @@ void ScoreText::Start() {
 }
 
 void ScoreText::OnEnable() {
-    EventManager::OnPlayerStartEvent.Subscribe(this, &ScoreText::OnPlayerStartEvent);
-    EventManager::OnSetPoint.Subscribe(this, &ScoreText::OnSetPoint);
-}
-
-void ScoreText::OnDisable() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &ScoreText::OnPlayerStartEvent);
-    EventManager::OnSetPoint.Unsubscribe(this, &ScoreText::OnSetPoint);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &ScoreText::OnPlayerStartEvent);
+    _pointSub = EventManager::OnSetPoint.Connect(this, &ScoreText::OnSetPoint);
 }
 
 void ScoreText::OnSetPoint(std::int32_t p) {

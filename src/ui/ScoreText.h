@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 
+#include "base/Event.h"
 #include "ui/UIHelper.h"
 
 /// The live point count on the HUD; each new count above 0 shakes the text.
@@ -18,5 +19,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    void OnDisable() override;
+
+private:
+    // Released right after each OnDisable.
+    Subscription _startSub, _pointSub;
 };

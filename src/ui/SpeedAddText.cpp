@@ -23,15 +23,9 @@ void SpeedAddText::Start() {
 }
 
 void SpeedAddText::OnEnable() {
-    EventManager::OnPlayerStartEvent.Subscribe(this, &SpeedAddText::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Subscribe(this, &SpeedAddText::AnimFailEvent);
-    EventManager::OnSetAddSpeed.Subscribe(this, &SpeedAddText::OnSetAddSpeed);
-}
-
-void SpeedAddText::OnDisable() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &SpeedAddText::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &SpeedAddText::AnimFailEvent);
-    EventManager::OnSetAddSpeed.Unsubscribe(this, &SpeedAddText::OnSetAddSpeed);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &SpeedAddText::OnPlayerStartEvent);
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &SpeedAddText::AnimFailEvent);
+    _addSpeedSub = EventManager::OnSetAddSpeed.Connect(this, &SpeedAddText::OnSetAddSpeed);
 }
 
 void SpeedAddText::SetAlpha(float alpha) {
@@ -73,13 +67,13 @@ void SpeedAddText::OnSetAddSpeed(const AddSpeed& addSpeed) {
 }
 
 void SpeedAddText::OnPlayerStartEvent() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &SpeedAddText::OnPlayerStartEvent);
+    _startSub.Release();
     ActivateText(true);
     SetAlpha(0.0f);
 }
 
 void SpeedAddText::AnimFailEvent(AnimFail g) {
     if (g != AnimFail::end) return;
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &SpeedAddText::AnimFailEvent);
+    _failSub.Release();
     if (engine::Text* t = text.get()) t->gameObject()->SetActive(false);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
@@ -15,8 +16,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void SetAlpha(float alpha);
+    // Released right after each OnDisable.
+    Subscription _startSub, _failSub, _addSpeedSub;
 };

@@ -18,13 +18,8 @@ void SpeedText::Start() {
 }
 
 void SpeedText::OnEnable() {
-    EventManager::OnPlayerStartEvent.Subscribe(this, &SpeedText::OnPlayerStartEvent);
-    EventManager::OnSetSpeed.Subscribe(this, &SpeedText::OnSetSpeed);
-}
-
-void SpeedText::OnDisable() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &SpeedText::OnPlayerStartEvent);
-    EventManager::OnSetSpeed.Unsubscribe(this, &SpeedText::OnSetSpeed);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &SpeedText::OnPlayerStartEvent);
+    _speedSub = EventManager::OnSetSpeed.Connect(this, &SpeedText::OnSetSpeed);
 }
 
 void SpeedText::GlideTo(float to) {
@@ -49,7 +44,7 @@ void SpeedText::SetSpeedText(float speed) {
 }
 
 void SpeedText::OnPlayerStartEvent() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &SpeedText::OnPlayerStartEvent);
+    _startSub.Release();
     OnSetSpeed(0.0f);
     ActivateText(true);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Event.h"
 #include "ui/UIHelper.h"
 
 /// The speed value on the HUD; the shown number glides to each new value over 0.3 s.
@@ -15,9 +16,10 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     /// A glide from the current target to `to`; glides already running carry on.
     void GlideTo(float to);
+    // Released right after each OnDisable.
+    Subscription _startSub, _speedSub;
 };

@@ -30,12 +30,12 @@ void ColorManager::ChangeColor() {
 }
 
 void ColorManager::OnPlayerStartEvent() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &ColorManager::OnPlayerStartEvent);
+    _startSub.Release();
     ChangeColor();
 }
 
 void ColorManager::OnEnable() {
-    EventManager::OnPlayerStartEvent.Subscribe(this, &ColorManager::OnPlayerStartEvent);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &ColorManager::OnPlayerStartEvent);
 }
 
 void ColorManager::Start() {
@@ -48,6 +48,5 @@ void ColorManager::Start() {
 }
 
 void ColorManager::OnDisable() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &ColorManager::OnPlayerStartEvent);
     engine::Prefs::Save();
 }

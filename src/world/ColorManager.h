@@ -2,6 +2,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Object.h"
 #include "engine/render/Material.h"
@@ -42,4 +43,6 @@ private:
     glm::vec4 currentPlatformColor() const { return _currentPlatformColor; }
     // Stores the colour, publishes it and writes it into materialColorChange.
     void SetCurrentPlatformColor(const glm::vec4& c);
+    // Released right after each OnDisable.
+    Subscription _startSub;
 };

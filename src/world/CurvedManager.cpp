@@ -51,7 +51,7 @@ engine::Tween CurvedManager::MoveAxis(float (CurvedManager::*get)() const, void 
 }
 
 void CurvedManager::OnPlayerStartEvent() {
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &CurvedManager::OnPlayerStartEvent);
+    _startSub.Release();
     StopAllCoroutines();
     Reset();
     ChangeCurveX();
@@ -60,7 +60,7 @@ void CurvedManager::OnPlayerStartEvent() {
 
 void CurvedManager::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::start) return;
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &CurvedManager::OnAnimFailEvent);
+    _failSub.Release();
 }
 
 void CurvedManager::Awake() {
@@ -69,8 +69,8 @@ void CurvedManager::Awake() {
 
 void CurvedManager::OnEnable() {
     Reset();
-    EventManager::OnPlayerStartEvent.Subscribe(this, &CurvedManager::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Subscribe(this, &CurvedManager::OnAnimFailEvent);
+    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &CurvedManager::OnPlayerStartEvent);
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &CurvedManager::OnAnimFailEvent);
 }
 
 void CurvedManager::Start() {
@@ -79,8 +79,6 @@ void CurvedManager::Start() {
 
 void CurvedManager::OnDisable() {
     Reset();
-    EventManager::OnPlayerStartEvent.Unsubscribe(this, &CurvedManager::OnPlayerStartEvent);
-    EventManager::OnAnimFailEvent.Unsubscribe(this, &CurvedManager::OnAnimFailEvent);
 }
 
 void CurvedManager::OnDestroy() {

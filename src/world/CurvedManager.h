@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Event.h"
 #include "base/EventPayloads.h"
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Routine.h"
@@ -71,4 +72,6 @@ private:
                            void (CurvedManager::*next)());
     // Writes the zero bend now and again every holdInterval seconds.
     engine::Routine HoldAtZero();
+    // Released right after each OnDisable.
+    Subscription _startSub, _failSub;
 };

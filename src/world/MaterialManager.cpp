@@ -38,15 +38,9 @@ void MaterialManager::Awake() {
 }
 
 void MaterialManager::OnEnable() {
-    EventManager::OnChangeCurve.Subscribe(this, &MaterialManager::OnChangeCurve);
-    EventManager::OnChangePlatformColor.Subscribe(this, &MaterialManager::OnChangePlatformColor);
-    EventManager::OnChangePointColor.Subscribe(this, &MaterialManager::OnChangePointColor);
-}
-
-void MaterialManager::OnDisable() {
-    EventManager::OnChangeCurve.Unsubscribe(this, &MaterialManager::OnChangeCurve);
-    EventManager::OnChangePlatformColor.Unsubscribe(this, &MaterialManager::OnChangePlatformColor);
-    EventManager::OnChangePointColor.Unsubscribe(this, &MaterialManager::OnChangePointColor);
+    _curveSub = EventManager::OnChangeCurve.Connect(this, &MaterialManager::OnChangeCurve);
+    _platformColorSub = EventManager::OnChangePlatformColor.Connect(this, &MaterialManager::OnChangePlatformColor);
+    _pointColorSub = EventManager::OnChangePointColor.Connect(this, &MaterialManager::OnChangePointColor);
 }
 
 void MaterialManager::WarnEmptySlots(const MaterialList& list, const std::string& listName) const {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/TCurve.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -33,9 +34,10 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     // Logs each empty slot of a list once, so a scene mistake is visible without spamming.
     void WarnEmptySlots(const std::vector<engine::Handle<engine::Material>>& list, const std::string& listName) const;
+    // Released right after each OnDisable.
+    Subscription _curveSub, _platformColorSub, _pointColorSub;
 };

@@ -99,6 +99,24 @@ TEST_F(LibraryScreenFixture, ATapSelectsTheSongAndTheSelectionHighlightsIt) {
     EXPECT_NE(Entry(0)->_image->color, Entry(0)->_selectedColor);
 }
 
+TEST_F(LibraryScreenFixture, AnEntryReportsItsTapToItsListOnlyWhileTheListExists) {
+    board->Metadatas = std::vector<Metadata>{Record("/m/a.mp3"), Record("/m/b.mp3")};
+    Open();
+    SongUI* a = Entry(0);
+    ASSERT_TRUE(a->_onClicked);
+    a->OnPointerClick();
+    EXPECT_EQ(board->SelectedSongMeta().SongPath, "/m/a.mp3");
+
+    // An entry outlives its screen (taken out of the list first): a tap then selects nothing.
+    a->transform()->SetParent(nullptr, true);
+    Destroy(screen.screen->gameObject());
+    Step();
+    ASSERT_NE(Handle<SongUI>(a).get(), nullptr);
+    board->SelectSong("/m/b.mp3");
+    a->OnPointerClick();
+    EXPECT_EQ(board->SelectedSongMeta().SongPath, "/m/b.mp3");
+}
+
 // A long list keeps what it measured of its entries between frames: entries added or switched
 // back on after it was drawn are drawn in their places and take taps there.
 TEST_F(LibraryScreenFixture, EntriesAddedOrSwitchedOnAfterTheListWasDrawnAreDrawnInPlace) {

@@ -3,6 +3,7 @@
 #include "MiniTube.h"
 #include "TestWorld.h"
 #include "base/EventManager.h"
+#include "base/RunTimeScale.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "ui/CameraLogic.h"
@@ -97,4 +98,28 @@ TEST_F(CameraLogicTest, LeavingMidFlightStopsItWithoutAnEnd) {
     StepSeconds(6.0);
     EXPECT_EQ(intro.phases.size(), 1u);
     EXPECT_FALSE(camera->AnimationIsEnded);
+}
+
+TEST_F(CameraLogicTest, ReloadDuringAFastForwardedIntroStartsTheNewSessionAtNormalSpeed) {
+    Step(30);
+    Tap();
+    ASSERT_EQ(Time::timeScale(), RunTimeScale::kIntroFastForward);
+    // The scene goes mid-flight; the next session's start takes the scale back.
+    Destroy(camera->gameObject());
+    Step();
+    RunTimeScale::StartSession();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(RunTimeScale::holder(), RunTimeScale::Holder::none);
+    StepSeconds(6.0);
+    EXPECT_EQ(intro.phases.size(), 1u) << "the old flight never ends";
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    // The new scene's flight may be fast-forwarded again, and ends at normal speed.
+    auto* again = Create("Camera2")->AddComponent<CameraLogic>();
+    Step(30);
+    Tap();
+    EXPECT_EQ(Time::timeScale(), RunTimeScale::kIntroFastForward);
+    ASSERT_TRUE(StepUntil([&] { return intro.phases.size() == 3; }, 1000));
+    EXPECT_TRUE(again->AnimationIsEnded);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
 }
