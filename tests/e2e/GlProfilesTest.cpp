@@ -110,7 +110,8 @@ TEST_F(GlProfilesE2E, AProfileTheDisplayLacksIsRefusedWithTheFix) {
          "run with --gl core or --headless, or start it on a desktop/X server with OpenGL ES 3.0"},
     };
     for (const Case& c : cases) {
-        Outcome run = RunWindowedOn(c.profile, "--frames 3 --data-dir " + (dir / "d"), c.environment);
+        const std::string data = dir / (std::string("d-") + engine::sdl::GlProfileName(c.profile));
+        Outcome run = RunWindowedOn(c.profile, "--frames 3 --data-dir " + data, c.environment);
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find(std::string("kestrune: ")), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;

@@ -176,12 +176,12 @@ unsigned BuildProgram(GlProfile profile, const std::string& vertexBody, const st
 }
 
 GlMeshProgram BuildMeshProgram(GlProfile profile, bool lit, bool curved, bool textured, std::string& error) {
-    std::string defines = Prelude(profile);
-    if (lit) defines += "#define LIT\n";
-    if (curved) defines += "#define CURVED\n";
-    if (textured) defines += "#define TEXTURED\n";
+    std::string header = Prelude(profile);
+    if (lit) header += "#define LIT\n";
+    if (curved) header += "#define CURVED\n";
+    if (textured) header += "#define TEXTURED\n";
     GlMeshProgram p;
-    p.id = Link(defines + kBend + kMeshVertex, defines + kMeshFragment, error);
+    p.id = Link(header + kBend + kMeshVertex, header + kMeshFragment, error);
     if (!p.id) return p;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.view = at("uView");
