@@ -29,7 +29,7 @@ const char* Name(Holder h) {
     return "nobody";
 }
 
-// Sets the scale for `by` unless `blocker` holds it now; `next` is the holder afterwards.
+// Sets the scale unless `blocker` holds it now (the refusal names `request`); `next` holds it after.
 void Request(const char* request, float scale, Holder blocker, Holder next) {
     if (Current() == blocker) {
         engine::Log::Warning(std::string("Time scale: ") + request + " refused while " + Name(blocker) + " holds it");
