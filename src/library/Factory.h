@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Tasks.h"
 #include "library/Metadata.h"
@@ -13,4 +16,15 @@ public:
     /// without a cover (and a warning says why). Completes on the
     /// main thread, so call it there and let frames run (continuations) until it is done.
     static engine::Task<Metadata> CreateMetadata(const std::string& songPath);
+
+    /// Makes the records of many songs, several at once (twice as many as there are workers, so
+    /// that hashing and tag reading keep every core busy): `landed(i, record)` is called on the
+    /// main thread as the record of paths[i] is made, in whatever order they finish; returning
+    /// false starts no further song. A song that fails is logged as the error line "Exception: "
+    /// with its error, in the paths' order whatever order they finish in. Completes on the main
+    /// thread once every song started has landed.
+    static engine::Task<void> CreateMetadatas(std::vector<std::string> paths,
+                                              std::function<bool(size_t, Metadata&&)> landed);
+    /// How many songs CreateMetadatas has in hand at once.
+    static size_t SongsAtOnce();
 };
