@@ -21,7 +21,7 @@ class Handle;
 ///
 /// One class to its callers; its definitions live with the layer that owns them
 /// (UtilsScores.cpp, UtilsCurves.cpp, UtilsCanvas.cpp, UtilsVisibility.cpp and UtilsRandom.cpp in
-/// base, UtilsColor.cpp in world, UtilsTempo.cpp in audio), so each layer calls only those
+/// base, UtilsColor.cpp in world), so each layer calls only those
 /// defined at or below it.
 class Utils {
 public:
@@ -79,17 +79,6 @@ public:
     static bool IsVisibleFrom(const glm::vec3& pos, const engine::Camera* camera);
     /// False for an object that is not active in the hierarchy; otherwise as for its position.
     static bool IsVisibleFrom(const engine::Transform* transform, const engine::Camera* camera);
-
-    /// Spectrum bin of frequency e for a spectrum of dza values at output rate r (bins 0 .. dza/2 − 1).
-    static int Gre(float tauxDEchantillonnage, int dza, float e);
-    /// True when at least t of the flags ees[l] .. ees[h] (inclusive) are set; an empty range counts 0.
-    static bool Fadot(const bool* ees, int l, int h, int t);
-    /// 1 when at least 2 of bands 1 .. min(sfg, 6) fired, else 0.
-    static int BASS(int sfg, const bool* ees);
-    /// 2 when at least (upper − lower) / 3 of bands min(sfg, 8) .. sfg − 5 fired, else 0.
-    static int MID(int sfg, const bool* ees);
-    /// 4 when at least 1 of bands max(sfg − 6, 0) .. sfg − 1 fired, else 0.
-    static int HIGH(int sfg, const bool* ees);
 };
 
 template <class T>
