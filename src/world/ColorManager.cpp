@@ -2,6 +2,7 @@
 
 #include "base/EventManager.h"
 #include "base/Utils.h"
+#include "world/UtilsColor.h"
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "world/PlayerPrefsX.h"

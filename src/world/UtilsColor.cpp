@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/Utils.h"
+#include "world/UtilsColor.h"
 #include "world/TUNNELColor.h"
 
 namespace {

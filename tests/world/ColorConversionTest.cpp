@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Utils.h"
+#include "world/UtilsColor.h"
 #include "world/TUNNELColor.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "base/EventManager.h"
 #include "base/Utils.h"
+#include "world/UtilsColor.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/tween/Tweens.h"

@@ -18,6 +18,7 @@
 
 #include "ContrastProbe.h"
 #include "base/Utils.h"
+#include "world/UtilsColor.h"
 #include "engine/render/ImageCodec.h"
 #include "world/Base64.h"
 #include "world/TUNNELColor.h"
