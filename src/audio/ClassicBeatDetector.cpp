@@ -11,27 +11,28 @@ const std::array<ClassicBeatDetector::BeatRule, 3> ClassicBeatDetector::kRules{{
     {1, [](int) { return 1; }, [](int bands) { return std::min(bands, 6); }, [](int, int) { return 2; }},
     {2, [](int bands) { return std::min(bands, 8); }, [](int bands) { return bands - 5; },
      [](int first, int last) { return (last - first) / 3; }},
-    {4, [](int bands) { return std::max(bands - 6, 0); }, [](int bands) { return bands - 1; }, [](int, int) { return 1; }},
+    {4, [](int bands) { return std::max(bands - 6, 0); }, [](int bands) { return bands - 1; },
+     [](int, int) { return 1; }},
 }};
 
 void ClassicBeatDetector::Setup(float rate, float now) {
     spectrumLeft.assign(kSpectrumSize, 0.0f);
     spectrumRight.assign(kSpectrumSize, 0.0f);
-    rate_ = rate;
+    _rate = rate;
     filledCells = 0;
     historyCursor = 0;
-    octaveCount_ = 1;
-    bandCount_ = kBandsPerOctave;
+    _octaveCount = 1;
+    _bandCount = kBandsPerOctave;
     for (float top = rate * 0.5f * 0.5f; top > kLowestOctaveHz; top *= 0.5f) {
-        bandCount_ += kBandsPerOctave;
-        octaveCount_ += 1;
+        _bandCount += kBandsPerOctave;
+        _octaveCount += 1;
     }
-    if (bandCount_ < kMinBands) {
-        bandCount_ = kMinBands;
-        octaveCount_ = kMinOctaves;
+    if (_bandCount < kMinBands) {
+        _bandCount = kMinBands;
+        _octaveCount = kMinOctaves;
     }
-    for (auto& row : energyHistory_) row.fill(0.0f);
-    lastOnset_.fill(now);
+    for (auto& row : _energyHistory) row.fill(0.0f);
+    _lastOnset.fill(now);
 }
 
 int ClassicBeatDetector::Pass(const engine::AudioSource* source, float now, std::int64_t windowEndShift) {
@@ -62,18 +63,18 @@ bool ClassicBeatDetector::AtLeastFired(const bool* flags, int first, int last, i
 }
 
 float ClassicBeatDetector::MeanMagnitude(float fromHz, float toHz, const std::vector<float>& spectrum) const {
-    const int first = BinOfFrequency(rate_, kSpectrumSize, fromHz);
-    const int last = BinOfFrequency(rate_, kSpectrumSize, toHz);
+    const int first = BinOfFrequency(_rate, kSpectrumSize, fromHz);
+    const int last = BinOfFrequency(_rate, kSpectrumSize, toHz);
     float sum = 0.0f;
     for (int bin = first; bin <= last; ++bin) sum += spectrum[static_cast<std::size_t>(bin)];
     return sum / static_cast<float>(last - first + 1);
 }
 
 void ClassicBeatDetector::ComputeBandEnergies() {
-    const float nyquist = rate_ * 0.5f;
-    for (int octave = 0; octave < octaveCount_; ++octave) {
-        const float low = octave == 0 ? 0.0f : nyquist / std::pow(2.0f, static_cast<float>(octaveCount_ - octave));
-        const float high = nyquist / std::pow(2.0f, static_cast<float>(octaveCount_ - octave - 1));
+    const float nyquist = _rate * 0.5f;
+    for (int octave = 0; octave < _octaveCount; ++octave) {
+        const float low = octave == 0 ? 0.0f : nyquist / std::pow(2.0f, static_cast<float>(_octaveCount - octave));
+        const float high = nyquist / std::pow(2.0f, static_cast<float>(_octaveCount - octave - 1));
         const float width = (high - low) / static_cast<float>(kBandsPerOctave);
         float from = low;
         for (int j = 0; j < kBandsPerOctave; ++j) {
@@ -94,25 +95,25 @@ const ClassicBeatDetector::OnsetThreshold& ClassicBeatDetector::ThresholdOf(int 
 }
 
 void ClassicBeatDetector::DetectOnsets(float now) {
-    for (int band = 1; band < bandCount_; ++band) {
+    for (int band = 1; band < _bandCount; ++band) {
         const auto b = static_cast<std::size_t>(band);
         const float energy = bandEnergy[b];
         float historyMean = 0.0f;
         if (filledCells >= 1) {
-            for (int k = 0; k < filledCells; ++k) historyMean += energyHistory_[b][static_cast<std::size_t>(k)];
+            for (int k = 0; k < filledCells; ++k) historyMean += _energyHistory[b][static_cast<std::size_t>(k)];
             historyMean /= static_cast<float>(filledCells);
         }
         const OnsetThreshold& threshold = ThresholdOf(band);
-        if (now - lastOnset_[b] < kDeadTimeSeconds) {
+        if (now - _lastOnset[b] < kDeadTimeSeconds) {
             fired[b] = false;
         } else if (energy > threshold.floor && energy > threshold.timesHistoryMean * historyMean) {
             fired[b] = true;
-            lastOnset_[b] = now;
+            _lastOnset[b] = now;
         } else {
             fired[b] = false;
         }
         if (filledCells < kHistoryCells) filledCells += 1;
-        energyHistory_[b][static_cast<std::size_t>(historyCursor)] = energy;
+        _energyHistory[b][static_cast<std::size_t>(historyCursor)] = energy;
         historyCursor = (historyCursor + 1) % kHistoryCells;
     }
 }
@@ -127,6 +128,8 @@ int ClassicBeatDetector::RuleFlags(int bands, const bool* onsets) {
     return flags;
 }
 
-int ClassicBeatDetector::BeatFlags() const { return RuleFlags(bandCount_, fired.data()); }
+int ClassicBeatDetector::BeatFlags() const {
+    return RuleFlags(_bandCount, fired.data());
+}
 
 }  // namespace audio

@@ -68,8 +68,8 @@ public:
     /// TempoType flags of the rules that hold (any combination).
     int Pass(const engine::AudioSource* source, float now, std::int64_t windowEndShift);
 
-    int bandCount() const { return bandCount_; }
-    int octaveCount() const { return octaveCount_; }
+    int bandCount() const { return _bandCount; }
+    int octaveCount() const { return _octaveCount; }
 
     // The stages of a pass, open to tests that set the spectra by hand.
     /// The louder channel's mean magnitude over each band's bins.
@@ -100,11 +100,11 @@ private:
     float MeanMagnitude(float fromHz, float toHz, const std::vector<float>& spectrum) const;
     static const OnsetThreshold& ThresholdOf(int band);
 
-    float rate_ = 48000.0f;
-    int octaveCount_ = 0;
-    int bandCount_ = 0;
-    std::array<std::array<float, kHistoryCells>, kMaxBands> energyHistory_{};
-    std::array<float, kMaxBands> lastOnset_{};
+    float _rate = 48000.0f;
+    int _octaveCount = 0;
+    int _bandCount = 0;
+    std::array<std::array<float, kHistoryCells>, kMaxBands> _energyHistory{};
+    std::array<float, kMaxBands> _lastOnset{};
 };
 
 }  // namespace audio

@@ -2,10 +2,10 @@
 
 #include "base/EventManager.h"
 #include "base/Utils.h"
-#include "world/UtilsColor.h"
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "world/PlayerPrefsX.h"
+#include "world/UtilsColor.h"
 
 void ColorManager::SetCurrentPlatformColor(const glm::vec4& c) {
     _currentPlatformColor = c;

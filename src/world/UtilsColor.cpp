@@ -1,7 +1,8 @@
+#include "world/UtilsColor.h"
+
 #include <algorithm>
 
 #include "base/Utils.h"
-#include "world/UtilsColor.h"
 #include "world/TUNNELColor.h"
 
 namespace {

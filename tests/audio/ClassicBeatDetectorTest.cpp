@@ -32,8 +32,8 @@ TEST(ClassicBeatDetectorLayout, BandCountFollowsTheOutputRate) {
         int octaves, bands;
     };
     for (Case c : {Case{8000, 7, 21}, Case{11025, 7, 21}, Case{16000, 8, 24}, Case{22050, 8, 24}, Case{24000, 8, 24},
-                   Case{32000, 9, 27}, Case{44100, 9, 27}, Case{48000, 9, 27}, Case{96000, 10, 30},
-                   Case{4000, 7, 21}, Case{2000, 7, 21}}) {
+                   Case{32000, 9, 27}, Case{44100, 9, 27}, Case{48000, 9, 27}, Case{96000, 10, 30}, Case{4000, 7, 21},
+                   Case{2000, 7, 21}}) {
         auto d = Layout(c.rate);
         EXPECT_EQ(d->octaveCount(), c.octaves) << c.rate;
         EXPECT_EQ(d->bandCount(), c.bands) << c.rate;
@@ -41,9 +41,9 @@ TEST(ClassicBeatDetectorLayout, BandCountFollowsTheOutputRate) {
 }
 
 TEST(ClassicBeatDetectorLayout, TwentySevenBandsCoverTheLowerHalfOfTheBins) {
-    const int expected[27][2] = {{0, 0},     {0, 1},     {1, 2},     {2, 2},     {2, 3},     {3, 4},     {4, 5},
-                                 {5, 6},     {6, 8},     {8, 10},    {10, 13},   {13, 16},   {16, 21},   {21, 26},
-                                 {26, 32},   {32, 42},   {42, 53},   {53, 64},   {64, 85},   {85, 106},  {106, 128},
+    const int expected[27][2] = {{0, 0},     {0, 1},     {1, 2},     {2, 2},     {2, 3},     {3, 4},    {4, 5},
+                                 {5, 6},     {6, 8},     {8, 10},    {10, 13},   {13, 16},   {16, 21},  {21, 26},
+                                 {26, 32},   {32, 42},   {42, 53},   {53, 64},   {64, 85},   {85, 106}, {106, 128},
                                  {128, 170}, {170, 213}, {213, 256}, {256, 341}, {341, 426}, {426, 511}};
     // Each band reads the mean of its bins: a spectrum whose value is its bin index makes the
     // band's energy the mean of its two edges.
@@ -141,4 +141,3 @@ TEST(ClassicBeatDetectorHistory, SteadyToneInBandThreeFiresUntilItFillsHalfTheHi
     quiet.Pass(1.0f);
     EXPECT_FALSE(quiet.d->fired[3]);
 }
-

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/Utils.h"
-#include "world/UtilsColor.h"
 #include "world/TUNNELColor.h"
+#include "world/UtilsColor.h"
 
 namespace {
 constexpr float kThird = 1.0f / 3.0f;

@@ -4,13 +4,13 @@
 #include "TempDir.h"
 #include "base/EventManager.h"
 #include "base/Utils.h"
-#include "world/UtilsColor.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/tween/Tweens.h"
 #include "world/Base64.h"
 #include "world/ColorManager.h"
 #include "world/PlayerPrefsX.h"
+#include "world/UtilsColor.h"
 
 using engine::LogLevel;
 using engine::Material;
