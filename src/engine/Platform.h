@@ -22,9 +22,13 @@ public:
     struct Limits {
         /// Stop after this many frames (0: no limit).
         long long frames = 0;
-        /// Stop once this many real seconds have passed (0: no limit).
+        /// Stop once this many real seconds have passed (0: no limit); headless, after
+        /// FramesOfSeconds(seconds) frames. Both limits hold when both are given.
         double seconds = 0.0;
     };
+    /// The whole 1/60 s frames nearest to `seconds`; 0 when that is no frame at all or more
+    /// frames than a count can hold (not a number, negative, too small, too large).
+    static long long FramesOfSeconds(double seconds);
     /// Runs the loop and the shutdown sequence (quit calls, destroy calls, preferences saved,
     /// the trace's last "app quit" record). Returns the number of frames run.
     static long long Run(Platform& platform, const Limits& limits);
