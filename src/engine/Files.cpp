@@ -111,6 +111,19 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes, std::s
     return result;
 }
 
+std::string AbsoluteFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    if (folder.empty()) return {};
+    std::error_code ec;
+    fs::path absolute = fs::absolute(folder, ec);
+    if (ec) return fs::path(folder).lexically_normal().string();
+    fs::path canonical = fs::weakly_canonical(absolute, ec);
+    fs::path result = ec ? absolute.lexically_normal() : canonical;
+    // "/music/" and "/music" are one folder.
+    if (!result.has_filename() && result != result.root_path()) result = result.parent_path();
+    return result.string();
+}
+
 bool ReadFile(const std::string& path, std::string& out) { return ReadRegularFile(path, kReadFileLimit, out).ok(); }
 
 namespace {

@@ -32,6 +32,11 @@ int OpenRegularFile(const std::string& path, std::string& reason);
 /// What kind of file a mode describes, for messages: "a folder", "a named pipe", "a device"...
 std::string FileKindName(unsigned mode);
 
+/// The folder as an absolute path without ".", ".." or links ("" stays ""), so that one folder
+/// has one name however it was given ("." from the folder itself, "../x/" from a sibling). Parts
+/// that do not exist yet are kept as written (normalised).
+std::string AbsoluteFolder(const std::string& folder);
+
 /// The cap that ReadFile applies.
 constexpr std::size_t kReadFileLimit = std::size_t{512} << 20;
 

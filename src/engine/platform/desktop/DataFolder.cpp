@@ -55,20 +55,20 @@ std::string XdgMusicDir() {
 }  // namespace
 
 std::string ResolveDataFolder(const std::string& override) {
-    if (!override.empty()) return override;
+    if (!override.empty()) return AbsoluteFolder(override);
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
-        return (fs::path(xdg) / "kestrune").string();
+        return AbsoluteFolder((fs::path(xdg) / "kestrune").string());
     std::string home = Home();
     if (home.empty()) return {};
-    return (fs::path(home) / ".local" / "share" / "kestrune").string();
+    return AbsoluteFolder((fs::path(home) / ".local" / "share" / "kestrune").string());
 }
 
 std::string ResolveMusicFolder(const std::string& override) {
-    if (!override.empty()) return override;
-    if (std::string xdg = XdgMusicDir(); !xdg.empty()) return xdg;
+    if (!override.empty()) return AbsoluteFolder(override);
+    if (std::string xdg = XdgMusicDir(); !xdg.empty()) return AbsoluteFolder(xdg);
     std::string home = Home();
     if (home.empty()) return {};
-    return (fs::path(home) / "Music").string();
+    return AbsoluteFolder((fs::path(home) / "Music").string());
 }
 
 bool PrepareDataFolder(const std::string& folder, std::string& error) {
