@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +16,9 @@ public:
     virtual void Present() = 0;
     /// True when no window or sound card is used.
     virtual bool headless() const = 0;
+    /// Files the platform was asked to write and could not (screenshots), each with the reason;
+    /// the program's exit status tells of them.
+    virtual std::vector<std::string> failedWrites() const { return {}; }
 };
 
 /// Drives frames until a limit is reached or the application quits, then shuts down.
