@@ -3,17 +3,17 @@
 #include <cstdio>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/SinkList.h"
 
 namespace engine {
 namespace {
 struct TraceState {
     std::recursive_mutex mutex;
     std::FILE* file = nullptr;
-    std::vector<std::pair<int, Trace::Sink>> sinks;
-    int nextId = 1;
+    SinkList<Trace::Sink> sinks;
     long long frame = 1;
     double t = 0.0;
     double rt = 0.0;
@@ -70,7 +70,7 @@ void Trace::Record(const std::string& kind, const std::string& name, const nlohm
     if (!s.sinks.empty()) {
         nlohmann::json plain = nlohmann::json::parse(
             rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-        for (auto& [id, sink] : s.sinks) sink(plain);
+        s.sinks.ForEach([&plain](const Trace::Sink& sink) { sink(plain); });
     }
 }
 
@@ -89,15 +89,13 @@ void Trace::SetClock(long long frame, double t, double rt) {
 int Trace::AddSink(Sink sink) {
     auto& s = State();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    int id = s.nextId++;
-    s.sinks.emplace_back(id, std::move(sink));
-    return id;
+    return s.sinks.Add(std::move(sink));
 }
 
 void Trace::RemoveSink(int id) {
     auto& s = State();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    std::erase_if(s.sinks, [id](const auto& p) { return p.first == id; });
+    s.sinks.Remove(id);
 }
 
 }  // namespace engine
