@@ -66,6 +66,7 @@ DEBIAN_MIRRORS=(
 say() { echo "web-deps: $*" >&2; }
 die() { say "error: $*"; exit 1; }
 
+# shellcheck source=scripts/web/deps-recipes.sh
 source "$SCRIPT_DIR/deps-recipes.sh"
 
 install_tools() {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # How each browser library is built (sourced by build-deps.sh). Each recipe runs in the
 # unpacked Debian source tree and installs with DESTDIR=$STAGE under $PREFIX. A change to a
 # recipe (or to common_env) changes that library's cache key, so it is built again.
@@ -102,7 +103,7 @@ recipe_jpeg() {
     -DWITH_JAVA=OFF -DCMAKE_INSTALL_BINDIR="$PREFIX/bin" -DCMAKE_INSTALL_LIBDIR="$PREFIX/lib" \
     -DHAVE_SIZE_T=1 -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=1 -DUNSIGNED_LONG=4
   cmake_build_install
-  rm -rf "$STAGE$PREFIX/bin" "$STAGE$PREFIX/share/man" "$STAGE$PREFIX/share/doc"
+  rm -rf "${STAGE:?}$PREFIX/bin" "${STAGE:?}$PREFIX/share/man" "${STAGE:?}$PREFIX/share/doc"
 }
 
 # FFmpeg: only the containers and decoders of the song formats (.mp3, .m4a with AAC or ALAC,
@@ -137,7 +138,7 @@ recipe_taglib() {
     -DZLIB_ROOT="$PREFIX" -DHAVE_SIZEOF_WCHAR_T=1 -DSIZEOF_WCHAR_T=4 \
     -DCMAKE_CXX_FLAGS="-I$PREFIX/include/utf8cpp"
   cmake_build_install
-  rm -rf "$STAGE$PREFIX/bin"
+  rm -rf "${STAGE:?}$PREFIX/bin"
 }
 
 # ICU's common and i18n libraries, and a data library cut down to what the game reads: the
@@ -162,7 +163,7 @@ PKGDATA_INVOKE_OPTS=
 EOF
   # shellcheck disable=SC2016
   printf '%s\n' 'CURR_FULL_DIR?=$(shell pwd | sed '\''s/ /\\ /g'\'')' > "$native/config/icucross.inc"
-  cd source
+  cd source || return 1
   emconfigure ./configure --prefix="$PREFIX" --host=i686-pc-linux-gnu --with-cross-build="$native" \
     --enable-static --disable-shared --disable-tools --disable-tests --disable-samples --disable-extras \
     --disable-icuio --disable-layoutex --disable-dyload --with-data-packaging=static
