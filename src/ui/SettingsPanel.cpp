@@ -14,7 +14,9 @@
 #include "engine/ui/LayoutName.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "settings/BeatCalibration.h"
 #include "ui/BackClosable.h"
+#include "ui/BeatCalibrationPanel.h"
 #include "ui/PanelWidgets.h"
 
 using settings::PlayerSettings;
@@ -165,6 +167,22 @@ void SettingsPanel::BeatRows(engine::Transform* card, float& y) {
     Label("Beat offsetHint", card, "Later beats for sound that comes late", 34, {kInner, 50.0f},
           {0.0f, y + kRowGap - 30.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
     y -= 55.0f;
+    // "Calibrate": tap along with a click, and the offset is set from the taps.
+    constexpr glm::vec2 kCalibrate{300.0f, 96.0f};
+    const float calibrateY = y - kCalibrate.y / 2.0f;
+    Label("CalibrateHint", card, "Or tap along to set it", 34, {kInner - kCalibrate.x - 30.0f, 50.0f},
+          {kLeft + (kInner - kCalibrate.x - 30.0f) / 2.0f, calibrateY}, engine::TextAnchor::MiddleLeft,
+          colors::kQuietText);
+    calibrateButton = TextButton("Calibrate", card, "Calibrate", kCalibrate, {-kLeft - kCalibrate.x / 2.0f, calibrateY},
+                                 colors::kControl, colors::kText, [this] {
+                                     engine::Handle<SettingsPanel> self(this);
+                                     BeatCalibrationPanel::Open([self](int offsetMs) {
+                                         if (SettingsPanel* settingsPanel = self.get())
+                                             settingsPanel->Change([offsetMs](PlayerSettings& s) { s.beatOffsetMs = offsetMs; });
+                                     });
+                                 });
+    calibrateButton->gameObject()->AddComponent<engine::LayoutName>()->name = "Calibrate beat offset";
+    y = calibrateY - kCalibrate.y / 2.0f - kRowGap;
 }
 
 SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const char* label, float& y,
@@ -234,7 +252,7 @@ void SettingsPanel::Refresh() {
             caption->color = chosen ? panel::colors::kOnAccent : panel::colors::kText;
     }
     const int offset = _settings.beatOffsetMs;
-    _beatOffsetValue->text = (offset > 0 ? "+" : offset < 0 ? "\xE2\x88\x92" : "") + std::to_string(std::abs(offset)) + " ms";
+    _beatOffsetValue->text = settings::BeatOffsetText(offset);
     // A step that would pass an end is switched off and its sign greyed.
     auto enable = [](engine::Button* button, bool on) {
         button->interactable = on;

@@ -19,6 +19,7 @@ AudioMixer& AudioMixer::Get() {
 }
 
 AudioMixer::AudioMixer() : device_(std::make_unique<OfflineAudioDevice>()) {
+    World::Get().AddSystem(FramePhase::Poll, [] { Get().frameStartWall_ = std::chrono::steady_clock::now(); });
     World::Get().AddSystem(FramePhase::EndOfFrame, [] { Get().MixFrame(Time::unscaledDeltaTime()); });
     World::Get().AddClearHook([] {
         for (float& v : Get().groupVolumes_) v = 1.0f;
@@ -48,15 +49,26 @@ void AudioMixer::Mix(std::size_t frames) {
     if (frames == 0) return;
     out_.assign(2 * frames, 0.0f);
     const int rate = device_->rate();
-    if (paused_) {
-        device_->Submit(out_.data(), frames);
-        return;
+    if (!paused_) {
+        for (AudioSource* s : sources_)
+            if (s->isActiveAndEnabled()) s->MixInto(out_.data(), frames, rate, scratch_, groupVolume(s->group));
+        for (float& v : out_) v = std::clamp(v, -1.0f, 1.0f);
     }
-    for (AudioSource* s : sources_)
-        if (s->isActiveAndEnabled()) s->MixInto(out_.data(), frames, rate, scratch_, groupVolume(s->group));
-    for (float& v : out_) v = std::clamp(v, -1.0f, 1.0f);
     device_->Submit(out_.data(), frames);
+    mixed_ += frames;
+    // Offline output covers the frame's platform time up to its end (where the clock stands
+    // now); a card's position is read now, later on the wall clock than the frame's start.
+    heardAtMix_ = static_cast<double>(mixed_) - static_cast<double>(device_->LatencyFrames());
+    mixMoment_ = Time::platformTime();
+    if (device_->followsWallClock())
+        mixMoment_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStartWall_).count();
 }
+
+double AudioMixer::HeardFrameAt(double platformMoment) const {
+    return heardAtMix_ + (platformMoment - mixMoment_) * device_->rate();
+}
+
+double AudioMixer::MomentHeard(double frame) const { return mixMoment_ + (frame - heardAtMix_) / device_->rate(); }
 
 void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
     if (!std::isfinite(volume)) {

@@ -78,7 +78,9 @@ void SdlPlatform::UpdateScreenSize() {
 bool SdlPlatform::Poll() {
     bool quit = false;
     SDL_Event event;
+    taps_.BeginBatch();
     while (SDL_PollEvent(&event)) {
+        taps_.Handle(event);
         HandlePointerEvent(event);
         switch (ClassifyWindowEvent(event)) {
             case WindowAction::Quit:

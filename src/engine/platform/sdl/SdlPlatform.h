@@ -7,6 +7,7 @@
 #include "engine/platform/sdl/PacedPlatform.h"
 #include "engine/platform/sdl/GlRenderer.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlTaps.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/ScreenshotSchedule.h"
 
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
     SdlInput input_;
+    SdlTaps taps_;
     ScreenshotSchedule screenshots_;
     PacedPlatform clock_;
     bool pace_ = true;
