@@ -13,9 +13,10 @@
 namespace engine::sdl {
 
 void SdlTaps::BeginBatch() {
-    previousBatchTicks_ = batchTicks_;
-    batchTicks_ = SDL_GetTicks();
-    if (previousBatchTicks_ == 0) previousBatchTicks_ = batchTicks_;
+    const std::uint32_t now = SDL_GetTicks();
+    previousBatchTicks_ = started_ ? batchTicks_ : now;
+    batchTicks_ = now;
+    started_ = true;
 }
 
 double SdlTaps::MomentOf(std::uint32_t stamp) const {

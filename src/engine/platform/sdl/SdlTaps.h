@@ -22,6 +22,7 @@ private:
     double MomentOf(std::uint32_t stamp) const;
     std::uint32_t batchTicks_ = 0;
     std::uint32_t previousBatchTicks_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace engine::sdl
