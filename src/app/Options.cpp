@@ -54,9 +54,13 @@ Options& Current() {
 }
 }  // namespace
 
-const Options& CurrentOptions() { return Current(); }
+const Options& CurrentOptions() {
+    return Current();
+}
 
-void SetCurrentOptions(const Options& options) { Current() = options; }
+void SetCurrentOptions(const Options& options) {
+    Current() = options;
+}
 
 std::string Usage() {
     return "usage: kestrune [options]\n"
@@ -122,9 +126,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     using Handler = std::function<bool(const std::string&)>;
     // Options that take a value, by command: the library command takes the first three only.
     std::map<std::string, Handler> library{
-        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
-        {"--music-dir", [&](const std::string& v) { o.musicDir = v; return !v.empty(); }},
-        {"--permission", [&](const std::string& v) {
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--music-dir",
+         [&](const std::string& v) {
+             o.musicDir = v;
+             return !v.empty();
+         }},
+        {"--permission",
+         [&](const std::string& v) {
              if (v != "granted" && v != "denied") return false;
              o.permission = v == "granted";
              return true;
@@ -134,29 +147,46 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     withValue.insert({
         {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
         {"--seconds", [&](const std::string& v) { return ParseNumber(v, o.seconds) && o.seconds > 0.0; }},
-        {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
-        {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
-        {"--script", [&](const std::string& v) { o.scriptPath = v; return !v.empty(); }},
-        {"--autoplay-until", [&](const std::string& v) {
+        {"--trace",
+         [&](const std::string& v) {
+             o.tracePath = v;
+             return !v.empty();
+         }},
+        {"--scene",
+         [&](const std::string& v) {
+             o.scene = v;
+             return !v.empty();
+         }},
+        {"--script",
+         [&](const std::string& v) {
+             o.scriptPath = v;
+             return !v.empty();
+         }},
+        {"--autoplay-until",
+         [&](const std::string& v) {
              o.autoplay = true;
              return ParseNumber(v, o.autoplayUntil) && o.autoplayUntil >= 0.0;
          }},
-        {"--autoplay-lose-after", [&](const std::string& v) {
+        {"--autoplay-lose-after",
+         [&](const std::string& v) {
              o.autoplay = true;
              return ParseNumber(v, o.autoplayLoseAfter) && o.autoplayLoseAfter >= 0.0;
          }},
-        {"--screenshot", [&](const std::string& v) {
+        {"--screenshot",
+         [&](const std::string& v) {
              ScreenshotRequest s;
              if (!ParseScreenshot(v, s)) return false;
              o.screenshots.push_back(std::move(s));
              return true;
          }},
         {"--window", [&](const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
-        {"--gl", [&](const std::string& v) {
+        {"--gl",
+         [&](const std::string& v) {
              o.gl = v;
              return v == "core" || v == "es";
          }},
-        {"--seed", [&](const std::string& v) {
+        {"--seed",
+         [&](const std::string& v) {
              std::uint32_t s = 0;
              if (!ParseNumber(v, s)) return false;
              o.seed = s;
@@ -164,12 +194,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
          }},
     });
     std::map<std::string, Handler> analyze{
-        {"--beats", [&](const std::string& v) {
+        {"--beats",
+         [&](const std::string& v) {
              auto mode = settings::ParseBeatSync(v);
              if (mode) o.analyze.mode = *mode;
              return mode.has_value();
          }},
-        {"--offset", [&](const std::string& v) {
+        {"--offset",
+         [&](const std::string& v) {
              int ms = 0;
              if (!ParseNumber(v, ms) || ms < -150 || ms > 150) return false;
              o.analyze.offsetMs = ms;
@@ -182,14 +214,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--offset", "--offset takes milliseconds from -150 to 150"},
     };
     // Options without a value (the run's only).
-    std::map<std::string, bool*> flags{{"--headless", &o.headless}, {"--autoplay", &o.autoplay},
-                                       {"--spectrum", &o.spectrum}, {"--restart-on-loss", &o.restartOnLoss},
-                                       {"--frame-clock", &o.frameClock}, {"--help", &o.help},
-                                       {"-h", &o.help},             {"--version", &o.version}};
+    std::map<std::string, bool*> flags{{"--headless", &o.headless},
+                                       {"--autoplay", &o.autoplay},
+                                       {"--spectrum", &o.spectrum},
+                                       {"--restart-on-loss", &o.restartOnLoss},
+                                       {"--frame-clock", &o.frameClock},
+                                       {"--help", &o.help},
+                                       {"-h", &o.help},
+                                       {"--version", &o.version}};
 
-    const std::vector<bool> word = MarkWords(args, [&](const std::string& a) {
-        return withValue.count(a) > 0 || analyze.count(a) > 0;
-    });
+    const std::vector<bool> word =
+        MarkWords(args, [&](const std::string& a) { return withValue.count(a) > 0 || analyze.count(a) > 0; });
     std::vector<std::string> words;
     for (std::size_t i = 0; i < args.size(); ++i)
         if (word[i]) words.push_back(args[i]);

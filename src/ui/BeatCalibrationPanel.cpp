@@ -128,7 +128,8 @@ void BeatCalibrationPanel::StartClicks() {
         _click->group = engine::AudioGroup::Effects;
         _click->loop = true;
     }
-    if (!_clickClip || _clickClip->frequency() != mixer.outputSampleRate()) _clickClip = ClickClip(mixer.outputSampleRate());
+    if (!_clickClip || _clickClip->frequency() != mixer.outputSampleRate())
+        _clickClip = ClickClip(mixer.outputSampleRate());
     _click->SetClip(_clickClip);
     _click->Play();
     // The voice starts at the next mix, from the frame the mixer hands over next.
@@ -147,8 +148,8 @@ void BeatCalibrationPanel::StartClicks() {
 
 double BeatCalibrationPanel::ClickMoment(int k) const {
     const engine::AudioMixer& mixer = engine::AudioMixer::Get();
-    return mixer.MomentHeard(_firstClickFrame + k * BeatCalibration::kClickPeriodSeconds *
-                                                    engine::AudioMixer::Get().outputSampleRate());
+    return mixer.MomentHeard(_firstClickFrame +
+                             k * BeatCalibration::kClickPeriodSeconds * engine::AudioMixer::Get().outputSampleRate());
 }
 
 bool BeatCalibrationPanel::OnPad(const glm::vec2& position) const {
@@ -174,9 +175,12 @@ void BeatCalibrationPanel::Update() {
             if (_calibration.AddTap(sinceFirstClick)) _flashUntil = now + kFlashSeconds;
         }
     }
-    const double clicksHeard = (mixer.HeardFrameAt(now) - _firstClickFrame) / rate / BeatCalibration::kClickPeriodSeconds;
-    if (_calibration.complete() || clicksHeard >= BeatCalibration::kMostClicks) Finish();
-    else ShowState();
+    const double clicksHeard =
+        (mixer.HeardFrameAt(now) - _firstClickFrame) / rate / BeatCalibration::kClickPeriodSeconds;
+    if (_calibration.complete() || clicksHeard >= BeatCalibration::kMostClicks)
+        Finish();
+    else
+        ShowState();
 }
 
 void BeatCalibrationPanel::Finish() {
@@ -228,8 +232,8 @@ void BeatCalibrationPanel::Store(int offsetMs) {
 
 void BeatCalibrationPanel::ShowState() {
     const int taps = _calibration.taps();
-    _progress->text = _listening ? std::to_string(taps) + " of " + std::to_string(BeatCalibration::kTapsWanted) + " taps"
-                                 : "";
+    _progress->text =
+        _listening ? std::to_string(taps) + " of " + std::to_string(BeatCalibration::kTapsWanted) + " taps" : "";
     // Once done, the circle shows the offset in force.
     _padCaption->text = _listening ? "Tap" : BeatOffsetText(PlayerSettings::StoredBeatOffsetMs());
     _result->text = _listening ? "" : _resultLine;

@@ -1,9 +1,8 @@
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"

@@ -40,13 +40,16 @@ TEST(BeatCalibrationTest, TheMedianTapRoundedToTenMillisecondsIsTheOffset) {
         {"on the click", std::vector<double>(10, 0.0), 0},
         {"scattered around +37 ms", {0.030, 0.045, 0.037, 0.025, 0.050, 0.036, 0.041, 0.038}, 40},
         {"scattered around -23 ms", {-0.020, -0.030, -0.023, -0.010, -0.026, -0.022, -0.024}, -20},
-        {"two taps far off do not move it", {0.040, 0.040, 0.190, 0.040, -0.180, 0.040, 0.040, 0.040, 0.040, 0.040}, 40},
+        {"two taps far off do not move it",
+         {0.040, 0.040, 0.190, 0.040, -0.180, 0.040, 0.040, 0.040, 0.040, 0.040},
+         40},
         {"beyond the offset's range it stops at the end", std::vector<double>(8, 0.180), 150},
         {"five taps are too few", std::vector<double>(5, 0.040), std::nullopt},
     };
     for (const Case& c : cases) {
         BeatCalibration calibration;
-        for (std::size_t k = 0; k < c.lateBy.size(); ++k) EXPECT_TRUE(calibration.AddTap(1.0 + 0.5 * k + c.lateBy[k])) << c.what;
+        for (std::size_t k = 0; k < c.lateBy.size(); ++k)
+            EXPECT_TRUE(calibration.AddTap(1.0 + 0.5 * k + c.lateBy[k])) << c.what;
         EXPECT_EQ(calibration.OffsetMs(), c.offsetMs) << c.what;
     }
 }
@@ -64,7 +67,9 @@ TEST(BeatCalibrationTest, TapsBetweenClicksOrBeforeTheFirstAreNotCounted) {
     EXPECT_NEAR(calibration.offsets()[1], -0.19, 1e-12);
     EXPECT_NEAR(BeatCalibration::FromNearestClick(3.26), -0.24, 1e-12);
     EXPECT_EQ(settings::BeatOffsetText(40), "+40 ms");
-    EXPECT_EQ(settings::BeatOffsetText(-30), "\xE2\x88\x92" "30 ms");
+    EXPECT_EQ(settings::BeatOffsetText(-30),
+              "\xE2\x88\x92"
+              "30 ms");
     EXPECT_EQ(settings::BeatOffsetText(0), "0 ms");
 }
 
@@ -178,7 +183,9 @@ TEST_F(BeatCalibrationPanelTest, AMissedClickAndAStrayTapDoNotSpoilTheMedian) {
     Play(script);
     EXPECT_EQ(calibration->calibration().taps(), 10);
     EXPECT_EQ(PlayerSettings::Load().beatOffsetMs, 20);
-    EXPECT_EQ(calibration->resultLine(), "Beat offset +20 ms (was \xE2\x88\x92" "50 ms)");
+    EXPECT_EQ(calibration->resultLine(),
+              "Beat offset +20 ms (was \xE2\x88\x92"
+              "50 ms)");
 }
 
 TEST_F(BeatCalibrationPanelTest, TooFewTapsChangeNothingAndSaySo) {
@@ -220,7 +227,9 @@ TEST_F(BeatCalibrationPanelTest, KeyPressesCountAtTheirOwnMoment) {
         },
         2000, frame));
     EXPECT_EQ(PlayerSettings::Load().beatOffsetMs, -30);
-    EXPECT_EQ(calibration->resultLine(), "Beat offset \xE2\x88\x92" "30 ms (was 0 ms)");
+    EXPECT_EQ(calibration->resultLine(),
+              "Beat offset \xE2\x88\x92"
+              "30 ms (was 0 ms)");
 }
 
 TEST_F(BeatCalibrationPanelTest, TheClickIsHeardWhereTheClockSaysAndBackClosesThePanel) {

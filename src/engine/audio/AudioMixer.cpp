@@ -31,9 +31,13 @@ void AudioMixer::SetDevice(std::unique_ptr<AudioDevice> device) {
     device_ = device ? std::move(device) : std::make_unique<OfflineAudioDevice>();
 }
 
-AudioDevice& AudioMixer::device() { return *device_; }
+AudioDevice& AudioMixer::device() {
+    return *device_;
+}
 
-int AudioMixer::outputSampleRate() { return device_->rate(); }
+int AudioMixer::outputSampleRate() {
+    return device_->rate();
+}
 
 std::size_t AudioMixer::latencyFrames() {
     const auto lead = static_cast<std::size_t>(std::lround(displayDelay_ * device_->rate()));
@@ -41,9 +45,13 @@ std::size_t AudioMixer::latencyFrames() {
     return latency > lead ? latency - lead : 0;
 }
 
-void AudioMixer::SetDisplayDelay(double seconds) { displayDelay_ = std::max(seconds, 0.0); }
+void AudioMixer::SetDisplayDelay(double seconds) {
+    displayDelay_ = std::max(seconds, 0.0);
+}
 
-void AudioMixer::MixFrame(double realDelta) { Mix(device_->FramesWanted(realDelta)); }
+void AudioMixer::MixFrame(double realDelta) {
+    Mix(device_->FramesWanted(realDelta));
+}
 
 void AudioMixer::Mix(std::size_t frames) {
     if (frames == 0) return;
@@ -68,7 +76,9 @@ double AudioMixer::HeardFrameAt(double platformMoment) const {
     return heardAtMix_ + (platformMoment - mixMoment_) * device_->rate();
 }
 
-double AudioMixer::MomentHeard(double frame) const { return mixMoment_ + (frame - heardAtMix_) / device_->rate(); }
+double AudioMixer::MomentHeard(double frame) const {
+    return mixMoment_ + (frame - heardAtMix_) / device_->rate();
+}
 
 void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
     if (!std::isfinite(volume)) {
@@ -78,10 +88,16 @@ void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
     groupVolumes_[group == AudioGroup::Music ? 0 : 1] = std::clamp(volume, 0.0f, 1.0f);
 }
 
-float AudioMixer::groupVolume(AudioGroup group) const { return groupVolumes_[group == AudioGroup::Music ? 0 : 1]; }
+float AudioMixer::groupVolume(AudioGroup group) const {
+    return groupVolumes_[group == AudioGroup::Music ? 0 : 1];
+}
 
-void AudioMixer::Add(AudioSource* source) { sources_.push_back(source); }
+void AudioMixer::Add(AudioSource* source) {
+    sources_.push_back(source);
+}
 
-void AudioMixer::Remove(AudioSource* source) { std::erase(sources_, source); }
+void AudioMixer::Remove(AudioSource* source) {
+    std::erase(sources_, source);
+}
 
 }  // namespace engine

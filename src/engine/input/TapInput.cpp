@@ -26,8 +26,12 @@ TapState& S() {
 }
 }  // namespace
 
-void TapInput::Press(double moment, std::optional<glm::vec2> position) { S().pending.push_back({moment, position}); }
+void TapInput::Press(double moment, std::optional<glm::vec2> position) {
+    S().pending.push_back({moment, position});
+}
 
-const std::vector<TimedTap>& TapInput::taps() { return S().current; }
+const std::vector<TimedTap>& TapInput::taps() {
+    return S().current;
+}
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/Platform.h"
-#include "engine/platform/sdl/PacedPlatform.h"
 #include "engine/platform/sdl/GlRenderer.h"
+#include "engine/platform/sdl/PacedPlatform.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlTaps.h"
 #include "engine/platform/sdl/SdlWindow.h"
