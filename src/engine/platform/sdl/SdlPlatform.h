@@ -52,6 +52,8 @@ public:
     const FrameStats& lastFrame() const { return renderer_->stats(); }
     SdlWindow& window() { return *window_; }
 
+    std::vector<std::string> failedWrites() const override { return failedWrites_; }
+
 private:
     SdlPlatform() = default;
     void UpdateScreenSize();
@@ -65,6 +67,7 @@ private:
     SdlInput input_;
     SdlTaps taps_;
     ScreenshotSchedule screenshots_;
+    std::vector<std::string> failedWrites_;
     PacedPlatform clock_;
     bool pace_ = true;
     bool fixedClock_ = false;
