@@ -26,6 +26,7 @@
 #include "engine/Tasks.h"
 #include "engine/Trace.h"
 #include "engine/audio/AudioLoader.h"
+#include "engine/audio/StreamCursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchScript.h"
 #include "engine/input/TouchScriptSource.h"
@@ -167,15 +168,36 @@ int RunGame(const app::Options& opt, const Services& services, std::FILE* err) {
     Runner::Limits limits;
     limits.frames = opt.frames;
     limits.seconds = opt.seconds;
-    Runner::Run(*frames, limits);
-    frames.reset();
-    AdsSdk::Install(nullptr);
-    Trace::Close();
+    // The frames' platform and loop outlive this call where the platform drives the frames.
+    struct RunningGame {
+        std::unique_ptr<Platform> platform;
+        FrameLoop loop;
+        RunningGame(std::unique_ptr<Platform> p, const Runner::Limits& l) : platform(std::move(p)), loop(*platform, l) {}
+    };
+    auto game = std::make_shared<RunningGame>(std::move(frames), limits);
+    auto finish = [game] {
+        game->loop.Finish();
+        game->platform.reset();
+        AdsSdk::Install(nullptr);
+        Trace::Close();
+    };
+    if (surface.drive) {
+        surface.drive([game] { return game->loop.Step(); }, finish);
+        return 0;
+    }
+    while (game->loop.Step()) {
+    }
+    finish();
     return 0;
 }
 }  // namespace
 
 int Main(const std::vector<std::string>& args, const Services& services, std::FILE* out, std::FILE* err) {
+    // Without threads the pool's jobs and the streaming decoder share the main thread's frames.
+    if (!services.workerThreads) {
+        TaskPool::SetCooperative(true, kWindowTaskBudgetSeconds);
+        StreamCursor::SetCooperative(true);
+    }
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.ok()) {
         std::fprintf(err, "kestrune: %s\n%s", parsed.error.c_str(), app::Usage().c_str());

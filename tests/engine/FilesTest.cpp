@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,4 +76,20 @@ TEST(Files, ASaveIntoAMissingFolderFailsWithAReasonAndLeavesNothing) {
     EXPECT_FALSE(engine::WriteFileAtomically(dir / "absent/prefs.json", "{}", &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
     EXPECT_TRUE(Names(dir).empty());
+}
+
+// The platform's hook hears of every file the writers have written, and of no failed write.
+TEST(Files, TheWrittenHookHearsOfEachFileWrittenAndOfNoFailure) {
+    TempDir dir;
+    std::vector<std::string> heard;
+    engine::SetFileWrittenHook([&heard](const std::string& path) { heard.push_back(path); });
+    const std::string a = dir / "a.json";
+    const std::string b = dir / "b.png";
+    EXPECT_TRUE(engine::WriteFileAtomically(a, "{}"));
+    EXPECT_TRUE(engine::WriteFileReplacing(b, "png"));
+    EXPECT_FALSE(engine::WriteFileAtomically((fs::path(dir / "missing") / "c.json").string(), "{}"));
+    EXPECT_FALSE(engine::WriteFileReplacing((fs::path(dir / "missing") / "d.png").string(), "png"));
+    engine::SetFileWrittenHook({});
+    EXPECT_TRUE(engine::WriteFileAtomically(a, "[]"));
+    EXPECT_EQ(heard, (std::vector<std::string>{a, b}));
 }
