@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/Platform.h"
 #include "settings/BeatSync.h"
 
 namespace app {
@@ -141,7 +142,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else {
         withValue.insert({
             {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
-            {"--seconds", [&](const std::string& v) { return ParseNumber(v, o.seconds) && o.seconds > 0.0; }},
+            // At least one frame, and no more than a frame count holds.
+            {"--seconds", [&](const std::string& v) {
+                 return ParseNumber(v, o.seconds) && engine::Runner::FramesOfSeconds(o.seconds) > 0;
+             }},
             {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
             {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
             {"--script", [&](const std::string& v) { o.scriptPath = v; return !v.empty(); }},

@@ -163,6 +163,7 @@ void SdlPlatform::TakeScreenshots(int width, int height) {
             Log::Info("Screenshot written to '" + path + "'");
         } else {
             Log::Error("Screenshot '" + path + "' not written: " + why);
+            failedWrites_.push_back("the screenshot '" + path + "' could not be written: " + why);
         }
     }
 }

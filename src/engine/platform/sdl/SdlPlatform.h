@@ -51,6 +51,8 @@ public:
     const FrameStats& lastFrame() const { return renderer_->stats(); }
     SdlWindow& window() { return *window_; }
 
+    std::vector<std::string> failedWrites() const override { return failedWrites_; }
+
 private:
     SdlPlatform() = default;
     void UpdateScreenSize();
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     SdlInput input_;
     ScreenshotSchedule screenshots_;
+    std::vector<std::string> failedWrites_;
     PacedPlatform clock_;
     bool pace_ = true;
     bool fixedClock_ = false;
