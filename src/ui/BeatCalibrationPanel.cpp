@@ -108,12 +108,14 @@ void BeatCalibrationPanel::Build(engine::Transform* card) {
     stopButton = TextButton("Stop", card, "Stop", kWide, {0.0f, kButtonsY}, colors::kControl, colors::kText,
                             [this] { Finish(); });
     const float step = kThird.x + (kInner - 3.0f * kThird.x) / 2.0f;
+    // Done is made first of the three, so once the circle is switched off the focus lands on it
+    // (a press too many then keeps the result rather than starting over).
+    doneButton = TextButton("Done", card, "Done", kThird, {step, kButtonsY}, colors::kAccent, colors::kOnAccent,
+                            [this] { Close(); });
     againButton = TextButton("Again", card, "Again", kThird, {-step, kButtonsY}, colors::kControl, colors::kText,
                              [this] { StartClicks(); });
     undoButton = TextButton("Undo", card, "Undo", kThird, {0.0f, kButtonsY}, colors::kControl, colors::kText,
                             [this] { Undo(); });
-    doneButton = TextButton("Done", card, "Done", kThird, {step, kButtonsY}, colors::kAccent, colors::kOnAccent,
-                            [this] { Close(); });
     Name(stopButton, "Stop calibrating");
     Name(againButton, "Calibrate again");
     Name(undoButton, "Undo calibration");

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "settings/BeatCalibration.h"
 #include "settings/PlayerSettings.h"
 #include "ui/BackClosable.h"
@@ -211,18 +212,27 @@ TEST_F(BeatCalibrationPanelTest, TooFewTapsChangeNothingAndSaySo) {
     EXPECT_EQ(PlayerSettings::Load().beatOffsetMs, 30);
 }
 
-// Keys and a pad's A have no position: any press counts, at the moment it happened within a
-// frame (the window backend stamps them), not at the frame that sees it.
-TEST_F(BeatCalibrationPanelTest, KeyPressesCountAtTheirOwnMoment) {
+// Keys and a pad's A (pressed at the focused button, which starts on the circle) count at the
+// moment they happened within a frame (the window backend stamps them), not at the frame that
+// sees them.
+TEST_F(BeatCalibrationPanelTest, KeyAndPadPressesCountAtTheirOwnMoment) {
     frame = 1.0 / 30.0;
     BeatCalibrationPanel* calibration = OpenFromSettings();
     ASSERT_NE(calibration, nullptr);
+    Step(1, frame);
+    EXPECT_EQ(engine::UiFocus::focused(), calibration->tapPad->gameObject());
     int k = 1;
     ASSERT_TRUE(StepUntil(
         [&] {
             // Each press is pushed in the frame after it happened, as events are.
-            if (k <= 10 && engine::Time::platformTime() > calibration->ClickMoment(k) - 0.030)
-                engine::TapInput::Press(calibration->ClickMoment(k++) - 0.030);
+            if (k <= 10 && engine::Time::platformTime() > calibration->ClickMoment(k) - 0.030) {
+                const double moment = calibration->ClickMoment(k) - 0.030;
+                if (k % 2 == 0)
+                    engine::TapInput::Press(moment);
+                else
+                    engine::TapInput::Press(moment, engine::UiFocus::FocusedPoint());
+                ++k;
+            }
             return !calibration->listening();
         },
         2000, frame));
@@ -230,6 +240,9 @@ TEST_F(BeatCalibrationPanelTest, KeyPressesCountAtTheirOwnMoment) {
     EXPECT_EQ(calibration->resultLine(),
               "Beat offset \xE2\x88\x92"
               "30 ms (was 0 ms)");
+    // Once done, a press too many lands on Done, which keeps the result.
+    Step(1, frame);
+    EXPECT_EQ(engine::UiFocus::focused(), calibration->doneButton->gameObject());
 }
 
 TEST_F(BeatCalibrationPanelTest, TheClickIsHeardWhereTheClockSaysAndBackClosesThePanel) {
