@@ -21,11 +21,17 @@ namespace app {
 namespace {
 constexpr double kScanTaskBudgetSeconds = 0.05;
 
+// A record as the library file holds it: the four texts, then the title and artist once read.
 nlohmann::ordered_json RecordLine(const Metadata& m) {
-    return {{"SongName", m.SongName.value_or("")},
-            {"SongPath", m.SongPath.value_or("")},
-            {"Album", m.Album.value_or("")},
-            {"CoverPath", m.CoverPath.value_or("")}};
+    nlohmann::ordered_json line{{"SongName", m.SongName.value_or("")},
+                                {"SongPath", m.SongPath.value_or("")},
+                                {"Album", m.Album.value_or("")},
+                                {"CoverPath", m.CoverPath.value_or("")}};
+    if (m.TagsRead()) {
+        line["Title"] = *m.Title;
+        line["Artist"] = m.Artist.value_or("");
+    }
+    return line;
 }
 
 // Paths and tags may hold bytes that are not UTF-8: they print as replacement characters.

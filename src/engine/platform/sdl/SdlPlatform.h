@@ -4,9 +4,10 @@
 #include <string>
 
 #include "engine/Platform.h"
-#include "engine/platform/sdl/PacedPlatform.h"
 #include "engine/platform/sdl/GlRenderer.h"
+#include "engine/platform/sdl/PacedPlatform.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlTaps.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/ScreenshotSchedule.h"
 
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
     SdlInput input_;
+    SdlTaps taps_;
     ScreenshotSchedule screenshots_;
     std::vector<std::string> failedWrites_;
     PacedPlatform clock_;
