@@ -26,12 +26,16 @@ public:
     /// Starts loading the file at path; `done` runs on the main thread at the start of a later
     /// frame with a new texture of the picture, or with nothing when it is missing or no image.
     static void Load(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done);
-    /// Reads and decodes a cover file, scaled to fit MaxSide at eight bits a channel (a large
-    /// JPEG is decoded at a reduced scale, a PNG row by row straight to MaxSide, so a cover
+    /// The same with another longest side (the selected song's large cover).
+    static void Load(const std::string& path, int maxSide, std::function<void(std::shared_ptr<engine::Texture>)> done);
+    /// Reads and decodes a cover file, scaled to fit maxSide at eight bits a channel (a large
+    /// JPEG is decoded at a reduced scale, a PNG row by row straight to maxSide, so a cover
     /// never exists at full size or depth); nothing when it is missing, and nothing with a
     /// warning and its reason when it is larger than MaxFileBytes, not a regular file, beyond
     /// the decoded-pixel or decoder-memory limits, damaged or no image. Safe on any thread.
-    static std::optional<engine::DecodedImage> Decode(const std::string& path);
+    static std::optional<engine::DecodedImage> Decode(const std::string& path, int maxSide = MaxSide);
+    /// The longest side the large cover of the selected song keeps.
+    static constexpr int LargeSide = 768;
     /// Covers started and not yet handed to their textures.
     static int pending();
 };
