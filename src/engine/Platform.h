@@ -43,7 +43,7 @@ public:
     /// SIGINT and SIGTERM stop the run: the loop ends at once, work still running on the
     /// workers gets half a second, the preferences are saved and the program ends; if it is
     /// still running 0.9 s after the signal (its main thread stuck in a call), it ends then
-    /// with status 128 + the signal.
+    /// with status 128 + the signal. Nothing in a browser page, which has no signals.
     static void HandleStopSignals();
 };
 

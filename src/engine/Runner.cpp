@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include <semaphore.h>
@@ -54,16 +55,22 @@ void Runner::RequestStop() {
 }
 
 void Runner::HandleStopSignals() {
+#ifndef __EMSCRIPTEN__
     static bool installed = false;
     if (installed) return;
     installed = true;
     ::sem_init(&g_signalled, 0, 0);
-    std::thread(WatchForStopSignal).detach();
+    // Without a watcher (no threads to be had) the signals still stop the loop.
+    try {
+        std::thread(WatchForStopSignal).detach();
+    } catch (const std::system_error&) {
+    }
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+#endif
 }
 
 long long Runner::FramesOfSeconds(double seconds) {
@@ -117,7 +124,7 @@ long long FrameLoop::Finish() {
             std::fflush(nullptr);
             std::_Exit(0);
         }
-        return frames;
+        return frames_;
     }
     TaskPool::WaitIdle();
     // Ended workers release what libraries kept per thread for them.
