@@ -1,5 +1,7 @@
 #include "app/LibraryServices.h"
 
+#include "app/MusicFolderChoice.h"
+
 #include <memory>
 
 #include "audio/SelectedSong.h"
@@ -17,19 +19,24 @@
 namespace app {
 
 void SetUpLibraryServices(const Options& options, const PermissionFactory& permissions) {
-    SongsScanner::SetRootPath(options.musicDir);
+    // The command line's folder, else the one the player picked at an earlier launch, else the
+    // platform's.
+    SongsScanner::SetRootPath(!options.musicDir.empty() ? options.musicDir : MusicFolderChoice::Remembered());
     engine::Permissions::SetService(permissions(SongsScanner::RootPath()));
     // Reading refused at the first question can be allowed later in the settings; the songs
-    // are then read at once.
-    SettingsPanel::SetMusicFolderAccess(
-        {[] {
-             auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
-             return permissions && !permissions->StorageReadPermissionGranted();
-         },
-         [] {
-             auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
-             if (permissions && permissions->AllowReadPermission()) LibraryRescanUI::RequestRescan();
-         }});
+    // are then read at once. The settings also offer another folder.
+    SettingsPanel::MusicFolderAccess access;
+    access.refused = [] {
+        auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
+        return permissions && !permissions->StorageReadPermissionGranted();
+    };
+    access.allow = [] {
+        auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
+        if (permissions && permissions->AllowReadPermission()) LibraryRescanUI::RequestRescan();
+    };
+    access.folder = [] { return SongsScanner::RootPath(); };
+    access.choose = [] { MusicFolderChoice::Choose(); };
+    SettingsPanel::SetMusicFolderAccess(std::move(access));
 }
 
 void CreateLibraryManagers() {
