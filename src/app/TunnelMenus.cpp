@@ -172,9 +172,9 @@ void BuildHud() {
     // The speed change shows small, right under the speed value and on its left edge, clear of
     // the score at the top centre and the combo meter at the top right; it swells a little
     // from its left end.
-    auto* popupHolder = Rect("SpeedPopupHud", canvas, {0.0f, 1.0f}, {90.0f, 20.0f}, {58.0f, -74.0f});
+    auto* popupHolder = Rect("SpeedPopupHud", canvas, {0.0f, 1.0f}, {90.0f, 20.0f}, {58.0f, -84.0f});
     auto* popup = Label("SpeedPopup", popupHolder->transform(), "", 13, kPopupInk, {0.0f, 0.5f}, {0.0f, 0.0f},
-                        {70.0f, 20.0f}, TextAnchor::MiddleLeft, false);
+                        {60.0f, 20.0f}, TextAnchor::MiddleLeft, false);
     popup->GetComponent<RectTransform>()->SetPivot({0.0f, 0.5f});
     auto* popupText = popupHolder->gameObject()->AddComponent<SpeedAddText>();
     popupText->text = Haloed(popup);
