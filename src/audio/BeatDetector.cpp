@@ -20,7 +20,7 @@ void BeatDetector::Setup(float rate, float now) {
     ch = 0;
     setUptufuency();
     regG.fill(now);
-    tracker.Setup(rate, kTightHoldSeconds);
+    tracker.Setup(rate);
     haveLastRead_ = false;
 }
 

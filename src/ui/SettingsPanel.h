@@ -13,7 +13,7 @@ class Transform;
 }  // namespace engine
 
 /// The player's settings panel: music and effects volume (steps of 10%), full screen and
-/// "Reduce flashing", "Beat sync" (Classic or Tight), "Beat offset" (−150 to +150 ms in steps of
+/// "Reduce flashing", "Beat sync" (Classic or Tight, the default), "Beat offset" (−150 to +150 ms in steps of
 /// 10 ms), and a Close button. It opens on a canvas of its own above whatever the
 /// scene shows and blocks touches to it; every change is stored in the preferences and applied
 /// at once.
