@@ -80,7 +80,7 @@ int RunLibraryScan(const app::Options& options, const Services& services, std::F
     InstallLibrary(headless, services.headless);
     // Files the tag reader refuses are listed when the decoder plays them.
     AudioLoader::SetDecoder(services.decoder);
-    return app::PrintLibraryScan(out);
+    return app::PrintLibraryScan(out, err);
 }
 
 int RunGame(const app::Options& opt, const Services& services, std::FILE* err) {
@@ -168,10 +168,14 @@ int RunGame(const app::Options& opt, const Services& services, std::FILE* err) {
     limits.frames = opt.frames;
     limits.seconds = opt.seconds;
     Runner::Run(*frames, limits);
+    // Files asked for on the command line that could not be written fail the run.
+    std::vector<std::string> failed = frames->failedWrites();
     frames.reset();
     AdsSdk::Install(nullptr);
-    Trace::Close();
-    return 0;
+    if (std::string why; !Trace::Close(&why))
+        failed.push_back("the trace file '" + opt.tracePath + "' could not be written: " + why);
+    for (const std::string& failure : failed) std::fprintf(err, "kestrune: %s\n", failure.c_str());
+    return failed.empty() ? 0 : 1;
 }
 }  // namespace
 
