@@ -182,7 +182,7 @@ void BuildMusic(const TunnelLook& look) {
     sphere->AddComponent<AnimateSphereTexture>()->m_material = look.sky;
     sphere->SetActive(true);
 
-    if (CurrentOptions().spectrum) BuildSpectrum(sound->audioSourceMusic);
+    if (CurrentOptions().spectrum) BuildSpectrum(sound->audioSourceMusic.get());
 }
 
 // The run's physics steps at its frame rate, and a long frame never counts for more than three

@@ -26,6 +26,7 @@
 #include "engine/Tasks.h"
 #include "engine/Trace.h"
 #include "engine/audio/AudioLoader.h"
+#include "engine/audio/StreamCursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchScript.h"
 #include "engine/input/TouchScriptSource.h"
@@ -167,19 +168,40 @@ int RunGame(const app::Options& opt, const Services& services, std::FILE* err) {
     Runner::Limits limits;
     limits.frames = opt.frames;
     limits.seconds = opt.seconds;
-    Runner::Run(*frames, limits);
+    // The frames' platform and loop outlive this call where the platform drives the frames.
+    struct RunningGame {
+        std::unique_ptr<Platform> platform;
+        FrameLoop loop;
+        RunningGame(std::unique_ptr<Platform> p, const Runner::Limits& l) : platform(std::move(p)), loop(*platform, l) {}
+    };
+    auto game = std::make_shared<RunningGame>(std::move(frames), limits);
     // Files asked for on the command line that could not be written fail the run.
-    std::vector<std::string> failed = frames->failedWrites();
-    frames.reset();
-    AdsSdk::Install(nullptr);
-    if (std::string why; !Trace::Close(&why))
-        failed.push_back("the trace file '" + opt.tracePath + "' could not be written: " + why);
-    for (const std::string& failure : failed) std::fprintf(err, "kestrune: %s\n", failure.c_str());
-    return failed.empty() ? 0 : 1;
+    auto finish = [game, err, tracePath = opt.tracePath] {
+        game->loop.Finish();
+        std::vector<std::string> failed = game->platform->failedWrites();
+        game->platform.reset();
+        AdsSdk::Install(nullptr);
+        if (std::string why; !Trace::Close(&why))
+            failed.push_back("the trace file '" + tracePath + "' could not be written: " + why);
+        for (const std::string& failure : failed) std::fprintf(err, "kestrune: %s\n", failure.c_str());
+        return failed.empty() ? 0 : 1;
+    };
+    if (surface.drive) {
+        surface.drive([game] { return game->loop.Step(); }, [finish] { finish(); });
+        return 0;
+    }
+    while (game->loop.Step()) {
+    }
+    return finish();
 }
 }  // namespace
 
 int Main(const std::vector<std::string>& args, const Services& services, std::FILE* out, std::FILE* err) {
+    // Without threads the pool's jobs and the streaming decoder share the main thread's frames.
+    if (!services.workerThreads) {
+        TaskPool::SetCooperative(true, kWindowTaskBudgetSeconds);
+        StreamCursor::SetCooperative(true);
+    }
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.ok()) {
         std::fprintf(err, "kestrune: %s\n%s", parsed.error.c_str(), app::Usage().c_str());

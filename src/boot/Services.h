@@ -44,6 +44,11 @@ struct Surface {
     /// Opens the frames' platform before the first scene is built (the window, its sound);
     /// nullptr with a reason when it cannot.
     std::function<std::unique_ptr<engine::Platform>(const app::Options& options, std::string& error)> open;
+    /// Drives the frames where the platform calls them itself (a browser page's animation
+    /// frames): calls `frame` once per frame until it answers false, then `finish`, and may
+    /// return at once (the game goes on after boot::Main has returned). Empty: boot::Main
+    /// runs the frames in a loop and returns when the game ends.
+    std::function<void(std::function<bool()> frame, std::function<void()> finish)> drive;
 };
 
 /// Everything the start-up sequence needs from a platform. The platform's entry fills it and
@@ -61,6 +66,10 @@ struct Services {
     std::function<std::shared_ptr<engine::AdsSdk>()> ads;
     /// The system's fonts for the UI's texts.
     std::shared_ptr<const engine::FontLookup> fonts;
+    /// False where the platform has no threads (a browser page without cross-origin
+    /// isolation): worker tasks and the streaming decoder then run on the main thread, within
+    /// each frame (engine::TaskPool::SetCooperative, engine::StreamCursor::SetCooperative).
+    bool workerThreads = true;
     /// How a run shows itself: the window, and the headless clock (`--headless`, `library scan`).
     Surface window;
     Surface headless;

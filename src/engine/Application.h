@@ -5,7 +5,8 @@
 namespace engine {
 
 /// Kind of platform the game runs on.
-enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, Headless };
+/// WebGLPlayer: a browser page (WebGL 2, Web Audio), on any device.
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WebGLPlayer, Headless };
 
 /// Application-wide services: platform kind, data folder, frame rate, address opener, quit.
 class Application {

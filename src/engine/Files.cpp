@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <algorithm>
 
 #include <fcntl.h>
@@ -215,16 +216,36 @@ bool WriteThroughTemporary(const std::string& path, const std::string& content, 
     }
     return true;
 }
+
+std::mutex gWrittenHookMutex;
+std::function<void(const std::string&)> gWrittenHook;
+
+void ReportWritten(const std::string& path) {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard lock(gWrittenHookMutex);
+        hook = gWrittenHook;
+    }
+    if (hook) hook(path);
+}
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error) {
     if (!WriteThroughTemporary(path, content, error, true)) return false;
     RemoveAbandonedTemporaries(path);
+    ReportWritten(path);
     return true;
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& content, std::string* error) {
-    return WriteThroughTemporary(path, content, error, false);
+    if (!WriteThroughTemporary(path, content, error, false)) return false;
+    ReportWritten(path);
+    return true;
+}
+
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook) {
+    std::lock_guard lock(gWrittenHookMutex);
+    gWrittenHook = std::move(hook);
 }
 
 }  // namespace engine

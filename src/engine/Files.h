@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -52,5 +53,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
 /// content, but a power cut may lose the new one. For many small files that can be made again
 /// (the flush costs milliseconds each on a busy disk). False with a reason.
 bool WriteFileReplacing(const std::string& path, const std::string& content, std::string* error = nullptr);
+/// Called with the path after every file the two writers above have written, on the writing
+/// thread: a platform whose files live in memory until copied to storage (a browser page's
+/// database) copies them then. Empty (the default) removes it.
+void SetFileWrittenHook(std::function<void(const std::string& path)> hook);
 
 }  // namespace engine

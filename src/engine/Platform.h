@@ -41,4 +41,26 @@ public:
     static void RequestStop();
 };
 
+/// The runner's loop one frame at a time, for platforms that call each frame themselves (a
+/// browser page's animation frames): Step runs a frame, Finish the shutdown sequence.
+/// Runner::Run is `while (loop.Step()) {}` then `loop.Finish()`.
+class FrameLoop {
+public:
+    FrameLoop(Platform& platform, const Runner::Limits& limits);
+    /// Runs one frame (poll, the world's frame, present); false when the loop has ended (the
+    /// user or the game quit, a limit was reached, a stop was requested). Once it has answered
+    /// false it runs no more frames.
+    bool Step();
+    /// The shutdown sequence (see Runner::Run), once; returns the number of frames run.
+    long long Finish();
+
+private:
+    Platform& platform_;
+    Runner::Limits limits_;
+    long long secondsLimit_ = 0;
+    long long frames_ = 0;
+    bool ended_ = false;
+    bool finished_ = false;
+};
+
 }  // namespace engine

@@ -25,6 +25,8 @@ struct Store {
     std::string path;
     // The file there could not be read (or moved aside): it is never saved over.
     bool keepFile = false;
+    // A value was set or deleted since the last load or save.
+    bool changed = false;
 };
 Store& S() {
     static Store s;
@@ -118,6 +120,7 @@ bool Prefs::LoadText(const std::string& text, std::string& error) {
         Store parsed = Parse(text);
         parsed.path = S().path;
         parsed.keepFile = S().keepFile;
+        parsed.changed = true;
         S() = std::move(parsed);
         return true;
     } catch (const std::exception& e) {
@@ -136,6 +139,7 @@ std::int32_t Prefs::GetInt(const std::string& key, std::int32_t fallback) {
 
 void Prefs::SetInt(const std::string& key, std::int32_t value) {
     Erase(key);
+    S().changed = true;
     S().ints[key] = value;
     TraceWrite(key, value);
 }
@@ -152,6 +156,7 @@ void Prefs::SetFloat(const std::string& key, float value) {
         return;
     }
     Erase(key);
+    S().changed = true;
     S().floats[key] = value;
     TraceWrite(key, value);
 }
@@ -163,6 +168,7 @@ std::string Prefs::GetString(const std::string& key, const std::string& fallback
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Erase(key);
+    S().changed = true;
     S().strings[key] = value;
     TraceWrite(key, value);
 }
@@ -171,9 +177,13 @@ bool Prefs::HasKey(const std::string& key) {
     return S().ints.count(key) || S().floats.count(key) || S().strings.count(key);
 }
 
-void Prefs::DeleteKey(const std::string& key) { Erase(key); }
+void Prefs::DeleteKey(const std::string& key) {
+    S().changed = S().changed || HasKey(key);
+    Erase(key);
+}
 
 void Prefs::DeleteAll() {
+    S().changed = true;
     S().ints.clear();
     S().floats.clear();
     S().strings.clear();
@@ -200,7 +210,10 @@ bool Prefs::Save() {
         Log::Error("Preferences couldn't be saved to '" + S().path + "': " + error);
         return false;
     }
+    S().changed = false;
     return true;
 }
+
+bool Prefs::SaveIfChanged() { return !S().changed || Save(); }
 
 }  // namespace engine

@@ -39,6 +39,9 @@ public:
     /// Writes the file atomically; false (with an error line) when it cannot be written. Does
     /// nothing when the file found at load could not be read.
     static bool Save();
+    /// Saves when a value was set or deleted since the last load or save (a platform whose
+    /// program may end without a quit, a browser tab closed, saves so after every frame).
+    static bool SaveIfChanged();
     /// The preferences as the JSON text that Save writes.
     static std::string Serialize();
 };

@@ -24,21 +24,30 @@ long long Runner::FramesOfSeconds(double seconds) {
     return std::llround(frames);
 }
 
-long long Runner::Run(Platform& platform, const Limits& limits) {
-    long long frames = 0;
-    // In headless runs, seconds are counted in whole fixed frames so that --seconds 3 is 180.
-    const long long secondsLimit = platform.headless() ? FramesOfSeconds(limits.seconds) : 0;
-    World& world = World::Get();
-    while (!g_stop.load()) {
-        if (!platform.Poll()) break;
-        world.Frame(platform.NextFrameDelta());
-        platform.Present();
-        ++frames;
-        if (Application::quitRequested()) break;
-        if (limits.frames > 0 && frames >= limits.frames) break;
-        if (secondsLimit > 0 && frames >= secondsLimit) break;
-        if (!platform.headless() && limits.seconds > 0.0 && Time::platformTime() >= limits.seconds) break;
+FrameLoop::FrameLoop(Platform& platform, const Runner::Limits& limits)
+    : platform_(platform),
+      limits_(limits),
+      // In headless runs, seconds are counted in whole fixed frames so that --seconds 3 is 180.
+      secondsLimit_(platform.headless() ? Runner::FramesOfSeconds(limits.seconds) : 0) {}
+
+bool FrameLoop::Step() {
+    if (ended_ || g_stop.load() || !platform_.Poll()) {
+        ended_ = true;
+        return false;
     }
+    World::Get().Frame(platform_.NextFrameDelta());
+    platform_.Present();
+    ++frames_;
+    ended_ = Application::quitRequested() || (limits_.frames > 0 && frames_ >= limits_.frames) ||
+             (secondsLimit_ > 0 && frames_ >= secondsLimit_) ||
+             (!platform_.headless() && limits_.seconds > 0.0 && Time::platformTime() >= limits_.seconds);
+    return !ended_;
+}
+
+long long FrameLoop::Finish() {
+    if (finished_) return frames_;
+    finished_ = true;
+    World& world = World::Get();
     world.NotifyQuit();
     world.Clear();
     TaskPool::WaitIdle();
@@ -46,7 +55,14 @@ long long Runner::Run(Platform& platform, const Limits& limits) {
     TaskPool::Shutdown();
     Prefs::Save();
     Trace::Record("app", "quit");
-    return frames;
+    return frames_;
+}
+
+long long Runner::Run(Platform& platform, const Limits& limits) {
+    FrameLoop loop(platform, limits);
+    while (loop.Step()) {
+    }
+    return loop.Finish();
 }
 
 }  // namespace engine

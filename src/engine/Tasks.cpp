@@ -34,11 +34,37 @@ struct Pool {
         stopping = false;
     }
 
+    // Cooperative: no worker thread; the main thread takes the jobs (RunQueuedJobs).
+    bool cooperative = false;
+    double cooperativeBudget = 0.0;
+
     void EnsureWorkers() {
-        if (!workers.empty()) return;
+        if (cooperative || !workers.empty()) return;
         unsigned hw = std::thread::hardware_concurrency();
         int n = std::clamp(static_cast<int>(hw > 1 ? hw - 1 : 1), 1, 4);
         for (int i = 0; i < n; ++i) workers.emplace_back([this] { Work(); });
+    }
+
+    // Takes the next queued job, if any, counting it as running.
+    bool TakeJob(std::function<void()>& job) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (jobs.empty()) return false;
+        job = std::move(jobs.front());
+        jobs.pop_front();
+        ++busy;
+        return true;
+    }
+
+    // Runs one queued job on the calling thread; false when none was queued.
+    bool RunOneHere() {
+        std::function<void()> job;
+        if (!TakeJob(job)) return false;
+        job();
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            --busy;
+        }
+        return true;
     }
 
     void Work() {
@@ -88,6 +114,12 @@ void TaskPool::Complete(std::shared_ptr<detail::TaskStateBase> state) {
 
 bool TaskPool::WaitForFinished(std::chrono::steady_clock::time_point deadline) {
     auto& p = P();
+    if (p.cooperative) {
+        // Nobody else runs the jobs: run them here until one has landed.
+        while (p.finished.empty() && std::chrono::steady_clock::now() < deadline && p.RunOneHere()) {
+        }
+        return !p.finished.empty();
+    }
     std::unique_lock<std::mutex> lock(p.mutex);
     p.idle.wait_until(lock, deadline, [&p] { return !p.finished.empty() || (p.jobs.empty() && p.busy == 0); });
     return !p.finished.empty();
@@ -120,6 +152,13 @@ bool TaskPool::waitEachFrame() { return g_waitEachFrame; }
 
 void TaskPool::WaitIdle() {
     auto& p = P();
+    if (p.cooperative) {
+        // Jobs queued by the jobs themselves run too.
+        while (p.RunOneHere()) {
+        }
+        RunContinuations();
+        return;
+    }
     {
         std::unique_lock<std::mutex> lock(p.mutex);
         p.idle.wait(lock, [&p] { return p.jobs.empty() && p.busy == 0; });
@@ -135,5 +174,25 @@ int TaskPool::workerCount() {
 }
 
 void TaskPool::Shutdown() { P().Stop(); }
+
+void TaskPool::SetCooperative(bool cooperative, double secondsPerFrame) {
+    auto& p = P();
+    if (cooperative) p.Stop();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    p.cooperative = cooperative;
+    p.cooperativeBudget = cooperative && secondsPerFrame > 0.0 ? secondsPerFrame : 0.0;
+}
+
+bool TaskPool::cooperative() { return P().cooperative; }
+
+double TaskPool::cooperativeBudget() { return P().cooperativeBudget; }
+
+int TaskPool::RunQueuedJobs(std::chrono::steady_clock::time_point deadline) {
+    auto& p = P();
+    if (!p.cooperative) return 0;
+    int ran = 0;
+    while ((ran == 0 || std::chrono::steady_clock::now() < deadline) && p.RunOneHere()) ++ran;
+    return ran;
+}
 
 }  // namespace engine

@@ -30,9 +30,14 @@ struct TaskState : TaskStateBase {
 }  // namespace detail
 
 /// Pool of worker threads; results come back to the main thread at the start of a frame.
+///
+/// Where the platform has no threads (a browser page served without cross-origin isolation),
+/// the pool is cooperative: jobs queue and the main thread runs them itself, at the start of
+/// each frame within the cooperative budget (and in WaitIdle and WaitForFinished), so the same
+/// tasks, continuations and routine waits work unchanged, one job at a time.
 class TaskPool {
 public:
-    /// Queues a job on a worker thread.
+    /// Queues a job on a worker thread (cooperative: for the main thread's next turn).
     static void Enqueue(std::function<void()> job);
     /// Marks a task finished from a worker; its continuations run on the main thread.
     static void Complete(std::shared_ptr<detail::TaskStateBase> state);
@@ -59,7 +64,20 @@ public:
     static double frameBudget();
     /// Blocks until a finished task's continuations are due (true), or the pool has no job
     /// queued or running, or the deadline passes (false). Main thread.
+    /// Cooperative: also runs queued jobs on the calling thread until one lands or time is up.
     static bool WaitForFinished(std::chrono::steady_clock::time_point deadline);
+    /// Turns the cooperative mode on (no worker thread is ever started; jobs run on the main
+    /// thread) with the seconds of each frame that queued jobs may take, or off (threads). A
+    /// job already started always runs to its end, so one long job makes one long frame.
+    /// Switch it before the first job is queued.
+    static void SetCooperative(bool cooperative, double secondsPerFrame = 0.0);
+    static bool cooperative();
+    /// Cooperative: runs queued jobs in order on the calling thread until none is left or the
+    /// deadline has passed (at least one when any is queued). The world calls it at the start
+    /// of each frame. Returns the number of jobs run; 0 with threads.
+    static int RunQueuedJobs(std::chrono::steady_clock::time_point deadline);
+    /// The frame's share for RunQueuedJobs (0 with threads).
+    static double cooperativeBudget();
 };
 
 /// The result of work on a worker thread: awaitable in a routine, or continued with Then.

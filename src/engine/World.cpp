@@ -21,6 +21,12 @@ struct World::RoutineSlot {
     bool finished = false;
 };
 
+namespace {
+std::chrono::steady_clock::time_point SecondsAfter(std::chrono::steady_clock::time_point start, double seconds) {
+    return start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+}  // namespace
+
 World::World() = default;
 
 World& World::Get() {
@@ -30,7 +36,10 @@ World& World::Get() {
 
 void World::Frame(double realDelta) {
     const auto frameStart = std::chrono::steady_clock::now();
-    // 1. Platform poll happens in the runner; continuations of finished tasks run here.
+    // 1. Platform poll happens in the runner; continuations of finished tasks run here. A
+    // cooperative pool first runs queued jobs for its share of the frame.
+    if (!TaskPool::waitEachFrame() && TaskPool::cooperative())
+        TaskPool::RunQueuedJobs(SecondsAfter(frameStart, TaskPool::cooperativeBudget()));
     if (TaskPool::waitEachFrame()) TaskPool::WaitIdle();
     else TaskPool::RunContinuations();
     RunSystems(FramePhase::Poll);
@@ -45,8 +54,7 @@ void World::Frame(double realDelta) {
     RunRoutines();
     // 5b. With a frame budget, routines whose awaited task lands within it resume again.
     if (const double budget = TaskPool::frameBudget(); budget > 0.0)
-        RunTaskWaits(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                      std::chrono::duration<double>(budget)));
+        RunTaskWaits(SecondsAfter(frameStart, budget));
     // 6. Tweens and delayed calls, then late per-frame calls.
     RunSystems(FramePhase::AfterRoutines);
     RunUpdates(true);

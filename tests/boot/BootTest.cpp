@@ -8,6 +8,8 @@
 #include "app/Version.h"
 #include "boot/Boot.h"
 #include "engine/Resources.h"
+#include "engine/Tasks.h"
+#include "engine/audio/StreamCursor.h"
 #include "entry/template/TemplateServices.h"
 
 namespace {
@@ -19,11 +21,12 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Boot(const std::vector<std::string>& args, const TempDir& dir) {
+Outcome Boot(const std::vector<std::string>& args, const TempDir& dir,
+             const boot::Services& services = entry::TemplateServices(engine::Resources::Locate(""))) {
     std::FILE* out = std::fopen((dir / "out.txt").c_str(), "w+");
     std::FILE* err = std::fopen((dir / "err.txt").c_str(), "w+");
     Outcome outcome;
-    outcome.status = boot::Main(args, entry::TemplateServices(engine::Resources::Locate("")), out, err);
+    outcome.status = boot::Main(args, services, out, err);
     std::fclose(out);
     std::fclose(err);
     outcome.out = ReadText(dir / "out.txt");
@@ -58,6 +61,42 @@ TEST(BootTest, TheTemplatePlatformBootsAHeadlessRun) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(data) / "Kelpwater - Duskline.mp3"));
     EXPECT_NE(ReadText(trace).find("\"headless\""), std::string::npos);
+}
+
+// A platform that calls each frame itself and has no threads (a browser page): boot::Main
+// returns before the first frame, the platform's calls run the frames, with the library's
+// start-up tasks on the main thread, until the frame limit, and the finish ends the run.
+TEST(BootTest, APlatformThatDrivesTheFramesWithoutThreadsRunsTheGameAfterMainReturns) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    const std::string trace = dir / "trace.jsonl";
+    boot::Services services = entry::TemplateServices(engine::Resources::Locate(""));
+    services.workerThreads = false;
+    const bool wasCooperative = engine::TaskPool::cooperative();
+    const double budget = engine::TaskPool::cooperativeBudget();
+    const bool streamsWereCooperative = engine::StreamCursor::cooperative();
+    std::function<bool()> frame;
+    std::function<void()> finish;
+    services.headless.drive = [&](std::function<bool()> f, std::function<void()> done) {
+        frame = std::move(f);
+        finish = std::move(done);
+    };
+    Outcome run = Boot({"--headless", "--frames", "30", "--data-dir", data, "--permission", "denied", "--trace", trace},
+                       dir, services);
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(frame && finish);
+    EXPECT_TRUE(engine::TaskPool::cooperative());
+    int frames = 0;
+    while (frame()) ++frames;
+    EXPECT_EQ(frames, 29) << "the thirtieth frame answers that the limit is reached";
+    EXPECT_FALSE(frame()) << "an ended loop runs no more frames";
+    EXPECT_EQ(engine::TaskPool::workerCount(), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(data) / "Kelpwater - Duskline.mp3"));
+    EXPECT_EQ(ReadText(trace).find("\"quit\""), std::string::npos) << "the run has not ended yet";
+    finish();
+    EXPECT_NE(ReadText(trace).find("\"quit\""), std::string::npos);
+    engine::TaskPool::SetCooperative(wasCooperative, budget);
+    engine::StreamCursor::SetCooperative(streamsWereCooperative);
 }
 
 // `library scan` and `analyze` take the same services: the scan copies the default song into

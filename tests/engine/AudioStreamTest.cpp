@@ -225,3 +225,33 @@ TEST_F(AudioStream, AStreamedMp3PlaysWhatTheWholeDecodePlays) {
     EXPECT_EQ(streamed.clip->knownLength(), whole.clip->samples());
     EXPECT_EQ(a, b);
 }
+
+// Without threads (a browser page) the reads decode: with no wait for decoding, as a window
+// plays, a looped song longer than the ring still plays every frame in order, and a damaged or
+// vanished file plays what decodes and ends, all on the reader's thread.
+TEST_F(AudioStream, ACooperativeCursorDecodesWithinTheReadsAndMissesNoFrame) {
+    const bool wasCooperative = StreamCursor::cooperative();
+    StreamCursor::SetCooperative(true);
+    StreamCursor::SetWaitForDecoding(false);
+    struct Case {
+        FilePtr file;
+        bool loop;
+        std::size_t plays;  // frames that decode before the end (the file's length when whole)
+    };
+    Case cases[] = {{MakeFile(StreamCursor::kRingFrames + 70001), true, StreamCursor::kRingFrames + 70001},
+                    {MakeFile(200000, 150000), false, 150000},
+                    {MakeFile(200000, SIZE_MAX, false), false, kStreamHeadFrames}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.plays);
+        ClipPtr clip = Streamed(c.file);
+        const std::size_t total = c.loop ? 2 * c.plays + 5000 : c.plays + 5000;
+        std::vector<float> left = Play(clip, total, c.loop, 800);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < total; ++i) {
+            const float expected = c.loop ? Value(i % c.plays) : (i < c.plays ? Value(i) : 0.0f);
+            wrong += left[i] != expected;
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+    StreamCursor::SetCooperative(wasCooperative);
+}

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -96,4 +97,20 @@ TEST(Files, ASaveOverWhatIsNoRegularFileFailsAndLeavesItAlone) {
     fs::create_symlink(dir / "pipe.png", dir / "link.png");
     EXPECT_TRUE(engine::WriteFileAtomically(dir / "link.png", "png"));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "link.png")));
+}
+
+// The platform's hook hears of every file the writers have written, and of no failed write.
+TEST(Files, TheWrittenHookHearsOfEachFileWrittenAndOfNoFailure) {
+    TempDir dir;
+    std::vector<std::string> heard;
+    engine::SetFileWrittenHook([&heard](const std::string& path) { heard.push_back(path); });
+    const std::string a = dir / "a.json";
+    const std::string b = dir / "b.png";
+    EXPECT_TRUE(engine::WriteFileAtomically(a, "{}"));
+    EXPECT_TRUE(engine::WriteFileReplacing(b, "png"));
+    EXPECT_FALSE(engine::WriteFileAtomically((fs::path(dir / "missing") / "c.json").string(), "{}"));
+    EXPECT_FALSE(engine::WriteFileReplacing((fs::path(dir / "missing") / "d.png").string(), "png"));
+    engine::SetFileWrittenHook({});
+    EXPECT_TRUE(engine::WriteFileAtomically(a, "[]"));
+    EXPECT_EQ(heard, (std::vector<std::string>{a, b}));
 }

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "TempDir.h"
@@ -121,4 +122,36 @@ TEST_F(PrefsTest, AbsentFileMeansEmptyPreferencesWithoutAnError) {
     Prefs::Load(file());
     EXPECT_FALSE(Prefs::HasKey("BEST_SCORE"));
     EXPECT_TRUE(logs.empty());
+}
+
+// SaveIfChanged writes only after a change since the last load or save: each kind of change
+// counts, a deleted key that was not there does not.
+TEST_F(PrefsTest, SaveIfChangedWritesOnlyAfterAChange) {
+    Prefs::Load(file());
+    ASSERT_TRUE(Prefs::SaveIfChanged());
+    EXPECT_FALSE(fs::exists(file())) << "nothing changed since the load";
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"int", [] { Prefs::SetInt("BEST_SCORE", 40); }, true},
+        {"float", [] { Prefs::SetFloat("VOLUME", 0.25f); }, true},
+        {"string", [] { Prefs::SetString("SONG_SORT", "album"); }, true},
+        {"delete", [] { Prefs::DeleteKey("VOLUME"); }, true},
+        {"delete of an absent key", [] { Prefs::DeleteKey("NO_SUCH_KEY"); }, false},
+        {"delete all", [] { Prefs::DeleteAll(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::error_code ec;
+        fs::remove(file(), ec);
+        c.apply();
+        ASSERT_TRUE(Prefs::SaveIfChanged());
+        EXPECT_EQ(fs::exists(file()), c.writes);
+        fs::remove(file(), ec);
+        ASSERT_TRUE(Prefs::SaveIfChanged());
+        EXPECT_FALSE(fs::exists(file())) << "saved once per change";
+    }
 }

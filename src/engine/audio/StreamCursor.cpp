@@ -10,18 +10,27 @@ namespace engine {
 namespace {
 // Frames the worker decodes between two looks at the ring.
 constexpr std::size_t kChunkFrames = 4096;
+// Chunks a cooperative read decodes beyond what it needs now (a frame reads about 800 frames).
+constexpr int kCooperativeChunksPerRead = 2;
 std::atomic<bool> gWaitForDecoding{false};
+std::atomic<bool> gCooperative{false};
 }  // namespace
+
+void StreamCursor::SetCooperative(bool cooperative) { gCooperative.store(cooperative); }
+
+bool StreamCursor::cooperative() { return gCooperative.load(); }
 
 void StreamCursor::SetWaitForDecoding(bool wait) { gWaitForDecoding.store(wait); }
 
 bool StreamCursor::waitForDecoding() { return gWaitForDecoding.load(); }
 
-StreamCursor::StreamCursor(ClipPtr clip) : clip_(std::move(clip)), ring_(2 * kRingFrames, 0.0f) {
-    worker_ = std::thread([this] { Work(); });
+StreamCursor::StreamCursor(ClipPtr clip)
+    : clip_(std::move(clip)), chunk_(2 * kChunkFrames), cooperative_(gCooperative.load()), ring_(2 * kRingFrames, 0.0f) {
+    if (!cooperative_) worker_ = std::thread([this] { Work(); });
 }
 
 StreamCursor::~StreamCursor() {
+    if (cooperative_) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -49,10 +58,12 @@ std::size_t StreamCursor::Copy(std::uint64_t first, std::size_t count, float* ou
         if (done == count) return done;
     }
     const std::uint64_t from = first + done;
+    if (cooperative_) DecodeAhead(from + (count - done));
     std::unique_lock lock(mutex_);
     if (from < released_) return done;
     // A wait for more than the ring can hold ahead of the released frames would never end.
-    if (wait && from + (count - done) <= released_ + kRingFrames - kChunkFrames)
+    // A cooperative cursor has decoded all it can above: nobody else would wake the wait.
+    if (wait && !cooperative_ && from + (count - done) <= released_ + kRingFrames - kChunkFrames)
         changed_.wait(lock, [&] { return finished_ || Available(from) >= count - done; });
     const std::size_t n = std::min(count - done, Available(from));
     lock.unlock();
@@ -75,29 +86,53 @@ void StreamCursor::Release(std::uint64_t first) {
     changed_.notify_all();
 }
 
+bool StreamCursor::HasRoom() {
+    std::lock_guard lock(mutex_);
+    return produced_ - released_ + kChunkFrames <= kRingFrames;
+}
+
+void StreamCursor::DecodeAhead(std::uint64_t until) {
+    const std::uint64_t target = until + kCooperativeAheadFrames;
+    for (int extra = 0;;) {
+        std::uint64_t produced;
+        {
+            std::lock_guard lock(mutex_);
+            if (finished_) return;
+            produced = produced_;
+        }
+        if (produced >= target || !HasRoom()) return;
+        // What this read needs comes first; beyond it, a few chunks per read.
+        if (produced >= until && extra++ >= kCooperativeChunksPerRead) return;
+        if (!DecodeChunk()) return;
+    }
+}
+
 void StreamCursor::Work() {
-    std::vector<float> chunk(2 * kChunkFrames);
-    std::unique_ptr<PcmStream> stream;
-    std::uint64_t passStart = 0;  // sequence index where the current pass over the file began
-    bool warned = false;
-    auto finish = [this] {
-        std::lock_guard lock(mutex_);
-        finished_ = true;
-        changed_.notify_all();
-    };
     while (true) {
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] { return stop_ || produced_ - released_ + kChunkFrames <= kRingFrames; });
             if (stop_) return;
         }
-        if (!stream) {
+        if (!DecodeChunk()) return;
+    }
+}
+
+bool StreamCursor::DecodeChunk() {
+    auto finish = [this] {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        changed_.notify_all();
+        return false;
+    };
+    while (true) {
+        if (!stream_) {
             OpenedStream opened = clip_->source()->Open();
             if (!opened.stream) {
                 Log::Warning("Audio '" + clip_->name() + "' cannot be read again: " + opened.error);
                 return finish();
             }
-            stream = std::move(opened.stream);
+            stream_ = std::move(opened.stream);
         }
         std::uint64_t produced;
         {
@@ -107,28 +142,28 @@ void StreamCursor::Work() {
         const std::uint64_t known = clip_->knownLength();
         // A later pass keeps the length of the first, so frame f stays frame f mod length.
         std::size_t want = kChunkFrames;
-        if (known > 0) want = static_cast<std::size_t>(std::min<std::uint64_t>(want, passStart + known - produced));
-        std::size_t got = want > 0 ? stream->Read(chunk.data(), want) : 0;
-        if (got == 0 && known > 0 && produced < passStart + known) {
+        if (known > 0) want = static_cast<std::size_t>(std::min<std::uint64_t>(want, passStart_ + known - produced));
+        std::size_t got = want > 0 ? stream_->Read(chunk_.data(), want) : 0;
+        if (got == 0 && known > 0 && produced < passStart_ + known) {
             // A pass that decodes shorter than the first is filled with silence.
             got = want;
-            std::fill_n(chunk.data(), 2 * got, 0.0f);
+            std::fill_n(chunk_.data(), 2 * got, 0.0f);
         }
         if (got == 0) {
-            if (!stream->error().empty() && !warned) {
-                Log::Warning("Audio '" + clip_->name() + "' plays only what decoded: " + stream->error());
-                warned = true;
+            if (!stream_->error().empty() && !warned_) {
+                Log::Warning("Audio '" + clip_->name() + "' plays only what decoded: " + stream_->error());
+                warned_ = true;
             }
-            if (produced == passStart) return finish();  // an empty pass: nothing more will come
-            clip_->SetKnownLength(produced - passStart);
-            passStart = produced;
-            stream.reset();
+            if (produced == passStart_) return finish();  // an empty pass: nothing more will come
+            clip_->SetKnownLength(produced - passStart_);
+            passStart_ = produced;
+            stream_.reset();
             continue;
         }
         for (std::size_t i = 0; i < got;) {
             const std::size_t cell = static_cast<std::size_t>((produced + i) % kRingFrames);
             const std::size_t run = std::min(got - i, kRingFrames - cell);
-            std::copy_n(chunk.data() + 2 * i, 2 * run, ring_.data() + 2 * cell);
+            std::copy_n(chunk_.data() + 2 * i, 2 * run, ring_.data() + 2 * cell);
             i += run;
         }
         {
@@ -136,6 +171,7 @@ void StreamCursor::Work() {
             produced_ += got;
         }
         changed_.notify_all();
+        return true;
     }
 }
 

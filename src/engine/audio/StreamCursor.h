@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Decoder.h"
 
 namespace engine {
 
@@ -20,6 +21,10 @@ namespace engine {
 /// releases those it has passed. Frames of the first kStreamHeadFrames come from the clip's head
 /// at once. A file that stops decoding early (damaged, removed) ends the sequence where it
 /// stopped; its length is then what decoded.
+///
+/// Where the platform has no threads (SetCooperative), there is no worker: the reader's own
+/// reads decode what they ask for and keep kCooperativeAheadFrames decoded beyond it, a few
+/// chunks per read, so the decoding spreads over the frames that play it.
 class StreamCursor {
 public:
     /// Frames of decoded sound held ahead of the reader: about 5.5 s at 48000 Hz, 2 MiB.
@@ -30,6 +35,12 @@ public:
     /// that finds the worker behind plays silence and the voice waits).
     static void SetWaitForDecoding(bool wait);
     static bool waitForDecoding();
+    /// Frames a cooperative cursor keeps decoded beyond the newest one read: about 0.7 s.
+    static constexpr std::size_t kCooperativeAheadFrames = std::size_t{1} << 15;
+    /// With true, cursors made from now on decode on the reader's thread within its reads
+    /// instead of on a worker thread of their own.
+    static void SetCooperative(bool cooperative);
+    static bool cooperative();
 
     explicit StreamCursor(ClipPtr clip);
     ~StreamCursor();
@@ -50,9 +61,23 @@ public:
 
 private:
     void Work();
+    /// Decodes the next chunk into the ring (the caller has checked there is room); false once
+    /// the sequence has ended (finished_ is then set).
+    bool DecodeChunk();
+    /// Cooperative: decodes on the calling thread until the frames before `until` are decoded,
+    /// then up to kCooperativeChunksPerRead chunks more toward kCooperativeAheadFrames beyond.
+    void DecodeAhead(std::uint64_t until);
+    bool HasRoom();
     std::size_t Available(std::uint64_t first) const;
 
     ClipPtr clip_;
+    // The decoder's own state (the worker's, or the reader's when cooperative).
+    std::vector<float> chunk_;
+    std::unique_ptr<PcmStream> stream_;
+    std::uint64_t passStart_ = 0;  // sequence index where the current pass over the file began
+    bool warned_ = false;
+    bool cooperative_ = false;
+
     std::vector<float> ring_;
     std::mutex mutex_;
     std::condition_variable changed_;

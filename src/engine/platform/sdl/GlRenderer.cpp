@@ -1,13 +1,12 @@
 #include "engine/platform/sdl/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Log.h"
+#include "engine/platform/sdl/GlApi.h"
 #include "engine/platform/sdl/GlResources.h"
 #include "engine/platform/sdl/GlUi.h"
 #include "engine/render/Material.h"
@@ -138,8 +137,12 @@ void GlRenderer::Draw(const RenderQueue& queue, int width, int height, const std
     glDisable(GL_BLEND);
     glClearColor(queue.background.r, queue.background.g, queue.background.b, queue.background.a);
     // The one clear call whose name differs: ES has only the float form, 3.3 core only the double.
+#if defined(KESTRUNE_GL_ES_ONLY)
+    glClearDepthf(1.0f);
+#else
     if (profile_ == GlProfile::Es) glClearDepthf(1.0f);
     else glClearDepth(1.0);
+#endif
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (queue.hasCamera) {
         glEnable(GL_DEPTH_TEST);

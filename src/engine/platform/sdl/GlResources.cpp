@@ -1,9 +1,8 @@
 #include "engine/platform/sdl/GlResources.h"
 
-#include <epoxy/gl.h>
-
 #include <cstring>
 
+#include "engine/platform/sdl/GlApi.h"
 #include "engine/platform/sdl/GlShaders.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"

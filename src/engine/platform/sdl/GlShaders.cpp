@@ -1,8 +1,8 @@
 #include "engine/platform/sdl/GlShaders.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
+
+#include "engine/platform/sdl/GlApi.h"
 
 namespace engine::sdl {
 namespace {

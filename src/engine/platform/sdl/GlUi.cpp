@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/GlUi.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/platform/sdl/GlApi.h"
 #include "engine/platform/sdl/GlResources.h"
 #include "engine/platform/sdl/GlShaders.h"
 #include "engine/platform/sdl/SdlFont.h"

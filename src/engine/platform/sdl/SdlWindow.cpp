@@ -1,14 +1,15 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/platform/sdl/GlApi.h"
 
 namespace engine::sdl {
 namespace {
@@ -67,8 +68,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
                 "): " + GlProfileFix(config.profile);
         return nullptr;
     }
-    const int version = epoxy_gl_version();
-    if (epoxy_is_desktop_gl() == es) {
+    const int version = GlContextVersion();
+    if (GlContextIsDesktop() == es) {
         error = std::string("the display gave ") + (es ? "desktop OpenGL" : "OpenGL ES") + " when " +
                 GlProfileTitle(config.profile) + " was asked for: " + GlProfileFix(config.profile);
         return nullptr;
@@ -89,6 +90,23 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (w->vsync_ ? ", vsync" : ", no vsync"));
     return w;
 }
+
+#if defined(KESTRUNE_GL_ES_ONLY)
+int GlContextVersion() {
+    // "OpenGL ES 3.0 (WebGL 2.0 ...)": the version follows "OpenGL ES ".
+    const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (!text || std::sscanf(text, "OpenGL ES %d.%d", &major, &minor) != 2) return 0;
+    return major * 10 + minor;
+}
+
+bool GlContextIsDesktop() { return false; }
+#else
+int GlContextVersion() { return epoxy_gl_version(); }
+
+bool GlContextIsDesktop() { return epoxy_is_desktop_gl(); }
+#endif
 
 SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -121,6 +139,8 @@ bool SdlWindow::SetFullscreen(bool on) {
     fullscreen_ = on;
     return true;
 }
+
+void SdlWindow::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 
 void SdlWindow::Swap() {
     SDL_GL_SwapWindow(window_);

@@ -42,6 +42,8 @@ public:
     /// system refuses, and the window stays as it was.
     bool SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
+    /// Gives the window another size in screen points (a page's canvas follows the page).
+    void Resize(int width, int height);
     /// Shows the frame drawn since the last call.
     void Swap();
     /// True when the driver accepted waiting for the display's refresh.
