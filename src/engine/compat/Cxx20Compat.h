@@ -63,7 +63,11 @@ inline std::to_chars_result ShortestToChars(char* first, char* last, double valu
             f = std::snprintf(fixed, sizeof fixed, "%.0f", value);
         }
         fixed[f] = '\0';
-        std::snprintf(text, sizeof text, "%s", std::strlen(scientific) < std::strlen(fixed) ? scientific : fixed);
+        // The shorter spelling, cut to the buffer (a copy, so the compiler sees the bound).
+        const char* shorter = std::strlen(scientific) < std::strlen(fixed) ? scientific : fixed;
+        const std::size_t size = std::strlen(shorter) < sizeof text - 1 ? std::strlen(shorter) : sizeof text - 1;
+        std::memcpy(text, shorter, size);
+        text[size] = '\0';
     }
     const std::size_t length = std::strlen(text);
     if (static_cast<std::size_t>(last - first) < length) return {last, std::errc::value_too_large};
