@@ -24,6 +24,7 @@
 #include "libraryui/LoadingPanelUI.h"
 #include "libraryui/PlayBtnUI.h"
 #include "libraryui/SelectMusicUIManager.h"
+#include "libraryui/SongListKeys.h"
 #include "libraryui/SongListLayout.h"
 #include "libraryui/SongSearchUI.h"
 #include "libraryui/SongUI.h"
@@ -379,6 +380,10 @@ LibraryScreen Build() {
     out.screen->SetTemplateObject(out.entryTemplate);
     out.screen->_listPanel = out.list;
     out.screen->_loadingPanel = out.loadingPanel;
+    auto* keys = root->AddComponent<SongListKeys>();
+    keys->screen = out.screen;
+    keys->search = out.search;
+    keys->play = out.play;
     root->SetActive(true);
     return out;
 }
