@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/Transform.h"
@@ -56,6 +57,10 @@ void SelectMusicUIManager::Start() {
 void SelectMusicUIManager::Update() {
     // A worker's search or order that landed, or songs added: shown now.
     if (_view.Poll() || _viewDirty) ApplyView();
+    // The highlighted entry's title, when too long for its line, moves along it (while its row
+    // is switched on).
+    if (SongUI* selected = SongUI::_clickSongUI.get(); selected && selected->gameObject()->activeInHierarchy())
+        selected->TickTitle(engine::Time::unscaledDeltaTime());
 }
 
 void SelectMusicUIManager::LateUpdate() {
@@ -213,6 +218,12 @@ void SelectMusicUIManager::SetSort(SongSort sort) {
     ApplyView();
 }
 
+engine::ScrollRect* SelectMusicUIManager::ListScroll() const {
+    for (engine::Transform* t = _listPanel; t; t = t->parent())
+        if (auto* scroll = t->gameObject()->GetComponent<engine::ScrollRect>()) return scroll;
+    return nullptr;
+}
+
 void SelectMusicUIManager::SetQuery(const std::string& query) {
     if (query == _view.query()) return;
     _view.SetQuery(query);
@@ -224,6 +235,11 @@ void SelectMusicUIManager::SetQuery(const std::string& query) {
 void SelectMusicUIManager::TraceSearch() {
     if (!_searchToTrace || _view.pending()) return;
     _searchToTrace = false;
+    // Each search shows its best matches from the top.
+    if (engine::ScrollRect* scroll = ListScroll(); scroll && scroll->content) {
+        glm::vec2 at = scroll->content->anchoredPosition();
+        scroll->content->SetAnchoredPosition({at.x, 0.0f});
+    }
     engine::Trace::Record("library", "search",
                           nlohmann::json::array({_view.query(), static_cast<int>(_view.Visible().size())}));
 }
@@ -375,9 +391,6 @@ void SelectMusicUIManager::BringIntoView(SongUI* song) {
     layout->Apply();
     ShowRow(i, static_cast<size_t>(at - visible.begin()), *layout);
     if (std::find(_window.begin(), _window.end(), i) == _window.end()) _window.push_back(i);
-    for (engine::Transform* t = _listPanel; t; t = t->parent())
-        if (auto* scroll = t->gameObject()->GetComponent<engine::ScrollRect>()) {
-            scroll->Reveal(song->gameObject()->GetComponent<engine::RectTransform>());
-            break;
-        }
+    if (engine::ScrollRect* scroll = ListScroll())
+        scroll->Reveal(song->gameObject()->GetComponent<engine::RectTransform>());
 }

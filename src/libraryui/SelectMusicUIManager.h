@@ -11,6 +11,7 @@
 #include "library/Metadata.h"
 
 namespace engine {
+class ScrollRect;
 class Transform;
 }
 class Blackboard;
@@ -54,7 +55,7 @@ public:
     void SetSort(SongSort sort);
     SongSort sort() const { return _view.sort(); }
     /// Shows only the songs whose title, artist, album or file name hold every word of the
-    /// query ("" shows all).
+    /// query ("" shows all), from the top of the list.
     void SetQuery(const std::string& query);
     const std::string& query() const { return _view.query(); }
     /// Sizes the list for the view's songs and shows the rows near the screen (done by Update
@@ -109,6 +110,8 @@ private:
     static constexpr size_t kParkedPerHolder = 256;
     // Loads the covers of the entries switched on.
     void UpdateCovers();
+    // The scrolling view the list lies in.
+    engine::ScrollRect* ListScroll() const;
     // Highlights the entry of the path and scrolls the list to it.
     void ShowSelected(const std::string& path);
 

@@ -248,3 +248,16 @@ TEST_F(SongSearchScreen, ALongListSwitchesOnOnlyTheRowsNearTheView) {
     EXPECT_EQ(OnScreen().front(), "song 0");
     EXPECT_LT(activeCount(), 100u);
 }
+
+// A new search shows its matches from the top, wherever the list was scrolled to.
+TEST_F(SongSearchScreen, ANewSearchScrollsTheListToTheTop) {
+    std::vector<Metadata> records;
+    for (int i = 0; i < 60; ++i) records.push_back(Record("/m/song " + std::to_string(i) + ".mp3"));
+    OpenWith(records);
+    screen.scroll->SetVerticalNormalizedPosition(0.0f);
+    Step();
+    ASSERT_GT(screen.scroll->content->anchoredPosition().y, 1000.0f) << "scrolled to the bottom";
+    Type("song 1");
+    EXPECT_EQ(screen.scroll->content->anchoredPosition().y, 0.0f);
+    EXPECT_EQ(OnScreen().front(), "song 1");
+}
