@@ -124,7 +124,7 @@ void LoadingProgressUI::Update() {
 void LibraryRescanUI::Awake() {
     if (auto* button = GetComponent<engine::Button>())
         button->onClick.AddListener([this] {
-            if (!running_) StartCoroutine("Rescan", Rescan());
+            if (!_running) StartCoroutine("Rescan", Rescan());
         });
 }
 
@@ -137,15 +137,15 @@ std::string LibraryRescanUI::ResultText(int added, int removed) {
 void LibraryRescanUI::Update() {
     const SelectMusicUIManager* screen = ScreenAbove(*this);
     bool listing = screen && !screen->songs().empty();
-    if (RescanRequested() && listing && !running_) {
+    if (RescanRequested() && listing && !_running) {
         RescanRequested() = false;
         StartCoroutine("Rescan", Rescan());
     }
     // Only a loaded library is rescanned, so the first refresh keeps its slots to itself.
-    if (auto* button = GetComponent<engine::Button>()) button->interactable = listing && !running_;
+    if (auto* button = GetComponent<engine::Button>()) button->interactable = listing && !_running;
     if (!status) return;
-    if (running_) status->text = progress_;
-    else if (!result_.empty() && engine::Time::realtimeSinceStartup() < resultUntil_) status->text = result_;
+    if (_running) status->text = _progress;
+    else if (!_result.empty() && engine::Time::realtimeSinceStartup() < _resultUntil) status->text = _result;
     else if (listing && !screen->query().empty())
         status->text = std::to_string(screen->shownCount()) + " of " + Songs(screen->songs().size(), "song");
     else if (listing) status->text = Songs(screen->songs().size(), "song");
@@ -153,8 +153,8 @@ void LibraryRescanUI::Update() {
 }
 
 engine::Routine LibraryRescanUI::Rescan() {
-    running_ = true;
-    progress_ = "Scanning…";
+    _running = true;
+    _progress = "Scanning…";
     engine::Trace::Record("library", "rescan", nlohmann::json::array());
     auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
     bool granted = permissions && permissions->StorageReadPermissionGranted();
@@ -165,7 +165,7 @@ engine::Routine LibraryRescanUI::Rescan() {
         paths = co_await scan;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Rescan: ") + e.what());
-        running_ = false;
+        _running = false;
         co_return;
     }
     std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
@@ -196,25 +196,25 @@ engine::Routine LibraryRescanUI::Rescan() {
     auto made = std::make_shared<Made>();
     made->records.resize(fresh.size());
     const size_t total = fresh.size();
-    if (total > 0) progress_ = "Reading tags 0 / " + std::to_string(total);
+    if (total > 0) _progress = "Reading tags 0 / " + std::to_string(total);
     engine::Task<void> records = Factory::CreateMetadatas(
         fresh, [made, total, ui = engine::Handle<LibraryRescanUI>(this)](size_t i, Metadata&& m) {
             made->records[i] = std::move(m);
             LibraryRescanUI* self = ui.get();
             if (!self) return false;
-            self->progress_ = "Reading tags " + std::to_string(++made->landed) + " / " + std::to_string(total);
+            self->_progress = "Reading tags " + std::to_string(++made->landed) + " / " + std::to_string(total);
             return true;
         });
     co_await records;
     std::vector<Metadata> added;
     for (std::optional<Metadata>& m : made->records)
         if (m && !m->Corrupted()) added.push_back(std::move(*m));
-    running_ = false;
+    _running = false;
     engine::Trace::Record("library", "rescanned",
                           nlohmann::json::array({static_cast<int>(added.size()), static_cast<int>(dropped)}));
     // What changed stays on the status line a while.
-    result_ = ResultText(static_cast<int>(added.size()), static_cast<int>(dropped));
-    resultUntil_ = engine::Time::realtimeSinceStartup() + ResultSeconds;
+    _result = ResultText(static_cast<int>(added.size()), static_cast<int>(dropped));
+    _resultUntil = engine::Time::realtimeSinceStartup() + ResultSeconds;
     Blackboard::NoteLibraryFolder(granted);
     // Songs of a library saved before titles were kept get theirs too.
     board->FillMissingTitles();
