@@ -32,6 +32,8 @@ bool SongListKeys::OnFocusKey(engine::NavKey key, engine::GameObject* focused) {
             engine::UiFocus::Focus(selected->gameObject());
         return true;
     }
+    // A space between the words of a search is typed, not a press, wherever the focus is.
+    if (key == NavKey::Space && search && search->HasQuery()) return true;
     if (!entry && !onSearch) return false;
     const std::vector<SongUI*> shown = screen->visibleSongs();
     switch (key) {
@@ -64,8 +66,8 @@ bool SongListKeys::OnFocusKey(engine::NavKey key, engine::GameObject* focused) {
             return true;
         }
         case NavKey::Space:
-            // A space between the words of a search is typed, not a press.
-            return onSearch || (search && search->HasQuery());
+            // On the search field a space is typed (an empty search drops it).
+            return onSearch;
         default:
             return false;
     }
