@@ -117,6 +117,12 @@ resolve_versions() {
     echo "$src ${dsc%.dsc}" >> "$CACHE/versions.txt.new"
   done
   mv "$CACHE/versions.txt.new" "$CACHE/versions.txt"
+  # Sources of versions no longer wanted.
+  local dir
+  for dir in "$CACHE"/sources/*/; do
+    [ -d "$dir" ] || continue
+    awk '{print $2}' "$CACHE/versions.txt" | grep -qxF "$(basename "$dir")" || rm -rf "$dir"
+  done
 }
 
 # Downloads and unpacks a source package into $2 (a fresh directory).
@@ -149,6 +155,12 @@ key_of() {
 main() {
   install_tools
   mkdir -p "$CACHE/logs" "$CACHE/stage"
+  # One run at a time per cache: a second one waits, then finds everything cached.
+  exec 9> "$CACHE/.lock"
+  if ! flock -n 9; then
+    say "waiting for another run on $CACHE"
+    flock 9
+  fi
   resolve_versions
   declare -gA KEYS
   local entry name src manifest=""
