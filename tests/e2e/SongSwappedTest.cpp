@@ -92,6 +92,7 @@ public:
             if (in.eof()) break;
             offset_ += line.size() + 1;
             nlohmann::json r = nlohmann::json::parse(line, nullptr, false);
+            if (!r.is_object()) continue;
             last_ = r.value("frame", last_);
             if (record(r)) return true;
         }
@@ -123,6 +124,16 @@ bool WatchUntil(Child& child, TraceReader& trace, const std::function<bool(const
         if (mb > maxMb) return false;
         if (trace.Next(done)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Whether the process has the file open.
+bool HasOpen(pid_t pid, const std::string& path) {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        std::error_code gone;
+        if (fs::read_symlink(fd.path(), gone) == path) return true;
     }
     return false;
 }
@@ -226,14 +237,13 @@ TEST(StopSignal, EndsTheProgramAtOnceWhileAWorkerIsBusyAndSavesThePreferences) {
         Child game({"--headless", "--seconds", "36000", "--music-dir", music.string(), "--permission", "granted",
                     "--trace", trace, "--data-dir", dir / "data"},
                    dir / "run.log");
-        double peakMb = 0.0;
-        TraceReader reader(trace);
-        // The refresh has begun: its worker reads the song's tags and hashes it.
-        ASSERT_TRUE(WatchUntil(
-            game, reader,
-            [](const nlohmann::json& r) { return r.value("kind", "") == "library" && r["name"] == "progress"; }, 60.0,
-            1000.0, peakMb))
-            << ReadText(dir / "run.log");
+        // A worker has the song open (its tags, then its hash): frames may be waiting for it.
+        bool opened = false;
+        for (const auto until = Clock::now() + std::chrono::seconds(60); !opened && Clock::now() < until;) {
+            opened = HasOpen(game.pid(), huge);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(opened) << ReadText(dir / "run.log");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         struct stat before {};
         ASSERT_EQ(::stat((dir / "data/prefs.json").c_str(), &before), 0);
