@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/ui/UiEvent.h"
@@ -15,7 +16,7 @@ class VolumeSlider;
 
 /// The player's settings panel: music and effects volume (a slider to press or drag, or steps of
 /// 10% with − and + or the focused slider's Left and Right), full screen and
-/// "Reduce flashing", "Beat sync" (Classic or Tight), "Beat offset" (−150 to +150 ms in steps of
+/// "Reduce flashing", "Beat sync" (Classic or Tight, the default), "Beat offset" (−150 to +150 ms in steps of
 /// 10 ms) with "Calibrate" (tapping along with a click sets it, BeatCalibrationPanel), and a
 /// Close button. It opens on a canvas of its own above whatever the
 /// scene shows and blocks touches to it; every change is stored in the preferences and applied
@@ -29,12 +30,14 @@ public:
     /// Drawing order of the panel's canvas (above the scene's own canvases).
     static constexpr int kSortingOrder = 100;
 
-    /// Reading the music folder, for a row that offers to allow it while it is refused: whether
-    /// it is refused now, and what allowing does. Without it (or while reading is allowed) the
-    /// panel has no such row.
+    /// The music folder's row: whether reading it is refused now and what allowing does (the
+    /// row offers "Allow" while it is refused), the folder read now, and what "Change" does (it
+    /// offers another folder). Without `allow` and `choose` the panel has no such row.
     struct MusicFolderAccess {
         std::function<bool()> refused;
         std::function<void()> allow;
+        std::function<std::string()> folder;
+        std::function<void()> choose;
     };
     static void SetMusicFolderAccess(MusicFolderAccess access);
 
@@ -66,8 +69,9 @@ public:
     /// "Calibrate": opens BeatCalibrationPanel, whose result becomes the beat offset.
     engine::Button* calibrateButton = nullptr;
     engine::Button* closeButton = nullptr;
-    /// "Allow" of the music folder row, when the panel has it.
+    /// "Allow" and "Change" of the music folder row, when the panel has them.
     engine::Button* allowMusicButton = nullptr;
+    engine::Button* chooseMusicButton = nullptr;
 
     void Update() override;
 

@@ -282,9 +282,9 @@ TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsTher
     REQUIRE_XVFB();
     TempDir dir;
     const std::string data = dir / "d";
-    // A tap on the panel's "Full screen" switch (right of its row, 40% down the screen).
+    // A tap on the panel's "Full screen" switch (right of its row, 36% down the screen).
     const std::string script = dir / "tap.txt";
-    WriteText(script, "1.0 tap 0.76 0.395\n");
+    WriteText(script, "1.0 tap 0.74 0.362\n");
     const std::string before = dir / "before.png";
     const std::string after = dir / "after.png";
     const std::string trace = dir / "t.jsonl";
