@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/input/PointerInput.h"
 #include "engine/ui/EventSystem.h"
 #include "libraryui/PlayBtnUI.h"
 #include "libraryui/SelectMusicUIManager.h"
@@ -75,6 +76,11 @@ bool SongListKeys::OnFocusKey(engine::NavKey key, engine::GameObject* focused) {
 
 void SongListKeys::Update() {
     if (_startFocused || !screen) return;
+    // A player who moved the focus before the songs were listed keeps it where it went.
+    if (engine::PointerInput::AnyKeyPressed()) {
+        _startFocused = true;
+        return;
+    }
     // Once the list shows with a song selected (back from a run), the focus starts on it.
     SongUI* selected = SongUI::_clickSongUI.get();
     if (screen->songs().empty()) return;
