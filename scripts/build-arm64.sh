@@ -36,7 +36,7 @@ PACKAGES=(
   # The layer rules' check, run by the tests.
   python3
   # The windowed tests: the build machine's X server, arm64 Mesa drawing in software.
-  xvfb xauth xdotool libgl1-mesa-dri:arm64
+  xvfb xauth xdotool x11-xserver-utils libgl1-mesa-dri:arm64
   fontconfig fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-tlwg-loma-ttf
 )
 # What scripts/setup.sh installs that this build has in another form, or does not need. CI's
