@@ -180,7 +180,8 @@ void BM_LoadLibrary10000(benchmark::State& state) {
         std::string folder = "/storage/emulated/0/Music/Artist " + std::to_string(i % 300) + "/Album \"" +
                              std::to_string(i % 900) + "\"/";
         records.push_back({name, folder + name, "Album " + std::to_string(i % 900),
-                           scratch.root.string() + "/Thumbnails/0123456789abcdef0123456789abcdef.jpeg"});
+                           scratch.root.string() + "/Thumbnails/0123456789abcdef0123456789abcdef.jpeg",
+                           "Title " + std::to_string(i), "Artist " + std::to_string(i % 300)});
     }
     engine::WriteFileAtomically(MetadataDAL::FullPath(), MetadataDAL::ToJson(records));
     size_t loaded = 0;

@@ -1,7 +1,9 @@
 #include "app/LibraryScan.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,11 +21,17 @@ namespace app {
 namespace {
 constexpr double kScanTaskBudgetSeconds = 0.05;
 
+// A record as the library file holds it: the four texts, then the title and artist once read.
 nlohmann::ordered_json RecordLine(const Metadata& m) {
-    return {{"SongName", m.SongName.value_or("")},
-            {"SongPath", m.SongPath.value_or("")},
-            {"Album", m.Album.value_or("")},
-            {"CoverPath", m.CoverPath.value_or("")}};
+    nlohmann::ordered_json line{{"SongName", m.SongName.value_or("")},
+                                {"SongPath", m.SongPath.value_or("")},
+                                {"Album", m.Album.value_or("")},
+                                {"CoverPath", m.CoverPath.value_or("")}};
+    if (m.TagsRead()) {
+        line["Title"] = *m.Title;
+        line["Artist"] = m.Artist.value_or("");
+    }
+    return line;
 }
 
 // Paths and tags may hold bytes that are not UTF-8: they print as replacement characters.
@@ -32,7 +40,7 @@ std::string Dump(const nlohmann::ordered_json& line) {
 }
 }  // namespace
 
-int PrintLibraryScan(std::FILE* out) {
+int PrintLibraryScan(std::FILE* out, std::FILE* err) {
     using namespace engine;
     // Songs that could not be read are the refresh's "Exception: " error lines.
     int failed = 0;
@@ -67,7 +75,9 @@ int PrintLibraryScan(std::FILE* out) {
     nlohmann::ordered_json summary{
         {"records", records}, {"failed", failed}, {"seconds", std::round(seconds * 100.0) / 100.0}};
     std::fprintf(out, "%s\n", Dump(summary).c_str());
-    std::fflush(out);
+    // Records that did not reach the output are a failed scan, whatever the library holds.
+    const bool written = std::fflush(out) == 0 && !std::ferror(out);
+    const int writeError = errno;
 
     // The library file is written in the background: let it land before the program ends.
     world.NotifyQuit();
@@ -75,6 +85,10 @@ int PrintLibraryScan(std::FILE* out) {
     TaskPool::WaitIdle();
     TaskPool::Shutdown();
     Log::RemoveSink(sink);
+    if (!written) {
+        std::fprintf(err, "kestrune: library scan: the records could not be written: %s\n", std::strerror(writeError));
+        return 1;
+    }
     return 0;
 }
 

@@ -41,7 +41,8 @@ void CreateLibraryManagers() {
 void InstallSelectedSongProvider() {
     SelectedSong::SetProvider([]() -> std::optional<std::string> {
         std::shared_ptr<Blackboard> blackboard = Blackboard::GetInstance();
-        if (!blackboard->IsMusicSelected()) return std::nullopt;
+        // A run started alone (--scene Tunnel) plays the song picked at the last launch.
+        if (!blackboard->IsMusicSelected()) return Blackboard::RememberedSongPath();
         return blackboard->SelectedSongMeta().SongPath;
     });
 }

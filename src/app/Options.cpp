@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/Platform.h"
 #include "settings/BeatSync.h"
 
 namespace app {
@@ -54,13 +55,18 @@ Options& Current() {
 }
 }  // namespace
 
-const Options& CurrentOptions() { return Current(); }
+const Options& CurrentOptions() {
+    return Current();
+}
 
-void SetCurrentOptions(const Options& options) { Current() = options; }
+void SetCurrentOptions(const Options& options) {
+    Current() = options;
+}
 
 std::string Usage() {
     return "usage: kestrune [options]\n"
            "       kestrune analyze [--beats classic|tight] [--offset MS] FILE\n"
+           "                              (options before or after FILE; -- ends them)\n"
            "                              print the beats found in an audio file as JSON lines\n"
            "                              (beat sync Classic or Tight; beat offset -150..150 ms)\n"
            "       kestrune library scan [--data-dir D] [--music-dir M] [--permission granted|denied]\n"
@@ -92,107 +98,174 @@ std::string Usage() {
            "  --help              show this text\n";
 }
 
+namespace {
+// The words of a command line that are neither options nor an option's value: the command
+// ("analyze", "library scan") and its FILE. Options may stand before, between or after them;
+// "--" ends the options, so a FILE may start with a dash. `takesValue` says which options
+// swallow the next word.
+std::vector<bool> MarkWords(const std::vector<std::string>& args,
+                            const std::function<bool(const std::string&)>& takesValue) {
+    std::vector<bool> word(args.size(), false);
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            word[i] = true;
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (takesValue(a)) {
+            ++i;
+        }
+    }
+    return word;
+}
+}  // namespace
+
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    // The subcommand comes first and takes its two options and its file.
-    if (!args.empty() && args[0] == "analyze") {
-        std::size_t i = 1;
-        for (; i + 1 < args.size() && args[i].rfind("--", 0) == 0; i += 2) {
-            if (args[i] == "--beats") {
-                auto mode = settings::ParseBeatSync(args[i + 1]);
-                if (!mode) return r.error = "--beats takes classic or tight", r;
-                o.analyze.mode = *mode;
-            } else if (args[i] == "--offset") {
-                int ms = 0;
-                if (!ParseNumber(args[i + 1], ms) || ms < -150 || ms > 150)
-                    return r.error = "--offset takes milliseconds from -150 to 150", r;
-                o.analyze.offsetMs = ms;
-            } else {
-                return r.error = "unknown analyze option " + args[i], r;
-            }
-        }
-        if (i + 1 != args.size() || args[i].empty()) r.error = "analyze needs exactly one FILE";
-        else o.analyzePath = args[i];
-        return r;
-    }
     using Handler = std::function<bool(const std::string&)>;
-    // Options that take a value; the library command takes only the first three.
-    std::map<std::string, Handler> withValue{
-        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
-        {"--music-dir", [&](const std::string& v) { o.musicDir = v; return !v.empty(); }},
-        {"--permission", [&](const std::string& v) {
+    // Options that take a value, by command: the library command takes the first three only.
+    std::map<std::string, Handler> library{
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--music-dir",
+         [&](const std::string& v) {
+             o.musicDir = v;
+             return !v.empty();
+         }},
+        {"--permission",
+         [&](const std::string& v) {
              if (v != "granted" && v != "denied") return false;
              o.permission = v == "granted";
              return true;
          }},
     };
-    // Options without a value.
-    std::map<std::string, bool*> flags;
-    size_t first = 0;
-    if (!args.empty() && args[0] == "library") {
-        if (args.size() < 2 || args[1] != "scan") {
-            r.error = "library needs the command scan";
-            return r;
-        }
+    std::map<std::string, Handler> withValue = library;
+    withValue.insert({
+        {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
+        // At least one frame, and no more than a frame count holds.
+        {"--seconds",
+         [&](const std::string& v) {
+             return ParseNumber(v, o.seconds) && engine::Runner::FramesOfSeconds(o.seconds) > 0;
+         }},
+        {"--trace",
+         [&](const std::string& v) {
+             o.tracePath = v;
+             return !v.empty();
+         }},
+        {"--scene",
+         [&](const std::string& v) {
+             o.scene = v;
+             return !v.empty();
+         }},
+        {"--script",
+         [&](const std::string& v) {
+             o.scriptPath = v;
+             return !v.empty();
+         }},
+        {"--autoplay-until",
+         [&](const std::string& v) {
+             o.autoplay = true;
+             return ParseNumber(v, o.autoplayUntil) && o.autoplayUntil >= 0.0;
+         }},
+        {"--autoplay-lose-after",
+         [&](const std::string& v) {
+             o.autoplay = true;
+             return ParseNumber(v, o.autoplayLoseAfter) && o.autoplayLoseAfter >= 0.0;
+         }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             ScreenshotRequest s;
+             if (!ParseScreenshot(v, s)) return false;
+             o.screenshots.push_back(std::move(s));
+             return true;
+         }},
+        {"--window", [&](const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
+        {"--gl",
+         [&](const std::string& v) {
+             o.gl = v;
+             return v == "core" || v == "es";
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             std::uint32_t s = 0;
+             if (!ParseNumber(v, s)) return false;
+             o.seed = s;
+             return true;
+         }},
+    });
+    std::map<std::string, Handler> analyze{
+        {"--beats",
+         [&](const std::string& v) {
+             auto mode = settings::ParseBeatSync(v);
+             if (mode) o.analyze.mode = *mode;
+             return mode.has_value();
+         }},
+        {"--offset",
+         [&](const std::string& v) {
+             int ms = 0;
+             if (!ParseNumber(v, ms) || ms < -150 || ms > 150) return false;
+             o.analyze.offsetMs = ms;
+             return true;
+         }},
+    };
+    // What a refused value of an analyze option says (others say "bad value").
+    const std::map<std::string, std::string> analyzeValueErrors{
+        {"--beats", "--beats takes classic or tight"},
+        {"--offset", "--offset takes milliseconds from -150 to 150"},
+    };
+    // Options without a value (the run's only).
+    std::map<std::string, bool*> flags{{"--headless", &o.headless},
+                                       {"--autoplay", &o.autoplay},
+                                       {"--spectrum", &o.spectrum},
+                                       {"--restart-on-loss", &o.restartOnLoss},
+                                       {"--frame-clock", &o.frameClock},
+                                       {"--help", &o.help},
+                                       {"-h", &o.help},
+                                       {"--version", &o.version}};
+
+    const std::vector<bool> word =
+        MarkWords(args, [&](const std::string& a) { return withValue.count(a) > 0 || analyze.count(a) > 0; });
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (word[i]) words.push_back(args[i]);
+
+    // The command, from the words; then the options it takes.
+    const bool isAnalyze = !words.empty() && words[0] == "analyze";
+    if (isAnalyze) {
+        if (words.size() != 2 || words[1].empty()) return r.error = "analyze needs exactly one FILE", r;
+        o.analyzePath = words[1];
+        withValue = std::move(analyze);
+        flags.clear();
+    } else if (!words.empty() && words[0] == "library") {
+        if (words.size() < 2 || words[1] != "scan") return r.error = "library needs the command scan", r;
+        if (words.size() > 2) return r.error = "library scan takes no FILE ('" + words[2] + "')", r;
         o.libraryScan = true;
         o.headless = true;
-        first = 2;
-    } else {
-        withValue.insert({
-            {"--frames", [&](const std::string& v) { return ParseNumber(v, o.frames) && o.frames > 0; }},
-            {"--seconds", [&](const std::string& v) { return ParseNumber(v, o.seconds) && o.seconds > 0.0; }},
-            {"--trace", [&](const std::string& v) { o.tracePath = v; return !v.empty(); }},
-            {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
-            {"--script", [&](const std::string& v) { o.scriptPath = v; return !v.empty(); }},
-            {"--autoplay-until", [&](const std::string& v) {
-                 o.autoplay = true;
-                 return ParseNumber(v, o.autoplayUntil) && o.autoplayUntil >= 0.0;
-             }},
-            {"--autoplay-lose-after", [&](const std::string& v) {
-                 o.autoplay = true;
-                 return ParseNumber(v, o.autoplayLoseAfter) && o.autoplayLoseAfter >= 0.0;
-             }},
-            {"--screenshot", [&](const std::string& v) {
-                 ScreenshotRequest s;
-                 if (!ParseScreenshot(v, s)) return false;
-                 o.screenshots.push_back(std::move(s));
-                 return true;
-             }},
-            {"--window", [&](const std::string& v) { return ParseWindowSize(v, o.windowWidth, o.windowHeight); }},
-            {"--gl", [&](const std::string& v) {
-                 o.gl = v;
-                 return v == "core" || v == "es";
-             }},
-            {"--seed", [&](const std::string& v) {
-                 std::uint32_t s = 0;
-                 if (!ParseNumber(v, s)) return false;
-                 o.seed = s;
-                 return true;
-             }},
-        });
-        flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--spectrum", &o.spectrum},
-                 {"--restart-on-loss", &o.restartOnLoss}, {"--frame-clock", &o.frameClock},
-                 {"--help", &o.help},         {"-h", &o.help},
-                 {"--version", &o.version}};
+        withValue = std::move(library);
+        flags.clear();
+    } else if (!words.empty()) {
+        return r.error = "unknown command '" + words[0] + "'", r;
     }
-    for (size_t i = first; i < args.size(); ++i) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (word[i] || a == "--") continue;
         if (auto flag = flags.find(a); flag != flags.end()) {
             *flag->second = true;
         } else if (auto it = withValue.find(a); it != withValue.end()) {
-            if (i + 1 >= args.size()) {
-                r.error = "option " + a + " needs a value";
-                return r;
-            }
+            if (i + 1 >= args.size()) return r.error = "option " + a + " needs a value", r;
             const std::string& v = args[++i];
             if (!it->second(v)) {
-                r.error = "bad value '" + v + "' for " + a;
+                auto hint = isAnalyze ? analyzeValueErrors.find(a) : analyzeValueErrors.end();
+                r.error = hint != analyzeValueErrors.end() ? hint->second : "bad value '" + v + "' for " + a;
                 return r;
             }
         } else {
-            r.error = "unknown option '" + a + "'";
-            return r;
+            return r.error = (isAnalyze ? "unknown analyze option " : "unknown option ") + ("'" + a + "'"), r;
         }
     }
     return r;

@@ -123,7 +123,7 @@ void TunnelLook::BuildManagers() const {
     // Both managers act the moment they wake: fill their lists first.
     auto* materials = GameObject::Create("MaterialManager", nullptr, false);
     auto* mm = materials->AddComponent<MaterialManager>();
-    for (Material* m : {cube.material, point.material, point.shadowMaterial, player, playerRim, shadow, sparks})
+    for (Material* m : {cube.material.get(), point.material.get(), point.shadowMaterial.get(), player, playerRim, shadow, sparks})
         mm->materialCurveChange.emplace_back(m);
     mm->materialPointColorChange.emplace_back(point.material);
     materials->SetActive(true);

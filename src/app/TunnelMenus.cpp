@@ -1,5 +1,7 @@
 #include "app/TunnelMenus.h"
 
+#include "app/SongBestUI.h"
+
 #include <string>
 #include <vector>
 
@@ -209,6 +211,9 @@ CanvasGroup* BuildStartMenu(Transform* canvas, Quorvel::Mivu::UIController& cont
     Attach<BestScoreText>(best);
     Text* last = ScoreCard("LastCard", root, 72.0f, -236.0f);
     Attach<LastScoreText>(last);
+    // The song the run plays and its own best, between the score cards and the instructions.
+    Text* song = Label("SongLine", root, "", 11, kSoftInk, kTop, {0.0f, -267.0f}, {280.0f, 16.0f});
+    song->ellipsis = true;
 
     Panel("HowToPlay", root, kTop, {280.0f, 118.0f}, {0.0f, -336.0f}, kCard);
     Transform* how = root->Find("HowToPlay");
@@ -244,6 +249,10 @@ CanvasGroup* BuildGameOverMenu(Transform* canvas, Transform* alwaysOn) {
 
     Attach<BestScoreText>(ScoreCard("GameOverBest", root, -72.0f, -272.0f));
     Attach<LastScoreText>(ScoreCard("GameOverLast", root, 72.0f, -272.0f));
+    // The song's own best under the cards; a new one also shows a badge on the score's corner.
+    Haloed(Label("SongBestLine", root, "", 13, kInk, kTop, {0.0f, -307.0f}, {280.0f, 18.0f}));
+    Image* badge = Panel("NewBestBadge", panel, kCentre, {92.0f, 24.0f}, {76.0f, 36.0f}, kAccent);
+    Label("NewBestText", badge->transform(), "NEW BEST!", 12, kWhite, kCentre, {0.0f, 0.0f}, {92.0f, 24.0f});
 
     RunButton<Quorvel::Kestrune::ButtonRestart>("ButtonRestart", root, "RESTART", {200.0f, 50.0f},
                                                 {0.0f, -346.0f}, 20,
@@ -275,6 +284,14 @@ void BuildTunnelMenus() {
     auto* controller = controllerObject->AddComponent<Quorvel::Mivu::UIController>();
     CanvasGroup* start = BuildStartMenu(canvas->transform(), *controller);
     CanvasGroup* gameOver = BuildGameOverMenu(canvas->transform(), canvas->transform());
+
+    // The song's own best, written at every game over whichever panel shows.
+    auto* keeperObject = GameObject::Create("SongBestKeeper", canvas->transform(), false);
+    auto* keeper = keeperObject->AddComponent<SongBestKeeper>();
+    keeper->startLine = start->transform()->Find("SongLine")->gameObject()->GetComponent<Text>();
+    keeper->gameOverLine = gameOver->transform()->Find("SongBestLine")->gameObject()->GetComponent<Text>();
+    keeper->newBestBadge = gameOver->transform()->Find("ScorePanel")->Find("NewBestBadge");
+    keeperObject->SetActive(true);
 
     auto* managerObject = GameObject::Create("MenuManager", canvas->transform(), false);
     auto* manager = managerObject->AddComponent<MenuManager>();

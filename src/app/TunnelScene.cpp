@@ -22,6 +22,7 @@
 #include "core/PointBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Scenes.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
@@ -181,11 +182,19 @@ void BuildMusic(const TunnelLook& look) {
     sphere->AddComponent<AnimateSphereTexture>()->m_material = look.sky;
     sphere->SetActive(true);
 
-    if (CurrentOptions().spectrum) BuildSpectrum(sound->audioSourceMusic);
+    if (CurrentOptions().spectrum) BuildSpectrum(sound->audioSourceMusic.get());
+}
+
+// The run's physics steps at its frame rate, and a long frame never counts for more than three
+// steps.
+void UseRunTimeSteps() {
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+    Time::SetMaximumDeltaTime(3.0f / 60.0f);
 }
 
 void RegisterTunnelScene() {
     Scenes::Register("Tunnel", [] {
+        UseRunTimeSteps();
         auto* input = GameObject::Create("InputTouch");
         input->AddComponent<InputTouch>();
         // Escape (the phone's back button) pauses a run that is on and otherwise goes back to

@@ -24,7 +24,7 @@ void AnimateSphereTexture::OnPlayerStartEvent() {
 void AnimateSphereTexture::AnimTexture() {
     if (!m_material) return;
     m_material->SetTextureOffset("_MainTex", glm::vec2(0.0f));
-    engine::DOOffset(m_material, glm::vec2(1.0f, 0.0f), _textureSphereSpeed * 2.0f)
+    engine::DOOffset(m_material.get(), glm::vec2(1.0f, 0.0f), _textureSphereSpeed * 2.0f)
         .SetEase(engine::Ease::Linear)
         // The material outlives the scene: a cycle that ends after this component is gone stops there.
         .OnComplete([this, life = life()] {

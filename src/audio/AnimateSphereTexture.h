@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Object.h"
 #include "base/Event.h"
 #include "base/MonoBehaviorHelper.h"
 
@@ -11,7 +12,7 @@ class Material;
 class AnimateSphereTexture : public MonoBehaviorHelper {
 public:
     /// The sphere's material; its "_MainTex" offset is scrolled.
-    engine::Material* m_material = nullptr;
+    engine::Handle<engine::Material> m_material;
 
     void OnEnable() override;
     /// Half the scroll period for a game speed: max(1 − speed / 200, 0.3) seconds.

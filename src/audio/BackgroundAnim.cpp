@@ -22,7 +22,7 @@ void BackgroundAnim::Awake() {
     if (imageBorder) {
         originalScale = imageBorder->transform()->localScale().x;
         glm::vec4 c = imageBorder->color;
-        for (Image* image : {imageBorder, imageMid, imageCenter})
+        for (Image* image : {imageBorder.get(), imageMid.get(), imageCenter.get()})
             if (image) image->color = glm::vec4(c.r, c.g, c.b, 0.0f);
     }
     if (auto* camera = engine::Camera::main()) camera->backgroundColor = glm::vec4(1.0f);
@@ -40,7 +40,7 @@ engine::Routine BackgroundAnim::AnalysisLoop() {
         const settings::PlayerSettings& chosen = settings::PlayerSettings::Applied();
         _detector->mode = chosen.beatSync;
         _detector->beatOffsetSeconds = static_cast<float>(chosen.beatOffsetMs) / 1000.0f;
-        _detector->RunFrame(audioSource, engine::Time::time(), [this](TempoType kind) {
+        _detector->RunFrame(audioSource.get(), engine::Time::time(), [this](TempoType kind) {
             if (kind == TempoType::bass) DoBeatScalePoint();
             DoBeat();
         });
@@ -62,18 +62,18 @@ bool BackgroundAnim::Busy(const Image* image) { return Tweens::IsTweening(image-
 
 void BackgroundAnim::DoBeat() {
     if (!imageBorder || !imageMid || !imageCenter) return;
-    if (!Busy(imageBorder)) return AnimateMaterial(imageBorder);
-    if (!Busy(imageMid)) return AnimateMaterial(imageMid);
-    if (!Busy(imageCenter)) return AnimateMaterial(imageCenter);
+    if (!Busy(imageBorder.get())) return AnimateMaterial(imageBorder.get());
+    if (!Busy(imageMid.get())) return AnimateMaterial(imageMid.get());
+    if (!Busy(imageCenter.get())) return AnimateMaterial(imageCenter.get());
     if (lastForceDisable == 0 || lastForceDisable == 2) {
         lastForceDisable = 1;
-        ResetAndAnimateMaterial(imageMid);
+        ResetAndAnimateMaterial(imageMid.get());
     } else if (Utils::RandomRange(0, 2) == 1) {
         lastForceDisable = 2;
-        ResetAndAnimateMaterial(imageCenter);
+        ResetAndAnimateMaterial(imageCenter.get());
     } else {
         lastForceDisable = 0;
-        ResetAndAnimateMaterial(imageBorder);
+        ResetAndAnimateMaterial(imageBorder.get());
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Object.h"
 #include <memory>
 
 #include "audio/BeatDetector.h"
@@ -20,15 +21,15 @@ public:
     /// Rest scale of the three images.
     float originalScale = 1.0f;
     /// Outer image, first choice for a pulse.
-    engine::Image* imageBorder = nullptr;
+    engine::Handle<engine::Image> imageBorder;
     /// Middle image, second choice.
-    engine::Image* imageMid = nullptr;
+    engine::Handle<engine::Image> imageMid;
     /// Inner image, third choice.
-    engine::Image* imageCenter = nullptr;
+    engine::Handle<engine::Image> imageCenter;
     /// Alpha step of a forced reset (the reset dims by half of it).
     float aDefault = 0.3f;
     /// The analysed source: the music source of the scene's SoundManager.
-    engine::AudioSource* audioSource = nullptr;
+    engine::Handle<engine::AudioSource> audioSource;
     /// The point pulse value, from 0 to 1.
     float scaleBeatPoint = 0.0f;
     /// The running tween of scaleBeatPoint, if any.

@@ -1,9 +1,9 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "audio/ClassicBeatDetector.h"
 #include "audio/OnsetTracker.h"
 #include "audio/TempoType.h"
 #include "settings/BeatSync.h"
@@ -12,18 +12,16 @@ namespace engine {
 class AudioSource;
 }
 
-/// The analysis half of the background animator: band energies of the music's spectrum, an
-/// onset decision per band against its recent history, and the pass's beat kinds.
+/// The analysis half of the background animator: each frame's beats, found by the chosen
+/// detector (Classic's band rules or Tight's onset tracker) and reported in order.
 ///
 /// Kept apart from the component so that a run and the offline analyser share one loop.
 ///
-/// The spectra and waveforms a pass reads are centred on the sample heard at that moment
+/// The spectra a pass reads are centred on the sample heard at that moment
 /// (moved by the player's beat offset), so an onset is judged when it is heard, not when the
 /// whole window has passed it.
 class BeatDetector {
 public:
-    static constexpr int kBands = 50;
-    static constexpr int kCells = 500;
     /// Game-clock seconds a kind waits after a Tight report before it can be reported again.
     static constexpr float kTightHoldSeconds = 0.15f;
     /// Largest beat offset either way, in seconds.
@@ -36,23 +34,9 @@ public:
     /// Clamped to ±kMaxOffsetSeconds.
     float beatOffsetSeconds = 0.0f;
 
-    /// Set-up at creation: sizes, the band layout for the output rate, and every band's last
-    /// onset at `now` so that none fires during the first 0.05 s.
+    /// Set-up at creation: both detectors for the output rate, with every Classic band's last
+    /// onset at `now` so that none fires during its first dead time.
     void Setup(float rate, float now);
-    /// The band layout for the output rate, and a cleared history.
-    void setUptufuency();
-    /// Samples the spectra and waveforms of both channels of the source (zeros without one).
-    void DoAudioStuff(const engine::AudioSource* source);
-    /// Band energies of the current spectra into moy: the louder channel of each band.
-    void Agregate();
-    /// Mean magnitude of hyre between the bins of two frequencies.
-    float gerg(float ltuf, float hituf, const float* hyre) const;
-    /// Running statistics of the band energies.
-    void Organise();
-    /// Onset decision of bands 1 .. sfg − 1 at game clock `now`, and the history update.
-    void Finalise(float now);
-    /// The TempoType flags of the latest pass.
-    int Result() const;
     /// One full pass over the source at game clock `now`; returns its flags.
     int Pass(const engine::AudioSource* source, float now);
     /// The passes of one frame; each beat is reported (and traced as a "beat" record) at once.
@@ -61,26 +45,8 @@ public:
     /// tracker found ahead of it (each kind then waits kTightHoldSeconds). Returns the passes run.
     int RunFrame(const engine::AudioSource* source, float now, const std::function<void(TempoType)>& onBeat);
 
-    int nh = 0;
-    int ch = 0;
-    std::array<float, kCells> eh{};
-    std::array<float, kCells> mh{};
-    int sommeur = 0;
-    std::array<float, kBands> jyiu{};
-    std::array<float, kBands> jyiv{};
-    int ctr = 0;
-    int sfg = 0;
-    float tauxDEchantillonnage = 48000.0f;
-    int moyenO = 3;
-    std::vector<float> sp0, sp1, f0, f1;
-    std::array<std::array<float, kCells>, kBands> fh{};
-    std::array<std::array<float, kCells>, kBands> mdh{};
-    std::array<float, kBands> moy{};
-    std::array<bool, kBands> ees{};
-    int jte = 43;
-    int dza = 1024;
-    int kg = 0;
-    std::array<float, kBands> regG{};
+    /// Classic: the band onsets and beat rules of every pass.
+    audio::ClassicBeatDetector classic;
     /// Tight: the onsets found ahead of the heard sample.
     OnsetTracker tracker;
 
@@ -93,6 +59,7 @@ private:
     // Frames from the heard sample to the end of a centred window of `size` samples.
     std::int64_t WindowEnd(std::size_t size) const;
     // Tight: the read point of the frame before, to know a frame's length.
+    float rate_ = 48000.0f;
     std::int64_t lastRead_ = 0;
     bool haveLastRead_ = false;
 };

@@ -22,11 +22,11 @@ void SoundManager::OnEnable() {
 }
 
 void SoundManager::Start() {
-    for (engine::AudioSource* s : {audioSourceMusic, audioSourceFX, audioSourceFXPoint})
+    for (engine::AudioSource* s : {audioSourceMusic.get(), audioSourceFX.get(), audioSourceFXPoint.get()})
         if (s) s->volume = 1.0f;
     // The player's music and effects volumes apply through the mixer's two buses.
     if (audioSourceMusic) audioSourceMusic->group = engine::AudioGroup::Music;
-    for (engine::AudioSource* s : {audioSourceFX, audioSourceFXPoint})
+    for (engine::AudioSource* s : {audioSourceFX.get(), audioSourceFXPoint.get()})
         if (s) s->group = engine::AudioGroup::Effects;
     if (SelectedSong::Path()) {
         StartCoroutine("LoadSongCoroutine", LoadSongCoroutine());

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Object.h"
 #include <functional>
 #include <string>
 
@@ -34,11 +35,11 @@ public:
     /// Played for each collected point.
     engine::ClipPtr soundCoin;
     /// Plays all music; read by the background animator.
-    engine::AudioSource* audioSourceMusic = nullptr;
+    engine::Handle<engine::AudioSource> audioSourceMusic;
     /// Plays the jump and failure sounds.
-    engine::AudioSource* audioSourceFX = nullptr;
+    engine::Handle<engine::AudioSource> audioSourceFX;
     /// Plays the coin sound; its pitch carries the combo bonus.
-    engine::AudioSource* audioSourceFXPoint = nullptr;
+    engine::Handle<engine::AudioSource> audioSourceFXPoint;
     /// The clip most recently given to the music source.
     engine::ClipPtr currentMusic;
     /// The last combo count received.

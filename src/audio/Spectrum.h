@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Object.h"
 #include <vector>
 
 #include "engine/Component.h"
@@ -20,7 +21,7 @@ public:
     static constexpr int kBars = 254;
 
     /// The source to display.
-    engine::AudioSource* asource = nullptr;
+    engine::Handle<engine::AudioSource> asource;
     /// Output channel to sample.
     int channel = 0;
     /// The last spectrum read.
@@ -30,9 +31,9 @@ public:
     /// Values per read: a power of two from 256 to 1024.
     int numSamples = 1024;
     /// Template of one bar; its renderer's material takes each bar's colour.
-    engine::GameObject* enem = nullptr;
+    engine::Handle<engine::GameObject> enem;
     /// Not used by the view.
-    engine::Transform* ball = nullptr;
+    engine::Handle<engine::Transform> ball;
     /// The bars, "sp1" to "sp254".
     std::vector<engine::GameObject*> list;
     /// Index of the spectrum value logged every frame.

@@ -2,11 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 #include <utility>
 #include <vector>
-
-struct TUNNELColor;
 
 namespace engine {
 class Camera;
@@ -16,81 +13,57 @@ template <class T>
 class Handle;
 }  // namespace engine
 
-/// Static helpers shared by the run's subsystems: stored scores, the shared random source, the
-/// speed curves and the colour conversions.
+/// Helpers shared by the run's subsystems: stored scores, the shared random source, the speed
+/// curves, canvas fades and camera visibility (defined in base's Utils*.cpp files).
 ///
-/// One class to its callers; its definitions live with the layer that owns them
-/// (UtilsScores.cpp, UtilsCurves.cpp, UtilsCanvas.cpp, UtilsVisibility.cpp and UtilsRandom.cpp in
-/// base, UtilsColor.cpp in world, UtilsTempo.cpp in audio), so each layer calls only those
-/// defined at or below it.
-class Utils {
-public:
-    Utils() = delete;
+/// A namespace rather than a class, so that each layer declares the helpers it defines: the
+/// colour conversions are world's (world/UtilsColor.h).
+namespace Utils {
 
-    /// Best score stored in the preferences ("BEST_SCORE"), 0 when none is stored.
-    static std::int32_t bestScore();
-    /// Stores the best score (in memory; the preferences are not flushed).
-    static void SetBestScore(std::int32_t value);
-    /// Score of the last run stored in the preferences ("LAST_SCORE"), 0 when none is stored.
-    static std::int32_t lastScore();
-    /// Stores the last score (in memory; the preferences are not flushed).
-    static void SetLastScore(std::int32_t value);
+/// Best score stored in the preferences ("BEST_SCORE"), 0 when none is stored.
+std::int32_t bestScore();
+/// Stores the best score (in memory; the preferences are not flushed).
+void SetBestScore(std::int32_t value);
+/// Score of the last run stored in the preferences ("LAST_SCORE"), 0 when none is stored.
+std::int32_t lastScore();
+/// Stores the last score (in memory; the preferences are not flushed).
+void SetLastScore(std::int32_t value);
 
-    /// Restarts the shared random source from a seed. Without a call, the source seeds itself
-    /// from the millisecond tick count on its first draw.
-    static void SetSeed(std::uint32_t seed);
-    /// A draw r with min <= r < max from the shared source; min when the range is empty.
-    static int RandomRange(int min, int max);
-    /// min + (max - min) * u with u uniform in [0, 1), from the shared source.
-    static float RandomRange(float min, float max);
-    /// A float uniform in [0, 1) from the shared source.
-    static float RandomValue();
-    /// Shuffles a list in place, uniformly, with draws from the shared source.
-    template <class T>
-    static void Shuffle(std::vector<T>& list);
+/// Restarts the shared random source from a seed. Without a call, the source seeds itself
+/// from the millisecond tick count on its first draw.
+void SetSeed(std::uint32_t seed);
+/// A draw r with min <= r < max from the shared source; min when the range is empty.
+int RandomRange(int min, int max);
+/// min + (max - min) * u with u uniform in [0, 1), from the shared source.
+float RandomRange(float min, float max);
+/// A float uniform in [0, 1) from the shared source.
+float RandomValue();
+/// Shuffles a list in place, uniformly, with draws from the shared source.
+template <class T>
+void Shuffle(std::vector<T>& list);
 
-    /// Forward velocity in world units per second for a speed value: (s + 1)^0.75 + 5.
-    static float GetMovePlayerSpeed(float pointSpeed);
-    /// Ring length (local z scale) for a speed value: (s + 1)^(0.75 / 1.4) + 2.
-    static float GetZScaleCube(float pointSpeed);
+/// Forward velocity in world units per second for a speed value: (s + 1)^0.75 + 5.
+float GetMovePlayerSpeed(float pointSpeed);
+/// Ring length (local z scale) for a speed value: (s + 1)^(0.75 / 1.4) + 2.
+float GetZScaleCube(float pointSpeed);
 
-    /// A random opaque colour: any hue, saturation in [0.3, 0.4), lightness in [0.45, 0.6).
-    static glm::vec4 GetRandomColor();
-    /// RGBA of a hue/saturation/lightness colour; with saturation 0 the lightness is used as is.
-    static glm::vec4 ToColor(const TUNNELColor& c);
-    /// Hue/saturation/lightness of an RGBA colour; alpha is copied.
-    static TUNNELColor FromColor(const glm::vec4& color);
-    /// One channel of the lightness conversion, for a hue moved by a third of the circle.
-    static float GetRGB(float v1, float v2, float h);
+/// Shows or hides canvas groups: each starts at opacity valueStart, edge-on (turned 90° about
+/// x) when that is 0, and fades and turns to valueEnd over `time` seconds of game time. At the
+/// end, groups at 0.99 or more are interactable and catch input; the others are switched off.
+/// Groups stay non-interactable for the whole fade. Absent entries are skipped.
+void ActivateCanavsGroup(const std::vector<engine::Handle<engine::CanvasGroup>>& cgList, float valueStart,
+                         float valueEnd, float time);
 
-    /// Shows or hides canvas groups: each starts at opacity valueStart, edge-on (turned 90° about
-    /// x) when that is 0, and fades and turns to valueEnd over `time` seconds of game time. At the
-    /// end, groups at 0.99 or more are interactable and catch input; the others are switched off.
-    /// Groups stay non-interactable for the whole fade. Absent entries are skipped.
-    static void ActivateCanavsGroup(const std::vector<engine::Handle<engine::CanvasGroup>>& cgList, float valueStart,
-                                    float valueEnd, float time);
-
-    /// Visible height of an orthographic camera in world units; 0 without a camera.
-    static float GetHeight(const engine::Camera* cam);
-    /// Visible width of an orthographic camera in world units; 0 without a camera.
-    static float GetWidth(const engine::Camera* cam);
-    /// True when the point lies strictly inside the camera's orthographic view rectangle (x and y
-    /// only).
-    static bool IsVisibleFrom(const glm::vec3& pos, const engine::Camera* camera);
-    /// False for an object that is not active in the hierarchy; otherwise as for its position.
-    static bool IsVisibleFrom(const engine::Transform* transform, const engine::Camera* camera);
-
-    /// Spectrum bin of frequency e for a spectrum of dza values at output rate r (bins 0 .. dza/2 − 1).
-    static int Gre(float tauxDEchantillonnage, int dza, float e);
-    /// True when at least t of the flags ees[l] .. ees[h] (inclusive) are set; an empty range counts 0.
-    static bool Fadot(const bool* ees, int l, int h, int t);
-    /// 1 when at least 2 of bands 1 .. min(sfg, 6) fired, else 0.
-    static int BASS(int sfg, const bool* ees);
-    /// 2 when at least (upper − lower) / 3 of bands min(sfg, 8) .. sfg − 5 fired, else 0.
-    static int MID(int sfg, const bool* ees);
-    /// 4 when at least 1 of bands max(sfg − 6, 0) .. sfg − 1 fired, else 0.
-    static int HIGH(int sfg, const bool* ees);
-};
+/// Visible height of an orthographic camera in world units; 0 without a camera.
+float GetHeight(const engine::Camera* cam);
+/// Visible width of an orthographic camera in world units; 0 without a camera.
+float GetWidth(const engine::Camera* cam);
+/// True when the point lies strictly inside the camera's orthographic view rectangle (x and y
+/// only).
+bool IsVisibleFrom(const glm::vec3& pos, const engine::Camera* camera);
+/// False for an object that is not active in the hierarchy; otherwise as for its position.
+bool IsVisibleFrom(const engine::Transform* transform, const engine::Camera* camera);
+}  // namespace Utils
 
 template <class T>
 void Utils::Shuffle(std::vector<T>& list) {

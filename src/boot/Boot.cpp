@@ -81,7 +81,7 @@ int RunLibraryScan(const app::Options& options, const Services& services, std::F
     InstallLibrary(headless, services.headless);
     // Files the tag reader refuses are listed when the decoder plays them.
     AudioLoader::SetDecoder(services.decoder);
-    return app::PrintLibraryScan(out);
+    return app::PrintLibraryScan(out, err);
 }
 
 int RunGame(const app::Options& opt, const Services& services, std::FILE* err) {
@@ -175,20 +175,24 @@ int RunGame(const app::Options& opt, const Services& services, std::FILE* err) {
         RunningGame(std::unique_ptr<Platform> p, const Runner::Limits& l) : platform(std::move(p)), loop(*platform, l) {}
     };
     auto game = std::make_shared<RunningGame>(std::move(frames), limits);
-    auto finish = [game] {
+    // Files asked for on the command line that could not be written fail the run.
+    auto finish = [game, err, tracePath = opt.tracePath] {
         game->loop.Finish();
+        std::vector<std::string> failed = game->platform->failedWrites();
         game->platform.reset();
         AdsSdk::Install(nullptr);
-        Trace::Close();
+        if (std::string why; !Trace::Close(&why))
+            failed.push_back("the trace file '" + tracePath + "' could not be written: " + why);
+        for (const std::string& failure : failed) std::fprintf(err, "kestrune: %s\n", failure.c_str());
+        return failed.empty() ? 0 : 1;
     };
     if (surface.drive) {
-        surface.drive([game] { return game->loop.Step(); }, finish);
+        surface.drive([game] { return game->loop.Step(); }, [finish] { finish(); });
         return 0;
     }
     while (game->loop.Step()) {
     }
-    finish();
-    return 0;
+    return finish();
 }
 }  // namespace
 

@@ -43,10 +43,10 @@ PointTrigger* BuildPoint(engine::GameObject& point, const PointLook* look) {
     const bool wasActive = point.activeSelf();
     point.SetActive(false);
     engine::GameObject* mesh = engine::GameObject::Create("PointMesh", point.transform());
-    AddLook(*mesh, look ? look->mesh : nullptr, look ? look->material : nullptr, 1.0f);
+    AddLook(*mesh, look ? look->mesh : nullptr, look ? look->material.get() : nullptr, 1.0f);
     engine::GameObject* shadow = engine::GameObject::Create("ShadowMesh", point.transform());
     shadow->transform()->SetLocalPosition({0.0f, kShadowHeight, 0.0f});
-    AddLook(*shadow, look ? look->shadowMesh : nullptr, look ? look->shadowMaterial : nullptr, kShadowWidening);
+    AddLook(*shadow, look ? look->shadowMesh : nullptr, look ? look->shadowMaterial.get() : nullptr, kShadowWidening);
     auto* trigger = point.AddComponent<PointTrigger>();
     trigger->pointMesh = mesh->transform();
     trigger->shadowMesh = shadow->transform();

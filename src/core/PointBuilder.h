@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Object.h"
 #include <memory>
 
 namespace engine {
@@ -16,9 +17,9 @@ class Mesh;
 /// How points are drawn: a mesh and material for the point, another pair for its shadow.
 struct PointLook {
     std::shared_ptr<engine::Mesh> mesh;
-    engine::Material* material = nullptr;
+    engine::Handle<engine::Material> material;
     std::shared_ptr<engine::Mesh> shadowMesh;
-    engine::Material* shadowMaterial = nullptr;
+    engine::Handle<engine::Material> shadowMaterial;
 };
 
 /// Fills an object with a point's content: a "PointMesh" child and a "ShadowMesh" child, each

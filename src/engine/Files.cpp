@@ -112,6 +112,19 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes, std::s
     return result;
 }
 
+std::string AbsoluteFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    if (folder.empty()) return {};
+    std::error_code ec;
+    fs::path absolute = fs::absolute(folder, ec);
+    if (ec) return fs::path(folder).lexically_normal().string();
+    fs::path canonical = fs::weakly_canonical(absolute, ec);
+    fs::path result = ec ? absolute.lexically_normal() : canonical;
+    // "/music/" and "/music" are one folder.
+    if (!result.has_filename() && result != result.root_path()) result = result.parent_path();
+    return result.string();
+}
+
 bool ReadFile(const std::string& path, std::string& out) { return ReadRegularFile(path, kReadFileLimit, out).ok(); }
 
 namespace {
@@ -166,6 +179,13 @@ bool WriteThroughTemporary(const std::string& path, const std::string& content, 
         if (error) *error = what + ": " + std::strerror(errno);
         return false;
     };
+    // The rename would replace whatever lies under the name: a device or a named pipe given as
+    // the file to write (a screenshot to /dev/full) is refused instead of being replaced.
+    if (struct stat existing {}; ::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
+                                 !S_ISLNK(existing.st_mode)) {
+        if (error) *error = "'" + path + "' is " + FileKindName(existing.st_mode) + ", not a regular file";
+        return false;
+    }
     std::string tmp = TemporaryName(path);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create '" + tmp + "'");

@@ -33,6 +33,11 @@ int OpenRegularFile(const std::string& path, std::string& reason);
 /// What kind of file a mode describes, for messages: "a folder", "a named pipe", "a device"...
 std::string FileKindName(unsigned mode);
 
+/// The folder as an absolute path without ".", ".." or links ("" stays ""), so that one folder
+/// has one name however it was given ("." from the folder itself, "../x/" from a sibling). Parts
+/// that do not exist yet are kept as written (normalised).
+std::string AbsoluteFolder(const std::string& folder);
+
 /// The cap that ReadFile applies.
 constexpr std::size_t kReadFileLimit = std::size_t{512} << 20;
 
@@ -40,7 +45,9 @@ constexpr std::size_t kReadFileLimit = std::size_t{512} << 20;
 bool ReadFile(const std::string& path, std::string& out);
 /// Writes a whole file: to a temporary file beside it, flushed to disk, then renamed over the
 /// target, so that a crash leaves either the old or the new content. Temporaries that killed
-/// processes left beside the file are removed after a successful save. False with a reason.
+/// processes left beside the file are removed after a successful save. A name that holds
+/// something other than a regular file or a link (a device, a named pipe, a folder) is left
+/// alone and the save fails. False with a reason.
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr);
 /// The same without the flush to disk: a crash of the program still leaves the old or the new
 /// content, but a power cut may lose the new one. For many small files that can be made again

@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/SinkList.h"
 #include "engine/Trace.h"
 
 namespace engine {
 namespace {
 struct LogState {
     std::mutex mutex;
-    std::vector<std::pair<int, Log::Sink>> sinks;
-    int nextId = 1;
+    SinkList<Log::Sink> sinks;
     bool echo = true;
 };
 LogState& State() {
@@ -68,8 +68,7 @@ void Log::Write(LogLevel level, const std::string& text) {
         auto& s = State();
         std::lock_guard<std::mutex> lock(s.mutex);
         echo = s.echo;
-        sinks.reserve(s.sinks.size());
-        for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+        sinks = s.sinks.Copy();
     }
     // One message is one written line: a newline or a terminal control in a file name or an
     // address could otherwise forge lines or rewrite the terminal. (The trace is JSON, which
@@ -82,15 +81,13 @@ void Log::Write(LogLevel level, const std::string& text) {
 int Log::AddSink(Sink sink) {
     auto& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    int id = s.nextId++;
-    s.sinks.emplace_back(id, std::move(sink));
-    return id;
+    return s.sinks.Add(std::move(sink));
 }
 
 void Log::RemoveSink(int id) {
     auto& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    std::erase_if(s.sinks, [id](const auto& p) { return p.first == id; });
+    s.sinks.Remove(id);
 }
 
 void Log::SetEcho(bool echo) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +16,9 @@ public:
     virtual void Present() = 0;
     /// True when no window or sound card is used.
     virtual bool headless() const = 0;
+    /// Files the platform was asked to write and could not (screenshots), each with the reason;
+    /// the program's exit status tells of them.
+    virtual std::vector<std::string> failedWrites() const { return {}; }
 };
 
 /// Drives frames until a limit is reached or the application quits, then shuts down.
@@ -22,9 +27,13 @@ public:
     struct Limits {
         /// Stop after this many frames (0: no limit).
         long long frames = 0;
-        /// Stop once this many real seconds have passed (0: no limit).
+        /// Stop once this many real seconds have passed (0: no limit); headless, after
+        /// FramesOfSeconds(seconds) frames. Both limits hold when both are given.
         double seconds = 0.0;
     };
+    /// The whole 1/60 s frames nearest to `seconds`; 0 when that is no frame at all or more
+    /// frames than a count can hold (not a number, negative, too small, too large).
+    static long long FramesOfSeconds(double seconds);
     /// Runs the loop and the shutdown sequence (quit calls, destroy calls, preferences saved,
     /// the trace's last "app quit" record). Returns the number of frames run.
     static long long Run(Platform& platform, const Limits& limits);
@@ -48,7 +57,7 @@ public:
 private:
     Platform& platform_;
     Runner::Limits limits_;
-    long long frameLimit_ = 0;
+    long long secondsLimit_ = 0;
     long long frames_ = 0;
     bool ended_ = false;
     bool finished_ = false;

@@ -16,14 +16,19 @@ std::atomic<bool> g_stop{false};
 
 void Runner::RequestStop() { g_stop.store(true); }
 
-FrameLoop::FrameLoop(Platform& platform, const Runner::Limits& limits)
-    : platform_(platform), limits_(limits), frameLimit_(limits.frames) {
-    // In headless runs, seconds are counted in whole fixed frames so that --seconds 3 is 180.
-    if (limits.seconds > 0.0 && platform.headless()) {
-        long long bySeconds = static_cast<long long>(std::llround(limits.seconds * 60.0));
-        frameLimit_ = frameLimit_ > 0 ? std::min(frameLimit_, bySeconds) : bySeconds;
-    }
+long long Runner::FramesOfSeconds(double seconds) {
+    const double frames = seconds * 60.0;
+    // 2^63: the first count a long long cannot hold (the comparison is false for NaN too).
+    constexpr double kTooMany = 9223372036854775808.0;
+    if (!(frames >= 0.5 && frames < kTooMany)) return 0;
+    return std::llround(frames);
 }
+
+FrameLoop::FrameLoop(Platform& platform, const Runner::Limits& limits)
+    : platform_(platform),
+      limits_(limits),
+      // In headless runs, seconds are counted in whole fixed frames so that --seconds 3 is 180.
+      secondsLimit_(platform.headless() ? Runner::FramesOfSeconds(limits.seconds) : 0) {}
 
 bool FrameLoop::Step() {
     if (ended_ || g_stop.load() || !platform_.Poll()) {
@@ -33,7 +38,8 @@ bool FrameLoop::Step() {
     World::Get().Frame(platform_.NextFrameDelta());
     platform_.Present();
     ++frames_;
-    ended_ = Application::quitRequested() || (frameLimit_ > 0 && frames_ >= frameLimit_) ||
+    ended_ = Application::quitRequested() || (limits_.frames > 0 && frames_ >= limits_.frames) ||
+             (secondsLimit_ > 0 && frames_ >= secondsLimit_) ||
              (!platform_.headless() && limits_.seconds > 0.0 && Time::platformTime() >= limits_.seconds);
     return !ended_;
 }

@@ -19,8 +19,9 @@ public:
 
     /// Starts writing to a file; returns false when it cannot be opened.
     static bool Open(const std::string& path);
-    /// Flushes and closes the file, if any.
-    static void Close();
+    /// Flushes and closes the file, if any. False when some record could not be written (a
+    /// full disk): writing stopped there, and `error` says why.
+    static bool Close(std::string* error = nullptr);
     /// True when a file is open or a sink listens, so callers can skip building payloads.
     static bool Enabled();
 

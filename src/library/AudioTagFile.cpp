@@ -38,6 +38,8 @@ struct AudioTagFile::Impl {
     // a video stream beside its sound): the container's album as the decoder read it.
     bool decoderOnly = false;
     std::optional<std::string> decoderAlbum;
+    std::optional<std::string> decoderTitle;
+    std::optional<std::string> decoderArtist;
 };
 
 namespace {
@@ -102,20 +104,36 @@ std::unique_ptr<AudioTagFile> AudioTagFile::Open(const std::string& path) {
     auto played = std::make_unique<Impl>();
     played->decoderOnly = true;
     played->decoderAlbum = std::move(probe.album);
+    played->decoderTitle = std::move(probe.title);
+    played->decoderArtist = std::move(probe.artist);
     return std::unique_ptr<AudioTagFile>(new AudioTagFile(std::move(played)));
+}
+
+std::optional<std::string> AudioTagFile::TagText(TagLib::String (TagLib::Tag::*field)() const) const {
+    const TagLib::Tag* tag = impl_->ref.tag();
+    if (tag && !(tag->*field)().isEmpty()) return (tag->*field)().to8Bit(true);
+    // A WAV's tag is its ID3v2 chunk; many writers name the album, title and artist only in the
+    // RIFF INFO chunk (IPRD, INAM, IART).
+    if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(impl_->ref.file()); wav && wav->hasInfoTag()) {
+        TagLib::String text = (wav->InfoTag()->*field)();
+        if (!text.isEmpty()) return text.to8Bit(true);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> AudioTagFile::Album() const {
     if (impl_->decoderOnly) return impl_->decoderAlbum;
-    const TagLib::Tag* tag = impl_->ref.tag();
-    if (tag && !tag->album().isEmpty()) return tag->album().to8Bit(true);
-    // A WAV's tag is its ID3v2 chunk; many writers name the album only in the RIFF INFO chunk
-    // (IPRD).
-    if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(impl_->ref.file()); wav && wav->hasInfoTag()) {
-        TagLib::String album = wav->InfoTag()->album();
-        if (!album.isEmpty()) return album.to8Bit(true);
-    }
-    return std::nullopt;
+    return TagText(&TagLib::Tag::album);
+}
+
+std::optional<std::string> AudioTagFile::Title() const {
+    if (impl_->decoderOnly) return impl_->decoderTitle;
+    return TagText(&TagLib::Tag::title);
+}
+
+std::optional<std::string> AudioTagFile::Artist() const {
+    if (impl_->decoderOnly) return impl_->decoderArtist;
+    return TagText(&TagLib::Tag::artist);
 }
 
 std::vector<std::string> AudioTagFile::Pictures() const {

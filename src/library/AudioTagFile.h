@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace TagLib {
+class String;
+class Tag;
+}  // namespace TagLib
+
 /// The error of a file that the tag reader cannot read as audio.
 class TagReadError : public std::runtime_error {
 public:
@@ -12,7 +17,7 @@ public:
 };
 
 /// An audio file opened with the tag reader (TagLib), the format found from the name and the
-/// content. Only the album text and the embedded pictures are read from it.
+/// content. Only the album, title and artist texts and the embedded pictures are read from it.
 class AudioTagFile {
 public:
     /// Opens and parses the file through a descriptor checked to be a regular file; throws
@@ -30,6 +35,10 @@ public:
     /// The album text in UTF-8, or nothing when the tag has none (a WAV without an ID3v2 album
     /// gives its RIFF INFO album).
     std::optional<std::string> Album() const;
+    /// The title and the artist in UTF-8, or nothing when the tag has none (a WAV's RIFF INFO
+    /// chunk serves as for the album).
+    std::optional<std::string> Title() const;
+    std::optional<std::string> Artist() const;
     /// The raw bytes of every embedded picture, in the tag's order (ID3v2 APIC frames, FLAC
     /// picture blocks, MP4 "covr" items, Ogg METADATA_BLOCK_PICTURE fields).
     std::vector<std::string> Pictures() const;
@@ -37,6 +46,7 @@ public:
     struct Impl;
 
 private:
+    std::optional<std::string> TagText(TagLib::String (TagLib::Tag::*field)() const) const;
     explicit AudioTagFile(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

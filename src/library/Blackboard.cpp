@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <unordered_map>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -50,6 +51,10 @@ bool Blackboard::SelectSong(const std::string& songPath) {
         for (const Metadata& m : *Metadatas) {
             if (m.SongPath && *m.SongPath == songPath) {
                 _selectedSongMeta = m;
+                if (engine::Prefs::GetString(SelectedSongKey) != songPath) {
+                    engine::Prefs::SetString(SelectedSongKey, songPath);
+                    engine::Prefs::Save();
+                }
                 SelectedNewSong.Raise(SelectedSongMeta());
                 return true;
             }
@@ -57,6 +62,23 @@ bool Blackboard::SelectSong(const std::string& songPath) {
     }
     engine::Log::Error("SelectSong: no song of the library has the path '" + songPath + "'");
     return false;
+}
+
+std::optional<std::string> Blackboard::RememberedSongPath() {
+    std::string path = engine::Prefs::GetString(SelectedSongKey);
+    if (path.empty() || !FileExists(path)) return std::nullopt;
+    return path;
+}
+
+void Blackboard::RestoreSelection() {
+    if (_selectedSongMeta || !Metadatas) return;
+    std::optional<std::string> remembered = RememberedSongPath();
+    if (!remembered) return;
+    for (const Metadata& m : *Metadatas)
+        if (m.SongPath == remembered) {
+            SelectSong(*remembered);
+            return;
+        }
 }
 
 void Blackboard::Clear() {
@@ -78,8 +100,65 @@ void Blackboard::OnStart(engine::Component& owner) {
 engine::Routine Blackboard::Refresh(std::shared_ptr<Blackboard> self) {
     RefreshFlag flag{self->_refreshing};
     self->_permissionManager = engine::Handle<PermissionManager>(engine::World::Get().FindObjectOfType<PermissionManager>());
-    if (self->LoadSavedMetadatas()) co_return;
+    if (self->LoadSavedMetadatas()) {
+        // The saved library is shown; titles it was saved without are read behind it.
+        self->FillMissingTitles();
+        co_return;
+    }
     co_await self->CreateMetadatas();
+}
+
+engine::Task<void> Blackboard::FillMissingTitles() {
+    auto done = std::make_shared<engine::TaskCompletion<void>>();
+    if (engine::Component* owner = _owner.get()) {
+        owner->StartCoroutine(FillMissingTitlesRoutine(shared_from_this(), done));
+    } else {
+        done->SetResult();
+    }
+    return done->task();
+}
+
+engine::Routine Blackboard::FillMissingTitlesRoutine(std::shared_ptr<Blackboard> self,
+                                                     std::shared_ptr<engine::TaskCompletion<void>> done) {
+    // Files are read in batches on a worker: one wait per song would take a frame each.
+    constexpr size_t kBatch = 256;
+    std::vector<std::string> missing;
+    if (self->Metadatas)
+        for (const Metadata& m : *self->Metadatas)
+            if (!m.TagsRead() && m.SongPath) missing.push_back(*m.SongPath);
+    size_t filled = 0;
+    for (size_t from = 0; from < missing.size(); from += kBatch) {
+        std::vector<std::string> batch(missing.begin() + static_cast<std::ptrdiff_t>(from),
+                                       missing.begin() + static_cast<std::ptrdiff_t>(std::min(missing.size(), from + kBatch)));
+        std::vector<std::optional<Factory::SongTags>> tags;
+        try {
+            engine::Task<std::vector<std::optional<Factory::SongTags>>> read = Factory::ReadTitles(batch);
+            tags = co_await read;
+        } catch (...) {
+            engine::Log::Error("Reading titles failed: " + Message(std::current_exception()));
+            break;
+        }
+        if (!self->Metadatas) break;
+        // By path: a rescan may have changed the library meanwhile.
+        std::unordered_map<std::string, size_t> at;
+        for (size_t i = 0; i < batch.size(); ++i)
+            if (tags[i]) at.emplace(batch[i], i);
+        for (Metadata& m : *self->Metadatas) {
+            if (m.TagsRead() || !m.SongPath) continue;
+            auto it = at.find(*m.SongPath);
+            if (it == at.end()) continue;
+            m.Title = tags[it->second]->title;
+            m.Artist = tags[it->second]->artist;
+            if (self->_selectedSongMeta && self->_selectedSongMeta->SongPath == m.SongPath) self->_selectedSongMeta = m;
+            ++filled;
+        }
+    }
+    if (filled > 0 && self->Metadatas) {
+        engine::Log::Info("Read the titles of " + std::to_string(filled) + " songs of the saved library");
+        MetadataDAL::SaveMetadatas(*self->Metadatas);
+        self->Updated.Raise();
+    }
+    done->SetResult();
 }
 
 void Blackboard::RemoveCorrupted() {
@@ -127,6 +206,7 @@ bool Blackboard::LoadSavedMetadatas() {
         engine::Log::Info("The saved library was read from '" + builtFrom + "': reading '" + root + "'");
         return false;
     }
+    RestoreSelection();
     Loaded.Raise();
     return true;
 }
@@ -177,6 +257,7 @@ engine::Routine Blackboard::CreateMetadatasRoutine(std::shared_ptr<Blackboard> s
     if (created) {
         MetadataDAL::SaveMetadatas(*self->Metadatas);
         NoteLibraryFolder(permissionGranted);
+        self->RestoreSelection();
         self->Loaded.Raise();
     }
     done->SetResult(created);

@@ -47,6 +47,11 @@ public:
     /// nothing is raised, false.
     bool SelectSong(const std::string& songPath);
 
+    /// The preference that keeps the selected song's path from one launch to the next.
+    static constexpr const char* SelectedSongKey = "SELECTED_SONG";
+    /// The song selected at the last launch, when its file is still there.
+    static std::optional<std::string> RememberedSongPath();
+
     /// Forgets the selection and the records (Metadatas absent).
     void Clear();
 
@@ -62,6 +67,14 @@ public:
     CallbackList<const Metadata&> SelectedNewSong{"SelectedNewSong"};
     /// Raised when the library's records are available.
     CallbackList<> Loaded{"Loaded"};
+    /// Raised when records changed in place (the same songs, in the same order, with more of
+    /// their tags): a saved library from before titles were kept gets them after it is shown.
+    CallbackList<> Updated{"Updated"};
+
+    /// Reads the title and artist tags of the records that lack them (a library saved before
+    /// they were kept), on a worker in batches, then saves the library and raises Updated.
+    /// Started by the refresh after a saved library is shown; done when the task completes.
+    engine::Task<void> FillMissingTitles();
 
 private:
     engine::Routine Refresh(std::shared_ptr<Blackboard> self);
@@ -73,6 +86,11 @@ private:
     engine::Task<bool> CreateMetadatas();
     engine::Routine CreateMetadatasRoutine(std::shared_ptr<Blackboard> self,
                                            std::shared_ptr<engine::TaskCompletion<bool>> done);
+    engine::Routine FillMissingTitlesRoutine(std::shared_ptr<Blackboard> self,
+                                             std::shared_ptr<engine::TaskCompletion<void>> done);
+    /// Selects the song remembered from the last launch when nothing is selected and the library
+    /// holds it (before Loaded is raised, so the list shows it highlighted).
+    void RestoreSelection();
     /// Drops corrupted records, then records whose file is gone; order kept.
     void RemoveCorrupted();
 

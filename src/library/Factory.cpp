@@ -52,6 +52,8 @@ engine::Task<Metadata> Factory::CreateMetadata(const std::string& songPath) {
             pending->record.SongPath = songPath;
             // The tag was parsed on the worker; the album is read from it here.
             pending->record.Album = o.file->Album();
+            pending->record.Title = o.file->Title().value_or(std::string());
+            pending->record.Artist = o.file->Artist();
         } catch (...) {
             pending->openError = std::current_exception();
         }
@@ -69,4 +71,20 @@ engine::Task<Metadata> Factory::CreateMetadata(const std::string& songPath) {
         pending->StepDone();
     });
     return pending->done.task();
+}
+
+engine::Task<std::vector<std::optional<Factory::SongTags>>> Factory::ReadTitles(std::vector<std::string> songPaths) {
+    return engine::RunTask([songPaths = std::move(songPaths)] {
+        std::vector<std::optional<SongTags>> out;
+        out.reserve(songPaths.size());
+        for (const std::string& path : songPaths) {
+            try {
+                std::unique_ptr<AudioTagFile> file = AudioTagFile::Open(path);
+                out.push_back(SongTags{file->Title().value_or(std::string()), file->Artist()});
+            } catch (const std::exception&) {
+                out.emplace_back();
+            }
+        }
+        return out;
+    });
 }

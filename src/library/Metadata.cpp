@@ -12,3 +12,14 @@ bool Metadata::Equals(const Metadata& other) const {
     return SongName == other.SongName && SongPath == other.SongPath && Album == other.Album &&
            CoverPath == other.CoverPath;
 }
+
+std::string NameWithoutExtension(const std::string& fileName) {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot == 0) return fileName;
+    return fileName.substr(0, dot);
+}
+
+std::string ShownTitle(const Metadata& song) {
+    if (!Blank(song.Title)) return *song.Title;
+    return NameWithoutExtension(song.SongName.value_or(std::string()));
+}

@@ -13,12 +13,17 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-// The record's four members in the file's order.
-constexpr const char* kKeys[] = {"SongName", "SongPath", "Album", "CoverPath"};
+// The record's members in the file's order: the four every song has, then the title and artist
+// of a song whose tags were read (after the four, so a reader of the four alone still reads the
+// file).
+constexpr const char* kKeys[] = {"SongName", "SongPath", "Album", "CoverPath", "Title", "Artist"};
+constexpr int kRecordKeys = 4;
+constexpr int kAllKeys = 6;
 
 std::optional<std::string> Metadata::*FieldOf(int i) {
     static constexpr std::optional<std::string> Metadata::*fields[] = {
-        &Metadata::SongName, &Metadata::SongPath, &Metadata::Album, &Metadata::CoverPath};
+        &Metadata::SongName, &Metadata::SongPath, &Metadata::Album, &Metadata::CoverPath,
+        &Metadata::Title,    &Metadata::Artist};
     return fields[i];
 }
 
@@ -62,7 +67,7 @@ public:
             collectionKey_ = name == "Collection";
         } else if (stack_.back() == Frame::Record) {
             field_ = -1;
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < kAllKeys; ++i)
                 if (name == kKeys[i]) field_ = i;
         }
         return true;
@@ -148,7 +153,7 @@ std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
     Json songs = Json::array();
     for (const Metadata& m : collection.Collection) {
         Json song = Json::object();
-        for (int i = 0; i < 4; ++i) song[kKeys[i]] = (m.*FieldOf(i)).value_or("");
+        for (int i = 0; i < (m.TagsRead() ? kAllKeys : kRecordKeys); ++i) song[kKeys[i]] = (m.*FieldOf(i)).value_or("");
         if (!Writable(song)) {
             // A JSON text is UTF-8: a name in another encoding cannot be stored faithfully.
             engine::Log::Warning("MetadataDAL: leaving out of the library file a song whose texts are not UTF-8: " +

@@ -9,6 +9,9 @@
 
 /// Keeps the whole library as one compact JSON file, "DeviceLibrary.json", in the persistent
 /// data folder: {"Collection":[{"SongName":..,"SongPath":..,"Album":..,"CoverPath":..},...]}.
+/// A record whose title and artist tags were read carries them after those four, as "Title" and
+/// "Artist"; a record without them (from a file saved before they were kept) reads back with
+/// both absent.
 class MetadataDAL {
 public:
     /// Whether the library file exists.

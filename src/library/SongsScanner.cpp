@@ -212,9 +212,12 @@ std::string SongsScanner::RootPath() {
 }
 
 void SongsScanner::SetRootPath(const std::string& path) {
+    // Stored as one name per folder: the paths the scan finds, the saved library's and the
+    // folder it was read from compare equal however the folder was given ("--music-dir .").
+    std::string folder = engine::AbsoluteFolder(path);
     auto& o = Override();
     std::lock_guard<std::mutex> lock(o.mutex);
-    o.path = path;
+    o.path = std::move(folder);
 }
 
 std::string SongsScanner::DefaultSongPath() {

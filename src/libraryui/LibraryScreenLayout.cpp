@@ -50,6 +50,8 @@ constexpr float kHeaderInset = 44.0f;
 constexpr glm::vec2 kHeaderButton{250.0f, 84.0f};
 constexpr float kPlayBarHeight = 230.0f;
 constexpr float kCoverSize = 132.0f;
+// Room at an entry's right for the song's best ("Best 1234").
+constexpr float kEntryBestWidth = 170.0f;
 
 struct Edges {
     glm::vec2 anchorMin;
@@ -121,7 +123,7 @@ void BuildSearchBand(Transform* h, LibraryScreen& out) {
     out.search->text = query;
     out.search->clearButton = clear;
     clear->SetActive(false);
-    out.sort = ButtonWith("Sort", h, {{1, 0}, {1, 0}, {1, 0}, {kSortWidth, 80}, {-44, 14}}, SongSortButton::LabelFor(false),
+    out.sort = ButtonWith("Sort", h, {{1, 0}, {1, 0}, {1, 0}, {kSortWidth, 80}, {-44, 14}}, SongSortButton::LabelFor(SongSort::Name),
                           38, kButton, kText);
     auto* sort = out.sort->AddComponent<SongSortButton>();
     sort->label = out.sort->GetComponentInChildren<Text>(true);
@@ -267,18 +269,18 @@ GameObject* BuildEntryTemplate() {
         auto* song = copy.AddComponent<SongUI>();
         song->_selectedColor = kEntrySelected;
         song->_coverImg = cover;
-        // Long names and albums end in "…" at the end of the text column, right of the cover
-        // (no object of its own: a list of thousands keeps its entries small).
-        const float columnWidth = -textLeft - 24.0f;
+        // Long titles and detail lines end in "…" at the end of the text column, right of the
+        // cover and left of the song's best (no object of its own: a list of thousands keeps
+        // its entries small).
+        const float columnWidth = -textLeft - 24.0f - kEntryBestWidth;
         song->_nameText = Label("Name", t, {{0, 0.5f}, {1, 0.5f}, {0, 0}, {columnWidth, 60}, {textLeft, 2}}, "", 44,
                                 kText, TextAnchor::LowerLeft);
         song->_albumText = Label("Album", t, {{0, 0.5f}, {1, 0.5f}, {0, 1}, {columnWidth, 50}, {textLeft, -8}}, "", 34,
                                  kTextDim, TextAnchor::UpperLeft);
         song->_nameText->ellipsis = true;
         song->_albumText->ellipsis = true;
-        auto* placement = copy.AddComponent<NameWithoutAlbum>();
-        placement->name = song->_nameText;
-        placement->album = song->_albumText;
+        song->_bestText = Label("Best", t, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {kEntryBestWidth, 50}, {-24, 0}}, "", 32,
+                                kAccent, TextAnchor::MiddleRight);
     });
     return entry;
 }

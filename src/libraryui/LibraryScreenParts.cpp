@@ -67,15 +67,6 @@ void InteractableTint::LateUpdate() {
     if (label) label->color.a = labelAlpha_ * k;
 }
 
-void NameWithoutAlbum::Start() {
-    if (!name || !album || !album->text.empty()) return;
-    auto* rt = name->GetComponent<engine::RectTransform>();
-    if (!rt) return;
-    rt->SetPivot({rt->pivot().x, 0.5f});
-    rt->SetAnchoredPosition({rt->anchoredPosition().x, 0.0f});
-    name->alignment = engine::TextAnchor::MiddleLeft;
-}
-
 void LoadingSpinner::Update() {
     glm::vec3 euler = transform()->localEulerAngles();
     euler.z -= 360.0f * turnsPerSecond * engine::Time::unscaledDeltaTime();

@@ -24,15 +24,6 @@ private:
     float labelAlpha_ = 1.0f;
 };
 
-/// An entry without an album shows its name on the entry's middle line instead of above the
-/// empty album line (placed once, when the entry starts: entries are filled before that).
-class NameWithoutAlbum : public engine::Component {
-public:
-    engine::Text* name = nullptr;
-    engine::Text* album = nullptr;
-    void Start() override;
-};
-
 /// Turns its object steadily (real time), for the loading panel's ring.
 class LoadingSpinner : public engine::Component {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
@@ -17,12 +18,17 @@
 #include "engine/ui/ScrollRect.h"
 #include "library/Blackboard.h"
 #include "library/SceneManager.h"
+#include "library/SongBests.h"
 #include "libraryui/LoadingPanelUI.h"
 #include "libraryui/SongListLayout.h"
 
 namespace {
 bool Missing(const std::optional<std::string>& text) {
     return !text || text->empty();
+}
+
+SongFields FieldsOf(const Metadata& m) {
+    return SongFields{ShownTitle(m), m.Artist, m.Album, m.SongName.value_or(std::string())};
 }
 }  // namespace
 
@@ -44,6 +50,7 @@ void SelectMusicUIManager::Start() {
         _loadingPanel->Open();
     }
     _loadedId = _blackBoard->Loaded.Add([this] { OnSongsLoaded(); });
+    _updatedId = _blackBoard->Updated.Add([this] { OnSongsUpdated(); });
 }
 
 void SelectMusicUIManager::Update() {
@@ -108,6 +115,7 @@ void SelectMusicUIManager::OnDestroy() {
     if (_blackBoard) {
         _blackBoard->SelectedNewSong.Remove(_selectedId);
         _blackBoard->Loaded.Remove(_loadedId);
+        _blackBoard->Updated.Remove(_updatedId);
     }
     if (SceneManager* scenes = SceneManager::Instance()) scenes->LoadingScene.Remove(_sceneId);
 }
@@ -133,13 +141,14 @@ void SelectMusicUIManager::Add(const Metadata& metadata) {
     entry->transform()->SetParent(_listPanel, true);
     entry->gameObject()->SetActive(true);
     entry->transform()->SetLocalScale(glm::vec3(1.0f));
-    entry->Setup(metadata.SongPath, metadata.SongName, metadata.Album, nullptr);
+    entry->ShowSong(metadata);
+    entry->ShowBest(SongBests::Best(path));
     // The cover is read (on a worker) once the entry comes near the screen, and let go when it
     // is far from it again: a long list holds the pixels of a few screens' covers only.
     entry->SetCoverFile(Missing(metadata.CoverPath) ? std::string() : *metadata.CoverPath);
     _pathIndex.emplace(std::hash<std::string>{}(path), _songs.size());
     _songs.emplace_back(entry);
-    _view.Add(metadata.SongName.value_or(std::string()), metadata.Album);
+    _view.Add(FieldsOf(metadata));
     _viewDirty = true;
 }
 
@@ -257,10 +266,26 @@ void SelectMusicUIManager::OnSceneLoading(SceneType sceneType) {
     if (_loadingPanel) _loadingPanel->Open();
 }
 
+void SelectMusicUIManager::OnSongsUpdated() {
+    if (!_blackBoard->Metadatas) return;
+    std::unordered_map<std::string, const Metadata*> records;
+    for (const Metadata& m : *_blackBoard->Metadatas) records.emplace(m.SongPath.value_or(std::string()), &m);
+    for (size_t i = 0; i < _songs.size(); ++i) {
+        SongUI* song = _songs[i].get();
+        if (!song) continue;
+        auto it = records.find(song->Path());
+        if (it == records.end()) continue;
+        song->ShowSong(*it->second);
+        _view.Set(i, FieldsOf(*it->second));
+    }
+    engine::Trace::Record("library", "updated", nlohmann::json::array({static_cast<int>(_songs.size())}));
+    _viewDirty = true;
+}
+
 void SelectMusicUIManager::DropGone() {
-    std::unordered_set<std::string> library;
+    std::unordered_map<std::string, const Metadata*> library;
     if (_blackBoard->Metadatas)
-        for (const Metadata& m : *_blackBoard->Metadatas) library.insert(m.SongPath.value_or(std::string()));
+        for (const Metadata& m : *_blackBoard->Metadatas) library.emplace(m.SongPath.value_or(std::string()), &m);
     bool any = false;
     for (const auto& song : _songs)
         if (!song || !library.count(song->Path())) any = true;
@@ -274,8 +299,7 @@ void SelectMusicUIManager::DropGone() {
     for (size_t i = 0; i < _songs.size(); ++i) {
         SongUI* song = _songs[i].get();
         if (song && library.count(song->Path())) {
-            std::string album = song->Album();
-            view.Add(song->Name(), album.empty() ? std::nullopt : std::optional<std::string>(album));
+            view.Add(FieldsOf(*library.at(song->Path())));
             _pathIndex.emplace(std::hash<std::string>{}(song->Path()), kept.size());
             kept.push_back(_songs[i]);
         } else if (song) {

@@ -18,7 +18,7 @@ class LoadingPanelUI;
 enum class SceneType;
 
 /// The song selection screen: one entry per song record of the library, each path shown once,
-/// listed by name or by album (the order kept in the preferences) and narrowed by a search;
+/// by its title, listed by title, artist or album (the order kept in the preferences) and narrowed by a search;
 /// tapping an entry selects its song, and the selection highlights it. Order and search are the
 /// screen's own: the library's records and their file keep their order. When the list is shown
 /// with a song already selected (back from a run), that entry is highlighted and scrolled into
@@ -45,10 +45,11 @@ public:
     /// How many entries the list shows now.
     size_t shownCount() const { return _view.Visible().size(); }
 
-    /// Lists by name or by album, and keeps the choice in the preferences.
+    /// Lists by title, artist or album, and keeps the choice in the preferences.
     void SetSort(SongSort sort);
     SongSort sort() const { return _view.sort(); }
-    /// Shows only the songs whose name or album holds every word of the query ("" shows all).
+    /// Shows only the songs whose title, artist, album or file name hold every word of the
+    /// query ("" shows all).
     void SetQuery(const std::string& query);
     const std::string& query() const { return _view.query(); }
     /// Puts the entries in the view's order and shows only its songs (done by Update too).
@@ -72,6 +73,8 @@ private:
     bool Contains(const std::string& songPath) const;
     void OnNewSongSelected(const Metadata& songMeta);
     void OnSongsLoaded();
+    // The library's records got more of their tags: the entries show them.
+    void OnSongsUpdated();
     void OnSceneLoading(SceneType sceneType);
     // Shows the library's records; an error of the pool is logged and ends the showing.
     void AddLibrary();
@@ -87,6 +90,7 @@ private:
     // What this screen added to the shared lists, to take it off again when destroyed.
     std::uint64_t _selectedId = 0;
     std::uint64_t _loadedId = 0;
+    std::uint64_t _updatedId = 0;
     std::uint64_t _sceneId = 0;
     // The indices in _songs by the hash of their paths, for Contains on long lists (the paths
     // themselves are the entries').

@@ -81,17 +81,33 @@ void SongSearchField::Show() {
     if (clearButton && clearButton->activeSelf() == empty) clearButton->SetActive(!empty);
 }
 
-const char* SongSortButton::LabelFor(bool byAlbum) { return byAlbum ? "By album" : "By name"; }
+const char* SongSortButton::LabelFor(SongSort sort) {
+    switch (sort) {
+        case SongSort::AlbumThenName: return "By album";
+        case SongSort::ArtistThenName: return "By artist";
+        case SongSort::Name: break;
+    }
+    return "By title";
+}
+
+SongSort SongSortButton::Next(SongSort sort) {
+    switch (sort) {
+        case SongSort::Name: return SongSort::ArtistThenName;
+        case SongSort::ArtistThenName: return SongSort::AlbumThenName;
+        case SongSort::AlbumThenName: break;
+    }
+    return SongSort::Name;
+}
 
 void SongSortButton::Start() {
     if (auto* button = GetComponent<engine::Button>())
         button->onClick.AddListener([this] {
             if (SelectMusicUIManager* screen = ScreenOf(*this))
-                screen->SetSort(screen->sort() == SongSort::Name ? SongSort::AlbumThenName : SongSort::Name);
+                screen->SetSort(Next(screen->sort()));
         });
 }
 
 void SongSortButton::LateUpdate() {
     const SelectMusicUIManager* screen = ScreenOf(*this);
-    if (label && screen) label->text = LabelFor(screen->sort() == SongSort::AlbumThenName);
+    if (label && screen) label->text = LabelFor(screen->sort());
 }

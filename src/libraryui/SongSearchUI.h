@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "libraryui/SongListView.h"
 
 namespace engine {
 class GameObject;
@@ -17,7 +18,7 @@ class SelectMusicUIManager;
 class SongSearchField : public engine::Component {
 public:
     /// The hint of the empty field.
-    static constexpr const char* Hint = "Search songs and albums";
+    static constexpr const char* Hint = "Search titles, artists, albums";
     /// Longest search kept, in bytes.
     static constexpr size_t MaxLength = 200;
 
@@ -38,12 +39,14 @@ private:
     void Show();
 };
 
-/// The order control: one tap switches between listing by name and by album.
+/// The order control: each tap lists by the next order: by title, by artist, by album.
 class SongSortButton : public engine::Component {
 public:
     engine::Text* label = nullptr;
-    /// The label for an order.
-    static const char* LabelFor(bool byAlbum);
+    /// The label for an order ("By title", "By artist", "By album").
+    static const char* LabelFor(SongSort sort);
+    /// The order a tap switches to from `sort`.
+    static SongSort Next(SongSort sort);
 
     void Start() override;
     void LateUpdate() override;

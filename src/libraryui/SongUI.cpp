@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/render/Texture.h"
 #include "libraryui/CoverLoader.h"
@@ -70,6 +71,51 @@ void SongUI::Setup(const std::optional<std::string>& path, const std::optional<s
     if (_nameText) _nameText->text = songName.value_or(std::string());
     if (_albumText) _albumText->text = album.value_or(std::string());
     if (cover && _coverImg) _coverImg->texture = std::move(cover);
+}
+
+std::string SongUI::DetailLine(const Metadata& song) {
+    const bool artist = !Missing(song.Artist);
+    const bool album = !Missing(song.Album);
+    if (artist && album) return *song.Artist + " · " + *song.Album;
+    if (artist) return *song.Artist;
+    if (album) return *song.Album;
+    return {};
+}
+
+void SongUI::ShowSong(const Metadata& song) {
+    std::optional<std::string> title;
+    if (!Missing(song.SongName)) title = ShownTitle(song);
+    Setup(song.SongPath, title, DetailLine(song), nullptr);
+    PlaceLines();
+}
+
+void SongUI::ShowBest(int best) {
+    if (!_bestText) return;
+    std::string text = best > 0 ? "Best " + std::to_string(best) : std::string();
+    if (_bestText->text != text) _bestText->text = std::move(text);
+}
+
+void SongUI::PlaceLines() {
+    auto* rt = _nameText ? _nameText->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt || !_albumText) return;
+    if (!_linesKnown) {
+        _linesKnown = true;
+        _titlePivot = rt->pivot();
+        _titlePosition = rt->anchoredPosition();
+        _titleAlignment = static_cast<int>(_nameText->alignment);
+    }
+    const bool centre = _albumText->text.empty();
+    if (centre == _titleCentred) return;
+    _titleCentred = centre;
+    if (centre) {
+        rt->SetPivot({_titlePivot.x, 0.5f});
+        rt->SetAnchoredPosition({_titlePosition.x, 0.0f});
+        _nameText->alignment = engine::TextAnchor::MiddleLeft;
+    } else {
+        rt->SetPivot(_titlePivot);
+        rt->SetAnchoredPosition(_titlePosition);
+        _nameText->alignment = static_cast<engine::TextAnchor>(_titleAlignment);
+    }
 }
 
 void SongUI::Click() {

@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/ui/PointerHandler.h"
+#include "library/Metadata.h"
 
 namespace engine {
 class Image;
@@ -17,7 +18,9 @@ class Text;
 class Texture;
 }  // namespace engine
 
-/// One entry of the song list: its cover, name and album, and the highlight of the selected song.
+/// One entry of the song list: its cover, its title (the title tag, else the file name without
+/// its extension), the artist and album below it where known, the song's best score at the
+/// right, and the highlight of the selected song.
 ///
 /// A tap is reported to the list through the callback the list gave the entry (the list then
 /// selects the song); the highlight comes back through the library's selection notification,
@@ -32,9 +35,12 @@ public:
     glm::vec4 _selectedColor{1.0f};
     /// Shows the cover texture (set up with the template, which gives its placeholder).
     engine::Image* _coverImg = nullptr;
-    /// The song name and the album (set up with the template).
+    /// The song's title and the line below it: the artist and the album (set up with the
+    /// template).
     engine::Text* _nameText = nullptr;
     engine::Text* _albumText = nullptr;
+    /// The song's best score ("" while it has none); optional.
+    engine::Text* _bestText = nullptr;
     /// Called with this entry on a tap: set by the list that shows the entry.
     std::function<void(SongUI*)> _onClicked;
     /// Whether the list shows the entry now. A search that hides or shows many entries switches
@@ -54,6 +60,13 @@ public:
     /// filled; an absent album shows an empty line; without a cover the template's image stays.
     void Setup(const std::optional<std::string>& path, const std::optional<std::string>& songName,
                const std::optional<std::string>& album, std::shared_ptr<engine::Texture> cover);
+    /// Fills the entry from a record: Setup with the song's title and the line of its artist and
+    /// album, then places the title on the middle line when that line is empty.
+    void ShowSong(const Metadata& song);
+    /// Shows the song's best score (0: none).
+    void ShowBest(int best);
+    /// The line under the title: "Artist · Album", either alone, or "".
+    static std::string DetailLine(const Metadata& song);
     /// The cover file the entry shows while it is near the screen ("" for none); the template's
     /// picture shows meanwhile.
     void SetCoverFile(std::string path);
@@ -76,8 +89,18 @@ public:
     void OnPointerClick() override;
 
 private:
+    // Puts the title above the detail line, or on the middle line when that is empty.
+    void PlaceLines();
+
     std::string _path;
     std::string _coverFile;
+    // The title's placement above the detail line (as the template gives it), and whether it is
+    // on the middle line now.
+    bool _linesKnown = false;
+    bool _titleCentred = false;
+    glm::vec2 _titlePivot{0.0f};
+    glm::vec2 _titlePosition{0.0f};
+    int _titleAlignment = 0;
     bool _coverHeld = false;
     // Tells a landing load whether it is still wanted.
     std::uint32_t _coverToken = 0;

@@ -1,21 +1,16 @@
 #pragma once
-#include "base/Event.h"
-#include "base/EventPayloads.h"
-#include "ui/UIHelper.h"
+#include "ui/ScoreLineText.h"
 
 /// "Best: N" with the stored best score; refreshed whenever it is shown and at the end of the
-/// failure sequence.
-class BestScoreText : public UIHelper {
+/// failure sequence, after which it stops listening.
+class BestScoreText : public ScoreLineText {
 public:
-    /// Shows the text with the stored best score.
-    void Init();
-    void OnAnimFailEvent(AnimFail g);
+    BestScoreText() : ScoreLineText("Best") {}
 
-    void Awake() override;
-    void OnEnable() override;
-    void Start() override;
-
-private:
-    // Released right after each OnDisable.
-    Subscription _failSub;
+protected:
+    std::int32_t StoredScore() const override;
+    // By the end of the failure sequence the session has stored the best score including the
+    // run just lost.
+    std::int32_t ScoreOfLostRun() const override { return StoredScore(); }
+    bool StopsAfterFailure() const override { return true; }
 };

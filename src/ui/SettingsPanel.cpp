@@ -14,7 +14,9 @@
 #include "engine/ui/LayoutName.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "settings/BeatCalibration.h"
 #include "ui/BackClosable.h"
+#include "ui/BeatCalibrationPanel.h"
 #include "ui/PanelWidgets.h"
 
 using settings::PlayerSettings;
@@ -37,7 +39,9 @@ SettingsPanel::MusicFolderAccess& Access() {
     return access;
 }
 
-bool OfferAccess() { return Access().refused && Access().allow && Access().refused(); }
+bool OfferAccess() {
+    return Access().refused && Access().allow && Access().refused();
+}
 
 float Stepped(float volume, float delta) {
     // Whole steps, so ten presses always reach the ends exactly.
@@ -51,7 +55,9 @@ SettingsPanel* SettingsPanel::Current() {
     return open && !open->_closed ? open : nullptr;
 }
 
-void SettingsPanel::SetMusicFolderAccess(MusicFolderAccess access) { Access() = std::move(access); }
+void SettingsPanel::SetMusicFolderAccess(MusicFolderAccess access) {
+    Access() = std::move(access);
+}
 
 SettingsPanel* SettingsPanel::Open() {
     if (SettingsPanel* open = Current()) return open;
@@ -110,9 +116,9 @@ void SettingsPanel::MusicFolderRow(engine::Transform* rows, float& y) {
     Label("MusicFolderLabel", rows, "Music folder", 46, {kInner, 70.0f}, {0.0f, rowY + 20.0f});
     // The hint keeps clear of the button beside it.
     const float hintWidth = kInner - kAllow.x - 30.0f;
-    engine::Text* hint = Label("MusicFolderHint", rows, "Reading your songs is off", 34, {hintWidth, 50.0f},
-                               {kLeft + hintWidth / 2.0f, rowY - 40.0f}, engine::TextAnchor::MiddleLeft,
-                               colors::kQuietText);
+    engine::Text* hint =
+        Label("MusicFolderHint", rows, "Reading your songs is off", 34, {hintWidth, 50.0f},
+              {kLeft + hintWidth / 2.0f, rowY - 40.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
     allowMusicButton = TextButton("AllowMusicFolder", rows, "Allow", kAllow, {-kLeft - kAllow.x / 2.0f, rowY},
                                   colors::kAccent, colors::kOnAccent, [this, hint] {
                                       if (Access().allow) Access().allow();
@@ -132,7 +138,9 @@ void SettingsPanel::BeatRows(engine::Transform* card, float& y) {
     const float syncY = y - 45.0f;
     Label("Beat syncLabel", card, "Beat sync", 46, {kInner, 90.0f}, {0.0f, syncY});
     const glm::vec2 choice{170.0f, 90.0f};
-    auto pick = [this](BeatSync mode) { return [this, mode] { Change([mode](PlayerSettings& s) { s.beatSync = mode; }); }; };
+    auto pick = [this](BeatSync mode) {
+        return [this, mode] { Change([mode](PlayerSettings& s) { s.beatSync = mode; }); };
+    };
     beatSyncClassic = TextButton("Beat syncClassic", card, "Classic", choice, {-kLeft - 1.5f * choice.x - 10.0f, syncY},
                                  colors::kControl, colors::kText, pick(BeatSync::Classic));
     beatSyncTight = TextButton("Beat syncTight", card, "Tight", choice, {-kLeft - 0.5f * choice.x, syncY},
@@ -165,6 +173,23 @@ void SettingsPanel::BeatRows(engine::Transform* card, float& y) {
     Label("Beat offsetHint", card, "Later beats for sound that comes late", 34, {kInner, 50.0f},
           {0.0f, y + kRowGap - 30.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
     y -= 55.0f;
+    // "Calibrate": tap along with a click, and the offset is set from the taps.
+    constexpr glm::vec2 kCalibrate{300.0f, 96.0f};
+    const float calibrateY = y - kCalibrate.y / 2.0f;
+    Label("CalibrateHint", card, "Or tap along to set it", 34, {kInner - kCalibrate.x - 30.0f, 50.0f},
+          {kLeft + (kInner - kCalibrate.x - 30.0f) / 2.0f, calibrateY}, engine::TextAnchor::MiddleLeft,
+          colors::kQuietText);
+    calibrateButton =
+        TextButton("Calibrate", card, "Calibrate", kCalibrate, {-kLeft - kCalibrate.x / 2.0f, calibrateY},
+                   colors::kControl, colors::kText, [this] {
+                       engine::Handle<SettingsPanel> self(this);
+                       BeatCalibrationPanel::Open([self](int offsetMs) {
+                           if (SettingsPanel* settingsPanel = self.get())
+                               settingsPanel->Change([offsetMs](PlayerSettings& s) { s.beatOffsetMs = offsetMs; });
+                       });
+                   });
+    calibrateButton->gameObject()->AddComponent<engine::LayoutName>()->name = "Calibrate beat offset";
+    y = calibrateY - kCalibrate.y / 2.0f - kRowGap;
 }
 
 SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const char* label, float& y,
@@ -178,11 +203,13 @@ SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const ch
                       engine::TextAnchor::MiddleRight, colors::kQuietText);
     const float controlsY = labelY - 100.0f;
     down = TextButton(std::string(label) + "Down", card, "\xE2\x88\x92", {kStepper, kStepper},
-                      {kLeft + kStepper / 2.0f, controlsY}, colors::kControl, colors::kText,
-                      [this, field] { Change([field](PlayerSettings& s) { s.*field = Stepped(s.*field, -kVolumeStep); }); });
+                      {kLeft + kStepper / 2.0f, controlsY}, colors::kControl, colors::kText, [this, field] {
+                          Change([field](PlayerSettings& s) { s.*field = Stepped(s.*field, -kVolumeStep); });
+                      });
     up = TextButton(std::string(label) + "Up", card, "+", {kStepper, kStepper}, {-kLeft - kStepper / 2.0f, controlsY},
-                    colors::kControl, colors::kText,
-                    [this, field] { Change([field](PlayerSettings& s) { s.*field = Stepped(s.*field, kVolumeStep); }); });
+                    colors::kControl, colors::kText, [this, field] {
+                        Change([field](PlayerSettings& s) { s.*field = Stepped(s.*field, kVolumeStep); });
+                    });
     Box(std::string(label) + "Track", card, kBar, {0.0f, controlsY}, colors::kTrack, kBar.y / 2.0f);
     row.fill = Box(std::string(label) + "Fill", card, kBar, {0.0f, controlsY}, colors::kAccent, kBar.y / 2.0f);
     down->gameObject()->AddComponent<engine::LayoutName>()->name = std::string(label) + " down";
@@ -217,11 +244,13 @@ void SettingsPanel::Change(const std::function<void(PlayerSettings&)>& edit) {
 }
 
 void SettingsPanel::Refresh() {
-    for (auto [row, volume] : {std::pair{&_music, _settings.musicVolume}, std::pair{&_effects, _settings.effectsVolume}}) {
+    for (auto [row, volume] :
+         {std::pair{&_music, _settings.musicVolume}, std::pair{&_effects, _settings.effectsVolume}}) {
         row->value->text = std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + "%";
         row->fill->SetFillAmount(volume);
     }
-    for (auto [row, on] : {std::pair{&_fullScreen, _settings.fullScreen}, std::pair{&_reduceFlashing, _settings.reduceFlashing}}) {
+    for (auto [row, on] :
+         {std::pair{&_fullScreen, _settings.fullScreen}, std::pair{&_reduceFlashing, _settings.reduceFlashing}}) {
         row->track->color = on ? panel::colors::kAccent : panel::colors::kTrack;
         const float travel = (kTrack.x - kKnob) / 2.0f - 8.0f;
         row->knob->transform()->SetLocalPosition({on ? travel : -travel, 0.0f, 0.0f});
@@ -234,7 +263,7 @@ void SettingsPanel::Refresh() {
             caption->color = chosen ? panel::colors::kOnAccent : panel::colors::kText;
     }
     const int offset = _settings.beatOffsetMs;
-    _beatOffsetValue->text = (offset > 0 ? "+" : offset < 0 ? "\xE2\x88\x92" : "") + std::to_string(std::abs(offset)) + " ms";
+    _beatOffsetValue->text = settings::BeatOffsetText(offset);
     // A step that would pass an end is switched off and its sign greyed.
     auto enable = [](engine::Button* button, bool on) {
         button->interactable = on;

@@ -14,7 +14,8 @@ class Transform;
 
 /// The player's settings panel: music and effects volume (steps of 10%), full screen and
 /// "Reduce flashing", "Beat sync" (Classic or Tight), "Beat offset" (−150 to +150 ms in steps of
-/// 10 ms), and a Close button. It opens on a canvas of its own above whatever the
+/// 10 ms) with "Calibrate" (tapping along with a click sets it, BeatCalibrationPanel), and a
+/// Close button. It opens on a canvas of its own above whatever the
 /// scene shows and blocks touches to it; every change is stored in the preferences and applied
 /// at once.
 ///
@@ -58,6 +59,8 @@ public:
     engine::Button* beatSyncTight = nullptr;
     engine::Button* beatOffsetDown = nullptr;
     engine::Button* beatOffsetUp = nullptr;
+    /// "Calibrate": opens BeatCalibrationPanel, whose result becomes the beat offset.
+    engine::Button* calibrateButton = nullptr;
     engine::Button* closeButton = nullptr;
     /// "Allow" of the music folder row, when the panel has it.
     engine::Button* allowMusicButton = nullptr;

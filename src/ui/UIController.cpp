@@ -83,7 +83,9 @@ void SwitchOff(const std::vector<engine::Handle<T>>& list) {
 }
 }  // namespace
 
-UIController* UIController::self = nullptr;
+engine::Handle<UIController> UIController::latest_;
+
+UIController* UIController::Latest() { return latest_.get(); }
 
 std::string UIController::AndroidPagePrefix() {
     return engine::Settings::Text("store.androidPage");
@@ -91,26 +93,15 @@ std::string UIController::AndroidPagePrefix() {
 std::string UIController::AmazonPagePrefix() {
     return engine::Settings::Text("store.amazonPage");
 }
-std::string UIController::IosPagePrefix() {
-    return engine::Settings::Text("store.iosPage");
-}
 
 UIController::UIController()
-    : iD_iOS(engine::Settings::Text("store.iosId", "0")),
-      bundleIdAndroid(engine::Settings::Text("store.androidId", "org.kestrune.game")),
+    : bundleIdAndroid(engine::Settings::Text("store.androidId", "org.kestrune.game")),
       amazonID(engine::Settings::Text("store.amazonId", "0")),
       TrelliAdsURL(engine::Settings::Text("ads.addonUrl")) {}
 
-UIController::~UIController() {
-    if (self == this) self = nullptr;
-}
-
 void UIController::Awake() {
-    // Physics steps at the frame rate, and a long frame never counts for more than three steps.
-    engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
-    engine::Time::SetMaximumDeltaTime(3.0f / 60.0f);
     DesactivateUIFitter();
-    self = this;
+    latest_ = this;
     SetInGameScoreOut();
 }
 
@@ -181,12 +172,13 @@ void UIController::DOAnimOutScoreInGame() {
 }
 
 void UIController::DOAnimOutScore() {
-    if (self) self->DOAnimOutScoreInGame();
+    if (UIController* latest = Latest()) latest->DOAnimOutScoreInGame();
 }
 
 void UIController::SetScore(std::int32_t score) {
-    if (!self) return;
-    engine::Text* text = self->scoreIngame.get();
+    UIController* latest = Latest();
+    if (!latest) return;
+    engine::Text* text = latest->scoreIngame.get();
     if (!text) return;
     text->text = std::to_string(score);
     engine::Transform* t = text->transform();
@@ -200,11 +192,11 @@ void UIController::SetScore(std::int32_t score) {
 }
 
 void UIController::SetUIBestScore(std::int32_t point) {
-    if (self && self->textBest) self->textBest->text = "Best\n " + std::to_string(point);
+    if (UIController* latest = Latest(); latest && latest->textBest) latest->textBest->text = "Best\n " + std::to_string(point);
 }
 
 void UIController::SetUILastScore(std::int32_t point) {
-    if (self && self->textLast) self->textLast->text = "Last\n " + std::to_string(point);
+    if (UIController* latest = Latest(); latest && latest->textLast) latest->textLast->text = "Last\n " + std::to_string(point);
 }
 
 namespace {
@@ -214,7 +206,6 @@ std::string Page(const std::string& prefix, const std::string& id) { return pref
 
 std::string UIController::URL_ANDROID() const { return Page(AndroidPagePrefix(), bundleIdAndroid); }
 std::string UIController::URL_AMAZON() const { return Page(AmazonPagePrefix(), amazonID); }
-std::string UIController::URL_IOS() const { return Page(IosPagePrefix(), iD_iOS); }
 std::string UIController::URL_STORE() const { return isAmazon ? URL_AMAZON() : URL_ANDROID(); }
 
 void UIController::AnimTrelliShare(bool animIn) {
@@ -237,9 +228,6 @@ void UIController::OnClickedTrelliShare() {
     AnimTrelliShare(false);
 }
 
-void UIController::HideTrelliShare() {}
-
-void UIController::DOTakeScreenshotWithTrelliShare() {}
 
 void UIController::AnimateINFromTop(std::function<void()> callback) {
     DesactivateUIFitter();

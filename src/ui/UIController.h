@@ -31,8 +31,6 @@ class UIController : public engine::Component {
 public:
     /// The store page is the Amazon store's instead of the Android store's.
     bool isAmazon = false;
-    /// Application number in the iOS store.
-    std::string iD_iOS;
     /// Application identifier in the Android store.
     std::string bundleIdAndroid;
     /// Product identifier in the Amazon store.
@@ -43,8 +41,9 @@ public:
     std::string TrelliAdsURL;
     /// Slide the menu in when the scene starts.
     bool doAnimInAtStart = true;
-    /// The most recently created controller, used by the static operations.
-    static UIController* self;
+    /// The most recently created controller that still lives, which the static operations act
+    /// on; none before the first and once it is gone.
+    static UIController* Latest();
     /// The in-game score; may be absent.
     engine::Handle<engine::Text> scoreIngame;
     std::vector<engine::Handle<engine::VerticalLayoutGroup>> layoutGroupToDesactivateAtStart;
@@ -62,15 +61,12 @@ public:
     OnUIAnimOUTStartHandler OnUIAnimOutStart;
     OnUIAnimOUTEndHandler OnUIAnimOutEnd;
 
-    /// Address prefixes of the three stores' pages (settings "store.androidPage",
-    /// "store.amazonPage", "store.iosPage"); the identifiers default from "store.androidId",
-    /// "store.amazonId" and "store.iosId".
+    /// Address prefixes of the two stores' pages (settings "store.androidPage" and
+    /// "store.amazonPage"); the identifiers default from "store.androidId" and "store.amazonId".
     static std::string AndroidPagePrefix();
     static std::string AmazonPagePrefix();
-    static std::string IosPagePrefix();
 
     UIController();
-    ~UIController() override;
 
     void DesactivateUIFitter();
     void SetInGameScoreOut();
@@ -86,11 +82,8 @@ public:
     std::string URL_STORE() const;
     std::string URL_ANDROID() const;
     std::string URL_AMAZON() const;
-    std::string URL_IOS() const;
     void AnimTrelliShare(bool animIn);
     void OnClickedTrelliShare();
-    void HideTrelliShare();
-    void DOTakeScreenshotWithTrelliShare();
 
     /// Slide-ins and slide-outs; `callback` runs when every element of the list has arrived and
     /// never for an absent or empty list.
@@ -111,6 +104,7 @@ private:
     void AnimateOut(const std::vector<engine::Handle<engine::RectTransform>>& list, bool horizontal,
                     std::function<void()> callback);
 
+    static engine::Handle<UIController> latest_;
     bool firstDone_ = false;
     bool secondDone_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/Prefs.h"
 #include "engine/tween/Tweens.h"
 #include "world/PlayerPrefsX.h"
+#include "world/UtilsColor.h"
 
 void ColorManager::SetCurrentPlatformColor(const glm::vec4& c) {
     _currentPlatformColor = c;

@@ -21,7 +21,7 @@ engine::Renderer* AddBody(engine::GameObject& cube, const CubeLook& look) {
     body->transform()->SetLocalPosition(look.offset);
     body->AddComponent<engine::MeshFilter>()->mesh = look.mesh;
     auto* renderer = body->AddComponent<engine::MeshRenderer>();
-    renderer->SetSharedMaterial(look.material);
+    renderer->SetSharedMaterial(look.material.get());
     return renderer;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Object.h"
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -19,7 +20,7 @@ class Mesh;
 /// its material, fitted to the cube's box by a scale and an offset in the cube's frame.
 struct CubeLook {
     std::shared_ptr<engine::Mesh> mesh;
-    engine::Material* material = nullptr;
+    engine::Handle<engine::Material> material;
     glm::vec3 scale{1.0f};
     glm::vec3 offset{0.0f};
 };

@@ -1,6 +1,7 @@
 #include "world/TUNNELColor.h"
 
 #include "base/Utils.h"
+#include "world/UtilsColor.h"
 
 TUNNELColor::TUNNELColor(float h, float s, float l, float a) : h(h), s(s), l(l), a(a) {}
 

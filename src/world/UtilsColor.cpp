@@ -1,3 +1,5 @@
+#include "world/UtilsColor.h"
+
 #include <algorithm>
 
 #include "base/Utils.h"

@@ -46,7 +46,7 @@ TEST(LibraryOptionsTest, TheRunPlaysTheSongSelectedInTheLibrary) {
     app::InstallSelectedSongProvider();
     EXPECT_FALSE(SelectedSong::Path().has_value());
     auto blackboard = Blackboard::GetInstance();
-    blackboard->Metadatas = std::vector<Metadata>{{"a.mp3", "/m/a.mp3", std::nullopt, std::nullopt}};
+    blackboard->Metadatas = std::vector<Metadata>{{"a.mp3", "/m/a.mp3", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
     EXPECT_FALSE(SelectedSong::Path().has_value());
     blackboard->SelectSong("/m/a.mp3");
     EXPECT_EQ(SelectedSong::Path(), std::optional<std::string>("/m/a.mp3"));

@@ -33,3 +33,12 @@ TEST(OptionsTest, MalformedCommandLinesAreRefused) {
         EXPECT_FALSE(r.ok()) << args[0] << (args.size() > 1 ? " " + args[1] : "");
     }
 }
+
+// Seconds that give no whole frame, or more frames than a count holds, would mean no limit.
+TEST(OptionsTest, SecondsThatGiveNoFrameOrOverflowAreBadValues) {
+    for (const std::string value : {"0.005", "1e-300", "2e17", "1e308", "-2", "inf"}) {
+        auto r = ParseOptions({"--headless", "--seconds", value, "--frames", "30"});
+        EXPECT_EQ(r.error, "bad value '" + value + "' for --seconds");
+    }
+    for (const std::string value : {"0.01", "1e15"}) EXPECT_TRUE(ParseOptions({"--seconds", value}).ok()) << value;
+}

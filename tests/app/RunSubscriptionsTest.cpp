@@ -8,6 +8,7 @@
 #include "base/InputTouch.h"
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
+#include "engine/Time.h"
 
 using namespace engine;
 
@@ -53,4 +54,14 @@ TEST_F(RunSubscriptionsTest, EachReloadHasTheFirstLoadsListenersAndLeavingLeaves
     ASSERT_TRUE(Scenes::LoadImmediately("Empty"));
     Step();
     for (const auto& [name, count] : Listeners()) EXPECT_EQ(count, 0u) << name;
+}
+
+// The run scene's set-up sets its physics step to the frame rate and caps a long frame at three
+// steps, whatever the scene before it used.
+TEST_F(RunSubscriptionsTest, TheRunSceneSetsItsTimeSteps) {
+    Time::SetFixedDeltaTime(0.02f);
+    Time::SetMaximumDeltaTime(1.0f / 3.0f);
+    ASSERT_TRUE(Scenes::LoadImmediately("Tunnel"));
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), 0.05f);
 }

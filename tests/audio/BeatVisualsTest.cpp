@@ -30,7 +30,7 @@ TEST_F(BeatVisualsTest, SetUpHidesTheImagesAndKeepsTheirScale) {
     BackgroundAnim* anim = Build();
     EXPECT_FLOAT_EQ(anim->originalScale, 2.0f);
     for (Image* image : images) EXPECT_EQ(image->color, glm::vec4(0.2f, 0.4f, 0.6f, 0.0f));
-    EXPECT_EQ(anim->detector().sfg, 27);
+    EXPECT_EQ(anim->detector().classic.bandCount(), 27);
 }
 
 TEST_F(BeatVisualsTest, BeatsPulseBorderMidCenterThenForceResetsMidThenRandom) {

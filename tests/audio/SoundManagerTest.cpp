@@ -37,7 +37,7 @@ public:
     engine::ProbeResult Probe(const std::string& path) const override {
         std::lock_guard lock(mutex);
         bool known = files.count(path) > 0;
-        return {known, known ? "" : "unreadable", std::nullopt};
+        return {known, known ? "" : "unreadable", std::nullopt, std::nullopt, std::nullopt};
     }
     std::map<std::string, ClipPtr> files;
     mutable std::vector<std::string> asked;

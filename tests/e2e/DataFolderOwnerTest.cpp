@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -78,6 +79,66 @@ TEST(DataFolderOwner, ASecondGameOnTheSameFolderSaysItIsRunningAndChangesNothing
 
 // The player's own file, unreadable to the game (mode 000): the run goes on with defaults and
 // the file with its best score is left as it was.
+// Whatever lies under the lock file's name never blocks a start: a link (to a file elsewhere,
+// dangling, to itself), a folder, a named pipe, a file left without permissions. The game makes
+// it a lock file again, leaves what a link led to alone, keeps a folder's contents aside, and
+// the repaired lock is exclusive as before.
+TEST(DataFolderOwner, AnOddLockFileIsReplacedAndTheLockStaysExclusive) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    const fs::path lock = data / engine::desktop::kDataFolderLockName;
+    const fs::path elsewhere = dir.path() / "elsewhere.txt";
+    // The superuser opens any file: that case runs the game as another user.
+    const bool root = ::geteuid() == 0;
+    const std::string asNobody = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string as;
+    } cases[] = {
+        {"link to a file elsewhere", [&] { fs::create_symlink(elsewhere, lock); }, ""},
+        {"dangling link", [&] { fs::create_symlink(dir.path() / "gone", lock); }, ""},
+        {"link to itself", [&] { fs::create_symlink(lock, lock); }, ""},
+        {"folder", [&] {
+             fs::create_directory(lock);
+             WriteText((lock / "kept.txt").string(), "kept");
+         }, ""},
+        {"named pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, ""},
+        {"file without permissions", [&] {
+             WriteText(lock.string(), "");
+             if (root) {
+                 ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+             }
+             fs::permissions(lock, fs::perms::none);
+         }, asNobody},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        fs::permissions(dir.path(), fs::perms::all);
+        fs::permissions(data, fs::perms::all);
+        WriteText(elsewhere.string(), "not a lock");
+        c.make();
+        Captured run = CaptureCommand(c.as + Binary() + " --headless --frames 3 --data-dir " + Quoted(data.string()) + " 2>&1");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock))) << run.out;
+        EXPECT_EQ(ReadText(elsewhere.string()), "not a lock");
+        EXPECT_TRUE(fs::exists(data / "prefs.json")) << run.out;
+        if (std::string(c.name) == "folder") {
+            int aside = 0;
+            for (const auto& e : fs::directory_iterator(data))
+                if (e.path().filename().string().rfind(lock.filename().string() + ".moved-aside-", 0) == 0)
+                    aside += ReadText((e.path() / "kept.txt").string()) == "kept";
+            EXPECT_EQ(aside, 1);
+        }
+        HeldLock first(data);
+        Captured second = RunBoth("--headless --frames 3 --data-dir " + Quoted(data.string()));
+        EXPECT_EQ(second.status, 1) << second.out;
+        EXPECT_NE(second.out.find("already running"), std::string::npos) << second.out;
+    }
+}
+
 TEST(UnreadablePreferences, AreNeverSavedOverAtExit) {
     TempDir dir;
     const fs::path data = dir.path() / "data";

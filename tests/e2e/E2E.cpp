@@ -95,6 +95,19 @@ void AddKicks(std::vector<float>& samples, std::uint32_t rate, const std::vector
     }
 }
 
+XvfbRun::XvfbRun(int display, const std::string& screen) {
+    static int runs = 0;
+    authFile_ = (std::filesystem::temp_directory_path() /
+                 ("kestrune-xauth-" + std::to_string(getpid()) + "-" + std::to_string(++runs)))
+                    .string();
+    command = "xvfb-run -a -n " + std::to_string(display) + " -f '" + authFile_ + "' -s '-screen 0 " + screen + "'";
+}
+
+XvfbRun::~XvfbRun() {
+    std::error_code ignored;
+    std::filesystem::remove(authFile_, ignored);
+}
+
 void RunTestInsideXvfb(const std::string& test, const char* insideVariable, const std::string& screen, int firstDisplay) {
     ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
         << "xvfb-run is missing: install the packages of scripts/setup.sh to run the visual tests";
@@ -103,8 +116,8 @@ void RunTestInsideXvfb(const std::string& test, const char* insideVariable, cons
     const engine::sdl::GlProfile profile = GlUnderTest();
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     int display = firstDisplay + static_cast<int>(getpid() % 400);
-    std::string command = "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + screen +
-                          "' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 KESTRUNE_GL=" +
+    XvfbRun xvfb(display, screen);
+    std::string command = xvfb.command + " env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 KESTRUNE_GL=" +
                           engine::sdl::GlProfileName(profile) + " " + std::string(insideVariable) +
                           "=1 '" + self + "' --gtest_filter=" + test + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

@@ -34,6 +34,21 @@ void AddKicks(std::vector<float>& samples, std::uint32_t rate, const std::vector
 /// a screen of the given size) with `insideVariable` set, and checks that it passed there; the
 /// test itself returns early through this call when the variable is not set. `firstDisplay`
 /// spreads the display numbers of different programs apart.
+/// The start of an xvfb-run command line for a display near `display` with the Xvfb screen
+/// `screen` ("WxHxD"), whose X authority lives in a file of this object's own, removed with it.
+/// (xvfb-run's own temporary folder now and then fails to be removed after a command that ends
+/// with an error status, and it then reports 5 instead of the command's status.)
+struct XvfbRun {
+    XvfbRun(int display, const std::string& screen);
+    ~XvfbRun();
+    XvfbRun(const XvfbRun&) = delete;
+    XvfbRun& operator=(const XvfbRun&) = delete;
+    std::string command;
+
+private:
+    std::string authFile_;
+};
+
 void RunTestInsideXvfb(const std::string& test, const char* insideVariable, const std::string& screen, int firstDisplay);
 
 /// Hue in degrees (0..360) and saturation (spread over the brightest channel) of an RGB pixel.

@@ -96,7 +96,7 @@ protected:
 TEST_F(LandscapeFlow, PickPlayLoseAndComeBackToTheHighlightedSong) {
     REQUIRE_XVFB();
     // In name order the built-in song comes first, then Track 01 on: the sixth row.
-    const std::string song = "Track 05.wav";
+    const std::string song = "Track 05";
     // The list at rest.
     auto trace = Play("", 120);
     auto entry = FirstShown(trace, song, 60);

@@ -110,11 +110,11 @@ TEST(LayoutE2E, EveryScreenFitsEveryShapeWithoutOverlapsOrAnythingUnderTheBanner
                                   SeenNote(dir, "list" + Name(shape)),
                               shape, dir, "list" + Name(shape));
         auto seen = CheckLayouts(trace, shape);
-        for (const char* name : {"Settings", "Rescan", "banner", "Song 01.wav"})
+        for (const char* name : {"Settings", "Rescan", "banner", "Song 01"})
             EXPECT_TRUE(seen.count(name)) << name << " never shown";
         // Landscape and tall screens show at least as many rows as the portrait reference.
         auto last = Boxes(LayoutAt(trace, 120));
-        // In name order the built-in song's entry ("Kelpwater - Duskline.mp3") comes first.
+        // In title order the built-in song's entry ("Kelpwater - Duskline") comes first.
         auto rows = std::count_if(last.begin(), last.end(), [](const Box& b) {
             return b.name.rfind("Song ", 0) == 0 || b.name.rfind("Kelpwater", 0) == 0;
         });

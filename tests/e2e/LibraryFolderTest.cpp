@@ -45,6 +45,19 @@ protected:
                   0);
         return ReadTrace(trace.string());
     }
+    // The same, started in `cwd` with the music folder named as given (a relative name).
+    std::vector<nlohmann::json> LaunchFrom(const fs::path& cwd, const std::string& music) {
+        const fs::path trace = dir.path() / "trace.jsonl";
+        fs::remove(trace);
+        const char* bin = std::getenv("KESTRUNE_BIN");
+        EXPECT_EQ(CaptureCommand("cd " + Quoted(cwd) + " && " + Quoted(fs::absolute(bin ? bin : "./kestrune")) +
+                                 " --headless --seed 1 --seconds 1 --data-dir " + Quoted(dir.path() / "data") +
+                                 " --music-dir " + Quoted(music) + " --permission granted --trace " + Quoted(trace) +
+                                 " >/dev/null 2>&1")
+                      .status,
+                  0);
+        return ReadTrace(trace.string());
+    }
     static std::vector<int> Counts(const std::vector<nlohmann::json>& trace, const char* name, int arg) {
         std::vector<int> out;
         for (const auto& r : Records(trace, "library", name)) out.push_back(r["args"][arg].get<int>());
@@ -91,4 +104,54 @@ TEST_F(LibraryFolder, AnotherFolderReplacesTheSavedSongsAndTwoRescansKeepEachPat
     const auto shownAgain = Records(trace, "library", "shown");
     ASSERT_FALSE(shownAgain.empty());
     EXPECT_EQ(shownAgain.back()["args"][0], 4);
+}
+
+// "--music-dir ." names the folder by its full path: the library stores full paths, and the next
+// launches, given the folder as "./" or from a sibling as "../First/", read the saved library
+// instead of scanning again.
+TEST_F(LibraryFolder, AFolderGivenByARelativeNameIsStoredByItsFullNameAndNotScannedAgain) {
+    const fs::path first = dir.path() / "First";
+    const std::string builtIn = (dir.path() / "data" / "Kelpwater - Duskline.mp3").string();
+    std::string a = Song(first, "a.wav");
+    std::string b = Song(first / "deeper", "b.wav");
+    fs::create_directories(dir.path() / "Sibling");
+    auto scans = [](const std::vector<nlohmann::json>& trace) {
+        std::vector<std::string> seen;
+        // The list says "Scanning…" while it loads either way; a scan goes on to read tags.
+        for (const auto& r : Records(trace, "library", "progress"))
+            if (r["args"][0].get<std::string>().rfind("Reading tags", 0) == 0) seen.push_back(r["args"][0]);
+        for (const auto& r : Records(trace, "log", "info")) {
+            const std::string text = r["args"][0].get<std::string>();
+            if (text.find("reading") != std::string::npos) seen.push_back(text);
+        }
+        return seen;
+    };
+    EXPECT_FALSE(scans(LaunchFrom(first, ".")).empty());
+    ASSERT_EQ(Saved(), (std::set<std::string>{a, b, builtIn}));
+    EXPECT_EQ(scans(LaunchFrom(first, "./")), std::vector<std::string>{});
+    EXPECT_EQ(scans(LaunchFrom(dir.path() / "Sibling", "../First/")), std::vector<std::string>{});
+    EXPECT_EQ(Saved(), (std::set<std::string>{a, b, builtIn}));
+}
+
+// Without the permission the data folder is read: "--data-dir ." is likewise one folder.
+TEST_F(LibraryFolder, ADataFolderGivenAsDotIsNotScannedAgain) {
+    const fs::path data = dir.path() / "data";
+    std::string a = Song(data, "a.wav");
+    const char* bin = std::getenv("KESTRUNE_BIN");
+    const fs::path trace = dir.path() / "trace.jsonl";
+    std::vector<size_t> tagReads;
+    for (int launch = 0; launch < 2; ++launch) {
+        ASSERT_EQ(CaptureCommand("cd " + Quoted(data) + " && " + Quoted(fs::absolute(bin ? bin : "./kestrune")) +
+                                 " --headless --seconds 1 --data-dir . --permission denied --trace " + Quoted(trace) +
+                                 " >/dev/null 2>&1")
+                      .status,
+                  0);
+        size_t reads = 0;
+        for (const auto& r : Records(ReadTrace(trace.string()), "library", "progress"))
+            reads += r["args"][0].get<std::string>().rfind("Reading tags", 0) == 0;
+        tagReads.push_back(reads);
+    }
+    EXPECT_GT(tagReads[0], 0u);
+    EXPECT_EQ(tagReads[1], 0u);
+    EXPECT_EQ(Saved(), (std::set<std::string>{a, (data / "Kelpwater - Duskline.mp3").string()}));
 }

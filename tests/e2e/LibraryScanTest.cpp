@@ -81,7 +81,9 @@ TEST_F(LibraryScan, AGrantedScanListsEveryReadableSongOnceAndCountsTheBrokenOnes
         EXPECT_EQ(r["SongName"], fs::path(song).filename().string());
         EXPECT_EQ(r["Album"], "");
         EXPECT_EQ(r["CoverPath"], "");
-        EXPECT_EQ(r.size(), 4u);
+        EXPECT_EQ(r["Title"], "");
+        EXPECT_EQ(r["Artist"], "");
+        EXPECT_EQ(r.size(), 6u);
     }
     // The library file lists the same records, in the printed order.
     nlohmann::json saved = nlohmann::json::parse(ReadText(data / "DeviceLibrary.json"));

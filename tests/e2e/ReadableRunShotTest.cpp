@@ -13,6 +13,7 @@
 #include "app/TunnelScene.h"
 #include "base/EventManager.h"
 #include "base/Utils.h"
+#include "world/UtilsColor.h"
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
 #include "engine/Time.h"

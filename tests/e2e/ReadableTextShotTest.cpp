@@ -12,6 +12,7 @@
 #include "TestWorld.h"
 #include "Windowed.h"
 #include "base/Utils.h"
+#include "world/UtilsColor.h"
 #include "engine/GameObject.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ImageCodec.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,14 +102,26 @@ TEST(RenderSmokeE2E, TunnelRunsInTheWindowAndQuitsCleanly) {
     EXPECT_EQ(records.back()["name"], "quit");
 }
 
+// A screenshot that cannot be written (a missing folder, a device) is logged as it happens, the
+// run goes on to its end, and its exit status and last words say so; /dev/full stays a device.
 TEST(RenderSmokeE2E, ScreenshotProblemsAreReportedAndTheRunGoesOn) {
     REQUIRE_XVFB();
     TempDir dir;
     Outcome run = RunWindowed("--scene RenderCheck --seconds 1 --screenshot 0.2:" + (dir / "missing/x.png") +
-                              " --screenshot 30:" + (dir / "late.png") + " --screenshot f100000:" +
-                              (dir / "later.png") + " --data-dir " + (dir / "d"));
-    EXPECT_EQ(run.status, 0) << run.output;
+                              " --screenshot f3:/dev/full --screenshot 30:" + (dir / "late.png") +
+                              " --screenshot f100000:" + (dir / "later.png") + " --data-dir " + (dir / "d"));
+    EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("not written"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("kestrune: the screenshot '" + (dir / "missing/x.png") + "' could not be written: "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("kestrune: the screenshot '/dev/full' could not be written: '/dev/full' is a character "
+                              "device, not a regular file"),
+              std::string::npos)
+        << run.output;
+    struct stat full {};
+    ASSERT_EQ(::stat("/dev/full", &full), 0);
+    EXPECT_TRUE(S_ISCHR(full.st_mode));
     EXPECT_NE(run.output.find("at 30.00 s not taken"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("at frame 100000 not taken"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "late.png"));
@@ -227,9 +240,9 @@ TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsTher
     REQUIRE_XVFB();
     TempDir dir;
     const std::string data = dir / "d";
-    // A tap on the panel's "Full screen" switch (right of its row, 43% down the screen).
+    // A tap on the panel's "Full screen" switch (right of its row, 40% down the screen).
     const std::string script = dir / "tap.txt";
-    WriteText(script, "1.0 tap 0.78 0.43\n");
+    WriteText(script, "1.0 tap 0.76 0.395\n");
     const std::string before = dir / "before.png";
     const std::string after = dir / "after.png";
     const std::string trace = dir / "t.jsonl";

@@ -53,8 +53,8 @@ Outcome RunWindowedOn(engine::sdl::GlProfile profile, const std::string& args, c
     int display = 100 + static_cast<int>(getpid() % 400);
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-    Outcome run = Shell("xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + screen +
-                        "x24' env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " ASAN_OPTIONS=" + options + " " +
+    XvfbRun xvfb(display, screen + "x24");
+    Outcome run = Shell(xvfb.command + " env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " ASAN_OPTIONS=" + options + " " +
                         Binary() + " --gl " + engine::sdl::GlProfileName(profile) + " " + args);
     ExpectWindowsOf(profile, run.output);
     return run;

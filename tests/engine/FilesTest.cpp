@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +77,26 @@ TEST(Files, ASaveIntoAMissingFolderFailsWithAReasonAndLeavesNothing) {
     EXPECT_FALSE(engine::WriteFileAtomically(dir / "absent/prefs.json", "{}", &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
     EXPECT_TRUE(Names(dir).empty());
+}
+
+// A save names what it replaces: a named pipe, a folder or a device under the name is left as it
+// is and the save fails with what was found, instead of renaming a file over it.
+TEST(Files, ASaveOverWhatIsNoRegularFileFailsAndLeavesItAlone) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder.png");
+    for (const auto& [name, kind] : {std::pair{"pipe.png", "a named pipe"}, std::pair{"folder.png", "a folder"}}) {
+        std::string error;
+        EXPECT_FALSE(engine::WriteFileReplacing(dir / name, "png", &error));
+        EXPECT_NE(error.find(std::string("is ") + kind + ", not a regular file"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.png"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.png"));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"pipe.png", "folder.png"}));
+    // A link is replaced by the file, as before.
+    fs::create_symlink(dir / "pipe.png", dir / "link.png");
+    EXPECT_TRUE(engine::WriteFileAtomically(dir / "link.png", "png"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "link.png")));
 }
 
 // The platform's hook hears of every file the writers have written, and of no failed write.

@@ -9,7 +9,7 @@
 using namespace engine;
 
 namespace {
-Metadata Song(const std::string& name, const std::string& path) { return Metadata{name, path, std::nullopt, std::nullopt}; }
+Metadata Song(const std::string& name, const std::string& path) { return Metadata{name, path, std::nullopt, std::nullopt, std::nullopt, std::nullopt}; }
 }  // namespace
 
 class BlackboardTest : public TestWorld {

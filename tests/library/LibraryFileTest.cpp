@@ -9,7 +9,7 @@ using engine::LogLevel;
 namespace {
 Metadata Song(std::optional<std::string> name, std::optional<std::string> path, std::optional<std::string> album = {},
               std::optional<std::string> cover = {}) {
-    return Metadata{std::move(name), std::move(path), std::move(album), std::move(cover)};
+    return Metadata{std::move(name), std::move(path), std::move(album), std::move(cover), std::nullopt, std::nullopt};
 }
 
 void ExpectSameRecords(const std::vector<Metadata>& got, const std::vector<Metadata>& want) {

@@ -5,7 +5,7 @@
 namespace {
 Metadata Song(std::optional<std::string> name, std::optional<std::string> path, std::optional<std::string> album = {},
               std::optional<std::string> cover = {}) {
-    return Metadata{std::move(name), std::move(path), std::move(album), std::move(cover)};
+    return Metadata{std::move(name), std::move(path), std::move(album), std::move(cover), std::nullopt, std::nullopt};
 }
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include "TestWorld.h"
 #include "engine/Scenes.h"
-#include "library/LazySingleton.h"
 #include "library/PersistentSingleton.h"
 #include "library/Singleton.h"
 
@@ -16,12 +15,6 @@ struct Found : Singleton<Found> {
     void Awake() override {}
 };
 }  // namespace
-
-namespace Quorvel::Kestrune {
-struct Service : Singleton<Service> {};
-}  // namespace Quorvel::Kestrune
-
-using Quorvel::Kestrune::Service;
 
 class SingletonTest : public TestWorld {
 protected:
@@ -97,37 +90,4 @@ TEST_F(SingletonTest, AClearedWorldStartsAFreshRegistration) {
     World::Get().Clear();
     Found* next = Create("B")->AddComponent<Found>();
     EXPECT_EQ(Found::Instance(), next);
-}
-
-TEST_F(SingletonTest, LazyInstanceCreatesOnePersistentHolder) {
-    Scenes::Register("Other", [] {});
-    Service* made = Service::Instance();
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->gameObject()->name(), "(singleton) Quorvel::Kestrune::Service");
-    EXPECT_EQ(Service::Instance(), made);
-    Scenes::LoadImmediately("Other");
-    EXPECT_EQ(Service::Instance(), made);
-    EXPECT_EQ(Count<Service>(), 1u);
-}
-
-TEST_F(SingletonTest, LazyInstanceUsesAnExistingComponent) {
-    Service* existing = Create("Existing")->AddComponent<Service>();
-    EXPECT_EQ(Service::Instance(), existing);
-    EXPECT_EQ(Count<Service>(), 1u);
-}
-
-TEST_F(SingletonTest, LazyInstanceWithTwoExistingReturnsTheFirstAndCreatesNothing) {
-    Service* first = Create("One")->AddComponent<Service>();
-    Create("Two")->AddComponent<Service>();
-    EXPECT_EQ(Service::Instance(), first);
-    EXPECT_EQ(Count<Service>(), 2u);
-}
-
-TEST_F(SingletonTest, LazyInstanceIsNoneOnceOneWasDestroyed) {
-    Service* made = Service::Instance();
-    Destroy(made->gameObject());
-    Step();
-    size_t objects = World::Get().objectCount();
-    EXPECT_EQ(Service::Instance(), nullptr);
-    EXPECT_EQ(World::Get().objectCount(), objects);
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AudioFixtures.h"
-#include "LibraryFixture.h"
+#include "StartupFixture.h"
 #include "engine/Permissions.h"
 #include "engine/Prefs.h"
 #include "engine/platform/headless/HeadlessPermissions.h"
@@ -23,60 +23,6 @@ std::vector<std::string> Paths(const std::vector<Metadata>& records) {
     return out;
 }
 }  // namespace
-
-/// Launches of the application's first scene: its managers on their own objects, as the app
-/// builds them, each launch on a fresh world.
-class Startup : public LibraryTest {
-protected:
-    void SetUp() override {
-        LibraryTest::SetUp();
-        Resources::SetRoot(Resources::Locate(""));
-    }
-    void TearDown() override {
-        blackboard.reset();
-        Permissions::SetService(nullptr);
-        LibraryTest::TearDown();
-    }
-
-    /// Starts the application with the given answer to the storage question and runs frames
-    /// until Loaded or until the refresh has ended.
-    void Launch(bool granted) {
-        // The previous launch ends: its managers go, its library file lands.
-        blackboard.reset();
-        World::Get().Clear();
-        TaskPool::WaitIdle();
-        loaded = 0;
-        Permissions::SetService(std::make_shared<headless::HeadlessPermissions>(granted));
-        blackboard = Blackboard::GetInstance();
-        blackboard->Loaded.Add([this] { ++loaded; });
-        Create("BlackboardManager")->AddComponent<BlackboardManager>();
-        Create("PermissionManager")->AddComponent<PermissionManager>();
-        bool started = false;
-        ASSERT_TRUE(WaitFor([&] {
-            started = started || blackboard->refreshing();
-            return loaded > 0 || (started && !blackboard->refreshing());
-        }));
-        // Nothing more is raised afterwards, and the library file is written.
-        Step(5);
-        TaskPool::WaitIdle();
-    }
-    std::vector<Metadata> Records() const { return blackboard->Metadatas.value_or(std::vector<Metadata>{}); }
-    std::vector<Metadata> Saved() const { return MetadataDAL::LoadMetadatas().value_or(std::vector<Metadata>{}); }
-    int SaveLines() const {
-        int n = 0;
-        for (auto& [level, text] : logs) n += level == LogLevel::Info && text == "MetadataDAK: Saving metadata";
-        return n;
-    }
-    std::string Song(const std::string& name, Clip kind = Clip::Mp3) {
-        std::string path = music / name;
-        fs::create_directories(fs::path(path).parent_path());
-        MakeSong(path, kind);
-        return path;
-    }
-
-    std::shared_ptr<Blackboard> blackboard;
-    int loaded = 0;
-};
 
 TEST_F(Startup, FirstLaunchWithThePermissionRefusedHoldsTheDefaultSong) {
     Song("shared.mp3");

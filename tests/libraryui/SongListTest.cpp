@@ -36,7 +36,7 @@ TEST_F(LibraryScreenFixture, FirstLaunchShowsThePanelUntilLoadedThenEveryEntryIn
     board->Loaded.Raise();
     EXPECT_FALSE(PanelOpen(screen));
     EXPECT_EQ(Shown(), (std::vector<std::string>{"/m/c.mp3", "/m/a.mp3", "/m/b.mp3"}));
-    EXPECT_EQ(Entry(0)->Name(), "c.mp3");
+    EXPECT_EQ(Entry(0)->Name(), "c") << "the file name without its extension";
     EXPECT_EQ(Entry(0)->transform()->parent(), screen.list);
     EXPECT_EQ(Entry(0)->transform()->localScale(), glm::vec3(1.0f));
 }

@@ -121,3 +121,41 @@ TEST(SongText, FoldingAndKeysSurviveTextThatIsNotUtf8) {
     EXPECT_LT(SongText::SortKey("a"), SongText::SortKey(broken));
     EXPECT_EQ(SongText::SortKey("Résumé"), SongText::SortKey("resume"));
 }
+
+TEST(SongOrder, SearchFindsTheTitleArtistAlbumOrFileNameAndNoWordAcrossTwoOfThem) {
+    const std::vector<SongFields> songs = {
+        {"Battle Music", std::string("Sören"), std::string("Wars"), "battle.ogg"},
+        {"Quiet", std::nullopt, std::nullopt, "track01.mp3"},
+        {"Dawn", std::string("The Band"), std::nullopt, "x.flac"},
+    };
+    SongListView view;
+    for (const SongFields& s : songs) view.Add(s);
+    struct Case {
+        const char* query;
+        std::vector<size_t> shown;
+    };
+    const std::vector<Case> cases = {
+        {"battle", {0}},   {"soren", {0}},  {"WARS", {0}}, {"battle.ogg", {0}}, {"track01", {1}},
+        {".mp3", {1}},     {"band dawn", {2}}, {"musicsoren", {}}, {"wars battle", {0}},
+    };
+    for (const Case& c : cases) {
+        view.SetQuery(c.query);
+        EXPECT_EQ(view.Visible(), c.shown) << c.query;
+    }
+    // The pieces work alone, as a search off the main thread would use them.
+    const std::string text = SongListView::SearchText(songs[0]);
+    EXPECT_TRUE(SongListView::Matches(text, SongListView::SearchWords("SOREN  wars")));
+    EXPECT_FALSE(SongListView::Matches(text, SongListView::SearchWords("quiet")));
+    EXPECT_TRUE(SongListView::Matches(text, SongListView::SearchWords("   ")));
+}
+
+TEST(SongOrder, ATitleReadLaterMovesTheSongToItsPlace) {
+    SongListView view;
+    view.Add(SongFields{"b", std::nullopt, std::nullopt, "b.mp3"});
+    view.Add(SongFields{"zzz", std::nullopt, std::nullopt, "z.mp3"});
+    EXPECT_EQ(view.Visible(), (std::vector<size_t>{0, 1}));
+    view.Set(1, SongFields{"Anthem", std::nullopt, std::nullopt, "z.mp3"});
+    EXPECT_EQ(view.Visible(), (std::vector<size_t>{1, 0}));
+    view.SetQuery("anthem");
+    EXPECT_EQ(view.Visible(), std::vector<size_t>{1});
+}

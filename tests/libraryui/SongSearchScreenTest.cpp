@@ -53,19 +53,28 @@ protected:
 
 }  // namespace
 
-TEST_F(SongSearchScreen, TheListIsInNameOrderAndTheLibraryKeepsItsOwn) {
+TEST_F(SongSearchScreen, TheListIsInTitleOrderAndTheLibraryKeepsItsOwn) {
     OpenWith(kSongs);
-    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"apple.mp3", "Banana.mp3", "éclair.mp3", "Track 2.mp3", "Track 10.mp3"}));
+    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"apple", "Banana", "éclair", "Track 2", "Track 10"}));
     std::vector<std::string> library;
     for (const Metadata& m : *board->Metadatas) library.push_back(*m.SongName);
     EXPECT_EQ(library, (std::vector<std::string>{"Track 10.mp3", "éclair.mp3", "Track 2.mp3", "apple.mp3", "Banana.mp3"}));
-    EXPECT_EQ(screen.sort->GetComponentInChildren<Text>()->text, "By name");
+    EXPECT_EQ(screen.sort->GetComponentInChildren<Text>()->text, "By title");
 }
 
-TEST_F(SongSearchScreen, TheOrderControlSwitchesToAlbumsAndTheChoiceIsKept) {
-    OpenWith(kSongs);
+TEST_F(SongSearchScreen, TheOrderControlGoesThroughArtistsAndAlbumsAndTheChoiceIsKept) {
+    std::vector<Metadata> songs = kSongs;
+    songs[0].Artist = "Zed";      // Track 10
+    songs[3].Artist = "Abba";     // apple
+    songs[4].Artist = "zed";      // Banana
+    OpenWith(songs);
     TapSort();
-    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"Banana.mp3", "éclair.mp3", "Track 2.mp3", "Track 10.mp3", "apple.mp3"}));
+    EXPECT_EQ(screen.sort->GetComponentInChildren<Text>()->text, "By artist");
+    EXPECT_EQ(Prefs::GetString("SONG_SORT"), "artist");
+    // Artists blind to case, then albums, then titles; songs without an artist last.
+    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"apple", "Banana", "Track 10", "éclair", "Track 2"}));
+    TapSort();
+    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"Banana", "éclair", "Track 2", "Track 10", "apple"}));
     EXPECT_EQ(screen.sort->GetComponentInChildren<Text>()->text, "By album");
     EXPECT_EQ(Prefs::GetString("SONG_SORT"), "album");
     // A later visit of the screen lists by album at once.
@@ -73,9 +82,9 @@ TEST_F(SongSearchScreen, TheOrderControlSwitchesToAlbumsAndTheChoiceIsKept) {
     Step();
     Open();
     Step();
-    EXPECT_EQ(OnScreen().front(), "Banana.mp3");
+    EXPECT_EQ(OnScreen().front(), "Banana");
     TapSort();
-    EXPECT_EQ(OnScreen().front(), "apple.mp3");
+    EXPECT_EQ(OnScreen().front(), "apple");
     EXPECT_EQ(Prefs::GetString("SONG_SORT"), "name");
 }
 
@@ -84,7 +93,7 @@ TEST_F(SongSearchScreen, TypingNarrowsTheListBackspaceAndClearWiden) {
     EXPECT_EQ(FieldText(), SongSearchField::Hint);
     EXPECT_FALSE(ClearShown());
     Type("TR");
-    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"Track 2.mp3", "Track 10.mp3"}));
+    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"Track 2", "Track 10"}));
     EXPECT_EQ(FieldText(), "TR");
     EXPECT_TRUE(ClearShown());
     Step();
@@ -93,11 +102,11 @@ TEST_F(SongSearchScreen, TypingNarrowsTheListBackspaceAndClearWiden) {
     TextInput::Backspace();
     TextInput::Backspace();
     Type("cafe");
-    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"Banana.mp3", "éclair.mp3"}));
+    EXPECT_EQ(OnScreen(), (std::vector<std::string>{"Banana", "éclair"}));
     TextInput::Backspace();
     Type("é ecl");
     EXPECT_EQ(FieldText(), "café ecl");
-    EXPECT_EQ(OnScreen(), std::vector<std::string>{"éclair.mp3"});
+    EXPECT_EQ(OnScreen(), std::vector<std::string>{"éclair"});
     Type("x");
     EXPECT_TRUE(OnScreen().empty());
     screen.search->clearButton->GetComponent<Button>()->onClick.Invoke();
@@ -129,7 +138,7 @@ TEST_F(SongSearchScreen, TextGoesNowhereWhileTheSettingsCoverTheList) {
     SettingsPanel::Current()->Close();
     Step();
     Type("ban");
-    EXPECT_EQ(OnScreen(), std::vector<std::string>{"Banana.mp3"});
+    EXPECT_EQ(OnScreen(), std::vector<std::string>{"Banana"});
 }
 
 TEST_F(SongSearchScreen, ControlCharactersAreDroppedAndALongPasteIsCutAtACharacter) {
@@ -195,8 +204,8 @@ TEST_F(SongSearchScreen, ManyEntriesAreSwitchedOffOverAFewFramesAndTheKeptOnesAt
     // The first of the kept songs is the list's first row.
     std::vector<std::string> names = OnScreen();
     ASSERT_EQ(names.size(), with39);
-    EXPECT_EQ(names.front(), "song 39.mp3");
-    EXPECT_EQ(names[1], "song 139.mp3");
+    EXPECT_EQ(names.front(), "song 39");
+    EXPECT_EQ(names[1], "song 139");
     // Emptying the search switches them all on again, the first rows at once.
     screen.screen->SetQuery("");
     EXPECT_TRUE(screen.screen->visibleSongs().front()->gameObject()->activeSelf());

@@ -128,7 +128,8 @@ void Edit(const std::string& path, Fill fill) {
 }
 }  // namespace
 
-void EncodeClip(const std::string& path, Clip kind, double seconds, double hz, int rate) {
+void EncodeClip(const std::string& path, Clip kind, double seconds, double hz, int rate,
+                const std::optional<std::string>& title, const std::optional<std::string>& artist) {
     Recipe recipe = RecipeOf(kind);
     const AVCodec* codec = avcodec_find_encoder_by_name(recipe.codec);
     if (!codec) throw std::runtime_error(std::string("no encoder ") + recipe.codec);
@@ -152,6 +153,10 @@ void EncodeClip(const std::string& path, Clip kind, double seconds, double hz, i
         Check(avcodec_open2(cc, codec, nullptr), "open encoder");
         Check(avcodec_parameters_from_context(st->codecpar, cc), "stream parameters");
         st->time_base = cc->time_base;
+        // Ogg muxers write the stream's comments, the others the file's tags.
+        AVDictionary** tags = (kind == Clip::OggVorbis || kind == Clip::OggOpus) ? &st->metadata : &fc->metadata;
+        if (title) av_dict_set(tags, "title", title->c_str(), 0);
+        if (artist) av_dict_set(tags, "artist", artist->c_str(), 0);
         Check(avio_open(&fc->pb, path.c_str(), AVIO_FLAG_WRITE), "open output");
         Check(avformat_write_header(fc, nullptr), "write header");
         const int frameSize = cc->frame_size > 0 ? cc->frame_size : 1024;
@@ -198,7 +203,7 @@ void WriteClipTags(const std::string& path, Clip kind, const ClipTags& tags) {
     }
 }
 
-void MakeSong(const std::string& path, Clip kind, const ClipTags& tags) {
-    EncodeClip(path, kind);
+void MakeSong(const std::string& path, Clip kind, const ClipTags& tags, const ClipNames& names) {
+    EncodeClip(path, kind, 0.25, 440.0, 48000, names.title, names.artist);
     if (tags.album || !tags.pictures.empty()) WriteClipTags(path, kind, tags);
 }

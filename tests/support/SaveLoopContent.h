@@ -34,7 +34,7 @@ inline std::vector<Metadata> Songs(char letter) {
     std::vector<Metadata> out;
     for (int i = 0; i < kKeys; ++i) {
         std::string name = std::string(256, letter) + std::to_string(i) + ".mp3";
-        out.push_back(Metadata{name, "/music/" + name, std::string(1, letter), std::nullopt});
+        out.push_back(Metadata{name, "/music/" + name, std::string(1, letter), std::nullopt, std::nullopt, std::nullopt});
     }
     return out;
 }

@@ -106,11 +106,9 @@ TEST_F(UIControllerTest, ScoreTextsAndLayout) {
     c->layoutGroupToDesactivateAtStart = {layout};
     c->doAnimInAtStart = false;
     go->SetActive(true);
-    EXPECT_EQ(UIController::self, c);
+    EXPECT_EQ(UIController::Latest(), c);
     EXPECT_FALSE(layout->enabled());
     EXPECT_EQ(score->transform()->localPosition().y, 2.0f * static_cast<float>(Screen::height()));
-    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 1.0f / 60.0f);
-    EXPECT_FLOAT_EQ(Time::maximumDeltaTime(), 0.05f);
 
     UIController::SetScore(0);
     EXPECT_EQ(score->text, "0");

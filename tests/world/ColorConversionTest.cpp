@@ -7,6 +7,7 @@
 
 #include "base/Utils.h"
 #include "world/TUNNELColor.h"
+#include "world/UtilsColor.h"
 
 namespace {
 constexpr float kThird = 1.0f / 3.0f;

@@ -10,6 +10,7 @@
 #include "world/Base64.h"
 #include "world/ColorManager.h"
 #include "world/PlayerPrefsX.h"
+#include "world/UtilsColor.h"
 
 using engine::LogLevel;
 using engine::Material;

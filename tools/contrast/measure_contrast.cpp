@@ -21,6 +21,7 @@
 #include "engine/render/ImageCodec.h"
 #include "world/Base64.h"
 #include "world/TUNNELColor.h"
+#include "world/UtilsColor.h"
 
 namespace {
 // The range the colour scheme draws its tube colours from: any hue, this saturation and lightness.
@@ -86,13 +87,15 @@ int main(int argc, char** argv) {
     ContrastProbe::Box box{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
     auto rgb = [](const std::string& hex) {
         const unsigned v = static_cast<unsigned>(std::stoul(hex, nullptr, 16));
-        return ContrastProbe::Rgb{static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255), static_cast<int>(v & 255)};
+        return ContrastProbe::Rgb{static_cast<int>(v >> 16 & 255), static_cast<int>(v >> 8 & 255),
+                                  static_cast<int>(v & 255)};
     };
     std::vector<ContrastProbe::Rgb> colours;
     std::stringstream spec(argv[6]);
     for (std::string part; std::getline(spec, part, '/');) colours.push_back(rgb(part));
     if (colours.empty()) return Usage();
-    const std::vector<ContrastProbe::Rgb> others(colours.size() > 2 ? colours.begin() + 2 : colours.end(), colours.end());
+    const std::vector<ContrastProbe::Rgb> others(colours.size() > 2 ? colours.begin() + 2 : colours.end(),
+                                                 colours.end());
     ContrastProbe::Figures f = ContrastProbe::Measure(image->rgba, image->width, image->height, box, colours[0],
                                                       colours.size() > 1 ? &colours[1] : nullptr, others);
     std::printf("%s ink %d band %d lowest %.2f p5 %.2f median %.2f\n", argc == 8 ? argv[7] : argv[1], f.inkPixels,

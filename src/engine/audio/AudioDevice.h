@@ -18,6 +18,10 @@ public:
     virtual void Submit(const float* interleaved, std::size_t frames) = 0;
     /// Frames handed over but not yet heard: how far the audible sound trails the mixed output.
     virtual std::size_t LatencyFrames() const = 0;
+    /// True when the output plays on the wall clock as it is mixed (a sound card), so a mix's
+    /// moment is when it runs; false when it stands for the frame's span of platform time
+    /// (offline mixing).
+    virtual bool followsWallClock() const { return false; }
 };
 
 }  // namespace engine

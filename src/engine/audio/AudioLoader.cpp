@@ -57,7 +57,7 @@ bool AudioLoader::hasDecoder() { return CurrentDecoder() != nullptr; }
 
 ProbeResult AudioLoader::Probe(const std::string& path) {
     auto decoder = CurrentDecoder();
-    if (!decoder) return ProbeResult{false, "no audio decoder", std::nullopt};
+    if (!decoder) return ProbeResult{false, "no audio decoder", std::nullopt, std::nullopt, std::nullopt};
     return decoder->Probe(path);
 }
 

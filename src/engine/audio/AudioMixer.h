@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,16 @@ public:
     /// that far ahead of the sound heard now, so what a frame shows matches what is heard
     /// while it is on screen.
     void SetDisplayDelay(double seconds);
+    /// Frames handed to the device since start.
+    std::uint64_t mixedFrames() const { return mixed_; }
+    /// The audio clock: the index (among mixedFrames()) of the frame heard at a moment of the
+    /// platform clock (Time::platformTime()), fractional, from the device's position at the last
+    /// mix (its latency then, not less the display delay) and the output rate since. For timing
+    /// the player's presses against what they hear, whatever the frame rate.
+    double HeardFrameAt(double platformMoment) const;
+    /// The platform moment at which a frame (an index among mixedFrames()) is heard, on the same
+    /// clock.
+    double MomentHeard(double frame) const;
     /// Mixes one frame's share of output for a frame of the given real duration.
     void MixFrame(double realDelta);
     /// Mixes exactly `frames` frames.
@@ -53,6 +65,12 @@ private:
     bool paused_ = false;
     std::vector<AudioSource*> sources_;
     float groupVolumes_[2] = {1.0f, 1.0f};
+    std::uint64_t mixed_ = 0;
+    // The audio clock at the last mix: the frame heard then and the platform moment of it.
+    double heardAtMix_ = 0.0;
+    double mixMoment_ = 0.0;
+    // When the frame began on the wall clock (a sound card's mix happens later in it).
+    std::chrono::steady_clock::time_point frameStartWall_{};
     std::vector<float> out_;
     std::vector<float> scratch_;
 };

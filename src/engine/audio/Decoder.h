@@ -22,8 +22,10 @@ struct ProbeResult {
     bool playable = false;
     /// Why it is not playable; empty when it is.
     std::string error;
-    /// The album the container's own tags name, if any.
+    /// The album, title and artist the container's own tags name, if any.
     std::optional<std::string> album;
+    std::optional<std::string> title;
+    std::optional<std::string> artist;
 };
 
 /// A file read from its start in pieces, as stereo float at a fixed rate.

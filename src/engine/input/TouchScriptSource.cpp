@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerInput.h"
 #include "engine/input/Screen.h"
+#include "engine/input/TapInput.h"
 #include "engine/input/TextInput.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ void TouchScriptSource::Poll() {
         switch (cmd.kind) {
             case TouchCommand::Kind::Down:
                 Input::FingerDown(cmd.finger, pixel);
+                TapInput::Press(cmd.time, pixel);
                 break;
             case TouchCommand::Kind::Move:
                 Input::FingerMove(cmd.finger, pixel);
@@ -35,6 +37,7 @@ void TouchScriptSource::Poll() {
                 // The model shows the lift one frame after the touch.
                 Input::FingerDown(cmd.finger, pixel);
                 Input::FingerUp(cmd.finger);
+                TapInput::Press(cmd.time, pixel);
                 break;
             case TouchCommand::Kind::Type:
                 TextInput::Type(cmd.text);

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/Files.h"
@@ -55,20 +56,20 @@ std::string XdgMusicDir() {
 }  // namespace
 
 std::string ResolveDataFolder(const std::string& override) {
-    if (!override.empty()) return override;
+    if (!override.empty()) return AbsoluteFolder(override);
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
-        return (fs::path(xdg) / "kestrune").string();
+        return AbsoluteFolder((fs::path(xdg) / "kestrune").string());
     std::string home = Home();
     if (home.empty()) return {};
-    return (fs::path(home) / ".local" / "share" / "kestrune").string();
+    return AbsoluteFolder((fs::path(home) / ".local" / "share" / "kestrune").string());
 }
 
 std::string ResolveMusicFolder(const std::string& override) {
-    if (!override.empty()) return override;
-    if (std::string xdg = XdgMusicDir(); !xdg.empty()) return xdg;
+    if (!override.empty()) return AbsoluteFolder(override);
+    if (std::string xdg = XdgMusicDir(); !xdg.empty()) return AbsoluteFolder(xdg);
     std::string home = Home();
     if (home.empty()) return {};
-    return (fs::path(home) / "Music").string();
+    return AbsoluteFolder((fs::path(home) / "Music").string());
 }
 
 bool PrepareDataFolder(const std::string& folder, std::string& error) {
@@ -92,12 +93,81 @@ bool PrepareDataFolder(const std::string& folder, std::string& error) {
     return true;
 }
 
+namespace {
+// Closes a descriptor on every path.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opens the lock file without following a link or waiting (a named pipe); -1 with errno when
+// it cannot, and -1 with errno EINVAL when what opened is no regular file.
+int OpenLockFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+    // A lock file left without write permission locks as well when opened for reading; one
+    // left without any permission is given them back (the same file: a game may hold it).
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0 && errno == EACCES && ::chmod(path.c_str(), 0644) == 0)
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// Whatever lies under the lock file's name that is no regular file (a link, a folder, a named
+// pipe, a socket) is no lock any game holds: it is moved out of the way, a link or a pipe
+// removed, a folder renamed aside with what it holds. Regular files are never removed, since a
+// running game may hold one. Done under a lock on the data folder itself, so that two starts
+// never both repair the name (the second would remove the first's new lock file). True when
+// the name is free or holds a regular file now.
+bool ClearOddLockFile(const std::string& folder, const std::string& path, std::string& error) {
+    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0 || ::flock(dir.fd, LOCK_EX) != 0) {
+        error = "cannot lock the data folder '" + folder + "' to repair its lock file: " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (S_ISREG(info.st_mode)) return true;
+    const std::string kind = FileKindName(info.st_mode);
+    if (S_ISDIR(info.st_mode)) {
+        const std::string aside = path + ".moved-aside-" + std::to_string(::getpid());
+        if (::rename(path.c_str(), aside.c_str()) != 0) {
+            error = "the lock file '" + path + "' is a folder that cannot be moved aside: " + std::strerror(errno);
+            return false;
+        }
+        Log::Warning("The lock file '" + path + "' was a folder: moved aside to '" + aside + "'");
+        return true;
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        error = "the lock file '" + path + "' is " + kind + " that cannot be removed: " + std::strerror(errno);
+        return false;
+    }
+    Log::Warning("The lock file '" + path + "' was " + kind + ", not a regular file: replaced");
+    return true;
+}
+}  // namespace
+
 bool LockDataFolder(const std::string& folder, double waitSeconds, std::string& error) {
     const std::string path = (fs::path(folder) / kDataFolderLockName).string();
     // Kept open (and locked) for the rest of the process; not handed to programs it starts.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    int fd = OpenLockFile(path);
+    // Something odd under the name (a link, even a dangling one; a folder; a pipe) is never
+    // left to block a start.
+    if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == EINVAL || errno == ENXIO)) {
+        if (!ClearOddLockFile(folder, path, error)) return false;
+        fd = OpenLockFile(path);
+    }
     if (fd < 0) {
-        error = "cannot open the lock file '" + path + "': " + std::strerror(errno);
+        error = "cannot open the lock file '" + path + "': " +
+                (errno == EINVAL ? std::string("it is not a regular file") : std::string(std::strerror(errno)));
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);

@@ -4,11 +4,11 @@
 namespace engine::desktop {
 
 /// The data folder: the override when given, else $XDG_DATA_HOME/kestrune, else
-/// ~/.local/share/kestrune, the home being $HOME or else the account's home folder; "" when no
-/// home is known.
+/// ~/.local/share/kestrune, the home being $HOME or else the account's home folder, as an
+/// absolute path without links (AbsoluteFolder); "" when no home is known.
 std::string ResolveDataFolder(const std::string& override);
-/// The music folder: the override when given, else the XDG music folder, else ~/Music; "" when
-/// no home is known.
+/// The music folder: the override when given, else the XDG music folder, else ~/Music, as an
+/// absolute path without links (AbsoluteFolder); "" when no home is known.
 std::string ResolveMusicFolder(const std::string& override);
 /// Creates the folder and checks that a file can be written in it; false with a reason.
 bool PrepareDataFolder(const std::string& folder, std::string& error);

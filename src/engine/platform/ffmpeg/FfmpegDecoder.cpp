@@ -87,10 +87,12 @@ public:
 
     std::size_t expectedFrames() const { return expectedFrames_; }
     // The album of the container's tags or of the audio stream's own.
-    std::optional<std::string> Album() const {
+    // A text the container's own tags name ("album", "title", "artist"), the file's before the
+    // stream's.
+    std::optional<std::string> TagText(const char* key) const {
         const AVDictionary* sources[] = {format_->metadata, format_->streams[stream_]->metadata};
         for (const AVDictionary* tags : sources)
-            if (const AVDictionaryEntry* e = av_dict_get(tags, "album", nullptr, 0); e && e->value && *e->value)
+            if (const AVDictionaryEntry* e = av_dict_get(tags, key, nullptr, 0); e && e->value && *e->value)
                 return std::string(e->value);
         return std::nullopt;
     }
@@ -222,7 +224,7 @@ public:
     std::size_t Read(float* out, std::size_t frames) override { return session_.Read(out, frames); }
     const std::string& error() const override { return session_.error(); }
     std::size_t expectedFrames() const override { return session_.expectedFrames(); }
-    std::optional<std::string> Album() const { return session_.Album(); }
+    std::optional<std::string> TagText(const char* key) const { return session_.TagText(key); }
 
 private:
     Session session_;
@@ -272,7 +274,9 @@ ProbeResult FfmpegDecoder::Probe(const std::string& path) const {
     float piece[2 * 256];
     result.playable = stream.Read(piece, 256) > 0;
     if (!result.playable) result.error = stream.error().empty() ? "no audio decoded" : stream.error();
-    result.album = stream.Album();
+    result.album = stream.TagText("album");
+    result.title = stream.TagText("title");
+    result.artist = stream.TagText("artist");
     return result;
 }
 

@@ -25,6 +25,7 @@ public:
     std::size_t FramesWanted(double realDelta) override { return queue_->FramesWanted(realDelta); }
     void Submit(const float* interleaved, std::size_t frames) override { queue_->Submit(interleaved, frames); }
     std::size_t LatencyFrames() const override { return queue_->LatencyFrames(PlaybackQueue::Clock::now()); }
+    bool followsWallClock() const override { return true; }
     /// Frames the card asks for per callback.
     int bufferFrames() const { return queue_->bufferFrames(); }
     /// The name of SDL's audio driver in use (pulseaudio, alsa, dummy, ...).

@@ -40,8 +40,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Config& config, std::stri
     // A desktop keyboard types into whichever field reads text, so its text input stays on; a
     // device whose keyboard is on the screen shows it only while a field wants text.
     TextInput::SetPlatformHook([](bool wanted) {
-        if (wanted) SDL_StartTextInput();
-        else if (SDL_HasScreenKeyboardSupport()) SDL_StopTextInput();
+        if (wanted)
+            SDL_StartTextInput();
+        else if (SDL_HasScreenKeyboardSupport())
+            SDL_StopTextInput();
     });
     if (!SDL_HasScreenKeyboardSupport()) SDL_StartTextInput();
     p->fixedClock_ = config.fixedClock;
@@ -78,7 +80,9 @@ void SdlPlatform::UpdateScreenSize() {
 bool SdlPlatform::Poll() {
     bool quit = false;
     SDL_Event event;
+    taps_.BeginBatch();
     while (SDL_PollEvent(&event)) {
+        taps_.Handle(event);
         HandlePointerEvent(event);
         switch (ClassifyWindowEvent(event)) {
             case WindowAction::Quit:
@@ -163,6 +167,7 @@ void SdlPlatform::TakeScreenshots(int width, int height) {
             Log::Info("Screenshot written to '" + path + "'");
         } else {
             Log::Error("Screenshot '" + path + "' not written: " + why);
+            failedWrites_.push_back("the screenshot '" + path + "' could not be written: " + why);
         }
     }
 }

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "engine/Platform.h"
-#include "engine/platform/sdl/PacedPlatform.h"
 #include "engine/platform/sdl/GlRenderer.h"
+#include "engine/platform/sdl/PacedPlatform.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlTaps.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/ScreenshotSchedule.h"
 
@@ -51,6 +52,8 @@ public:
     const FrameStats& lastFrame() const { return renderer_->stats(); }
     SdlWindow& window() { return *window_; }
 
+    std::vector<std::string> failedWrites() const override { return failedWrites_; }
+
 private:
     SdlPlatform() = default;
     void UpdateScreenSize();
@@ -62,7 +65,9 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
     SdlInput input_;
+    SdlTaps taps_;
     ScreenshotSchedule screenshots_;
+    std::vector<std::string> failedWrites_;
     PacedPlatform clock_;
     bool pace_ = true;
     bool fixedClock_ = false;
