@@ -30,7 +30,9 @@ prefix="$(bash scripts/web/build-deps.sh | tail -1)"
 [ -d "$prefix/lib" ] || { echo "build-web: the libraries' prefix '$prefix' is missing" >&2; exit 1; }
 
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$prefix/share/pkgconfig"
+# -O2 rather than the build type's -O3, which takes longer to compile and link.
 emcmake cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_ENTRY=web \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
   -DKESTRUNE_TESTS="${KESTRUNE_WEB_TESTS:-OFF}" -DKESTRUNE_BENCH=OFF -DKESTRUNE_WERROR=ON \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS" --target kestrune ${KESTRUNE_WEB_TARGETS:-}

@@ -15,7 +15,7 @@ add_library(kestrune_runsupport STATIC ${tests}/support/MiniTube.cpp)
 target_link_libraries(kestrune_runsupport PUBLIC kestrune_testsupport kestrune_core kestrune_world PRIVATE kestrune_warnings)
 
 # NAME: the program; SOURCES: its test files; LIBS: what it links; FILTER: a gtest filter for
-# the few tests of a suite that start another program or encode songs.
+# the few tests of a suite that need another program or a second thread.
 function(kestrune_node_suite name)
   cmake_parse_arguments(S "" "FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${S_SOURCES} ${tests}/web/NodeTestMain.cpp)
@@ -54,6 +54,8 @@ kestrune_node_suite(engine_tests
           ${tests}/engine/RoutineTest.cpp ${tests}/engine/PrefsTest.cpp ${tests}/engine/AudioStreamTest.cpp
           ${tests}/engine/TweenEaseTest.cpp ${tests}/engine/TweenTimingTest.cpp
   LIBS kestrune_library kestrune_platform
-  FILTER "-AudioStream.AStreamedMp3PlaysWhatTheWholeDecodePlays")
+  # Left out: the MP3 test encodes its song with the ffmpeg program; the continuation test
+  # checks that the job ran on a worker thread, which the browser has none of.
+  FILTER "-AudioStream.AStreamedMp3PlaysWhatTheWholeDecodePlays:RoutineTest.TaskContinuationRunsOnTheMainThreadAtAFrame")
 # The whole start-up on the template's services: the song list's start-up and a headless run.
 kestrune_node_suite(boot_tests SOURCES ${tests}/boot/BootTest.cpp LIBS kestrune_entry_template)

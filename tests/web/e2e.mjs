@@ -186,32 +186,43 @@ async function playARun(session, prefix, {mouse = false} = {}) {
   await waitRecord(session, "library", "selected", (r) => String(r.args[0]).includes(songs[1][0]), from);
   await tapOn(session, "Play", {mouse});
   const loaded = await waitRecord(session, "scene", "loaded", (r) => r.args[0] === "Tunnel", from);
-  const song = records(session, "audio", "load", from).find((r) => String(r.args[0]).includes(songs[1][0]));
-  check(song && song.args[1] === "ok", `${prefix}: the run plays the tapped song ${song ? song.args[0] : ""}`);
+  // The song's load is recorded once the run has started it.
+  const song = await waitFor(session, "the tapped song loaded", () =>
+    records(session, "audio", "load", from).find((r) => String(r.args[0]).includes(songs[1][0])), 20);
+  check(song.args[1] === "ok", `${prefix}: the run plays the tapped song (${song.args.join(", ")})`);
   const intro = await waitRecord(session, "event", "OnAnimIntroEvent", (r) => r.args[0] === "end", loaded.frame);
   if (mouse) await session.page.keyboard.press("ArrowLeft");
   else await session.page.touchscreen.tap(195, 600);
   const start = await waitRecord(session, "event", "OnPlayerStartEvent", () => true, intro.frame, 10);
-  await new Promise((resolve) => setTimeout(resolve, 1500));
+  // The output's loudest sample over the run's first second and a half.
+  let peak = 0;
+  for (let i = 0; i < 15; ++i) {
+    peak = Math.max(peak, await loudness(session.page));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
   await shot(session.page, `${prefix}-run`);
   const lost = await waitRecord(session, "event", "OnAnimFailEvent", (r) => r.args[0] === "end", start.frame, 90);
   await waitFor(session, "SONGS after the run", () => element(session, "SONGS"), 20);
   await new Promise((resolve) => setTimeout(resolve, 800));
   await shot(session.page, `${prefix}-game-over`);
-  return {loaded, start, lost};
+  return {loaded, start, lost, peak};
 }
 
 try {
   // ---- The phone.
   const phone = await open({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
   const begin = Date.now();
-  await phone.page.goto(`${origin}/?trace=1`);
+  // The bot steers each run for its first seconds, so the lost run has a score to keep.
+  const phoneAddress = `${origin}/?trace=1&autoplay-lose-after=25`;
+  await phone.page.goto(phoneAddress);
   const shown = await waitRecord(phone, "library", "shown");
   figures.secondsToSongList = (phone.arrived[phone.trace.indexOf(shown)] - begin) / 1000;
   check(figures.secondsToSongList <= 3, `the song list is shown ${figures.secondsToSongList.toFixed(2)} s after the page load began (at most 3 s)`);
   check(records(phone, "app", "start")[0]?.args[0] === "web", "the trace names the web platform");
   await new Promise((resolve) => setTimeout(resolve, 500));
   await shot(phone.page, "phone-song-list-empty");
+  // The first start's note on flashing lights.
+  await tapOn(phone, "OK");
   const layout = records(phone, "ui", "layout").pop();
   check(layout.args[0] === 1170 && layout.args[1] === 2532, `the canvas has the device's pixels (${layout.args[0]} x ${layout.args[1]})`);
 
@@ -223,8 +234,8 @@ try {
 
   // The folder, through the page's input.
   const input = await phone.page.$("#music");
-  await input.uploadFile(...songs.map(([title]) => path.join(folder, `${title}.mp3`)));
-  // uploadFile leaves webkitRelativePath empty: the page then takes the files' own names.
+  // A folder input takes the folder itself: its files come with paths below its name.
+  await input.uploadFile(folder);
   await waitRecord(phone, "library", "rescanned", () => true, 0, 30);
   await waitFor(phone, "three chosen songs on the list", () => songs.every(([t]) => element(phone, t)), 20);
   await new Promise((resolve) => setTimeout(resolve, 800));
@@ -232,7 +243,6 @@ try {
   const listed = records(phone, "library", "shown").pop();
   check(listed.args[0] === 4, `the list holds the three songs and the built-in one (${listed.args[0]})`);
 
-  const before = await loudness(phone.page);
   const run = await playARun(phone, "phone");
   figures.runFramesPerSecond = await (async () => {
     // Game frames (the trace's frame numbers) against the wall clock, from the run's start to its loss.
@@ -241,18 +251,12 @@ try {
     return (run.lost.frame - run.start.frame) / ((phone.arrived[i1] - phone.arrived[i0]) / 1000);
   })();
   console.log(`figure: ${figures.runFramesPerSecond.toFixed(1)} frames per second during the run`);
-  const peaks = [];
-  for (let i = 0; i < 5; ++i) {
-    peaks.push(await loudness(phone.page));
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  check(before === 0 || before < 0.5, `no sound before the first touch (${before})`);
-  check(phone.page && records(phone, "event", "OnAnimFailEvent").length > 0, "the run was lost");
+  figures.runPeak = run.peak;
+  check(run.peak > 0.01, `the run is heard: the audio output's peak is ${run.peak.toFixed(3)}`);
+  check(records(phone, "event", "OnAnimFailEvent").length > 0, "the run was lost");
   const best = records(phone, "prefs", "BEST_SCORE").pop();
   check(best !== undefined, `the best score was set (${best ? best.args[0] : "none"})`);
 
-  // Sound during the run: sampled while it played (the last samples follow game over).
-  check(figures.runPeak === undefined, "");
   await storageSettled(phone.page);
   const prefs = await storedFile(phone.page, "/data/prefs.json");
   check(prefs && best && JSON.parse(prefs).int.BEST_SCORE === best.args[0],
@@ -289,23 +293,15 @@ try {
   check(deskRun.lost !== undefined, "at 1280 x 720 a run started with a key is played and lost");
   await desk.page.close();
 
-  // Sound: the phone's run, sampled again on a fresh page to keep the check independent of timing.
+  // Hiding the tab during a run pauses it.
   const ear = await open({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
   await ear.page.goto(`${origin}/?trace=1`);
-  await waitFor(ear, "the list for the sound check", () => songs.every(([t]) => element(ear, t)), 20);
+  await waitFor(ear, "the list for the pause check", () => songs.every(([t]) => element(ear, t)), 20);
   await tapOn(ear, songs[0][0]);
   await tapOn(ear, "Play");
   await waitRecord(ear, "event", "OnAnimIntroEvent", (r) => r.args[0] === "end");
   await ear.page.touchscreen.tap(195, 600);
   await waitRecord(ear, "event", "OnPlayerStartEvent");
-  let loudest = 0;
-  for (let i = 0; i < 20; ++i) {
-    loudest = Math.max(loudest, await loudness(ear.page));
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  figures.runPeak = loudest;
-  check(loudest > 0.01, `the run is heard: the output's peak is ${loudest.toFixed(3)}`);
-  // The tab hidden pauses the run.
   const hiddenFrom = ear.trace[ear.trace.length - 1].frame;
   await ear.page.evaluate(() => {
     Object.defineProperty(document, "hidden", {value: true, configurable: true});

@@ -107,6 +107,7 @@ std::vector<std::string> WebArguments(const std::string& query) {
         const std::string value = equals == std::string::npos ? "" : part.substr(equals + 1);
         if (key == "trace" && value == "1") args.insert(args.end(), {"--trace", "/dev/stdout"});
         if (key == "seed" && !value.empty()) args.insert(args.end(), {"--seed", value});
+        if (key == "autoplay-lose-after" && !value.empty()) args.insert(args.end(), {"--autoplay-lose-after", value});
     }
     return args;
 }

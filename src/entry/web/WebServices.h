@@ -13,7 +13,9 @@ namespace entry {
 boot::Services WebServices();
 
 /// The command line a page address stands for: "?trace=1" writes the trace to the console
-/// (--trace /dev/stdout), "seed=N" fixes the run's random seed. Other parameters are ignored.
+/// (--trace /dev/stdout), "seed=N" fixes the run's random seed, "autoplay-lose-after=S" lets
+/// the bot play each run for S seconds (tests reach a score with it). Other parameters are
+/// ignored.
 std::vector<std::string> WebArguments(const std::string& query);
 
 }  // namespace entry
