@@ -205,6 +205,10 @@ async function playARun(session, prefix, {mouse = false} = {}) {
   await waitFor(session, "SONGS after the run", () => element(session, "SONGS"), 20);
   await new Promise((resolve) => setTimeout(resolve, 800));
   await shot(session.page, `${prefix}-game-over`);
+  // Game frames (the trace's frame numbers) against the wall clock, from the run's start to its loss.
+  const seconds = (session.arrived[session.trace.indexOf(lost)] - session.arrived[session.trace.indexOf(start)]) / 1000;
+  figures[`${prefix}RunFramesPerSecond`] = (lost.frame - start.frame) / seconds;
+  console.log(`figure: ${figures[`${prefix}RunFramesPerSecond`].toFixed(1)} frames per second during the ${prefix}'s run`);
   return {loaded, start, lost, peak};
 }
 
@@ -244,13 +248,6 @@ try {
   check(listed.args[0] === 4, `the list holds the three songs and the built-in one (${listed.args[0]})`);
 
   const run = await playARun(phone, "phone");
-  figures.runFramesPerSecond = await (async () => {
-    // Game frames (the trace's frame numbers) against the wall clock, from the run's start to its loss.
-    const i0 = phone.trace.indexOf(run.start);
-    const i1 = phone.trace.indexOf(run.lost);
-    return (run.lost.frame - run.start.frame) / ((phone.arrived[i1] - phone.arrived[i0]) / 1000);
-  })();
-  console.log(`figure: ${figures.runFramesPerSecond.toFixed(1)} frames per second during the run`);
   figures.runPeak = run.peak;
   check(run.peak > 0.01, `the run is heard: the audio output's peak is ${run.peak.toFixed(3)}`);
   check(records(phone, "event", "OnAnimFailEvent").length > 0, "the run was lost");
