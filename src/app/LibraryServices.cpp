@@ -12,6 +12,7 @@
 #include "library/SongsScanner.h"
 #include "libraryui/LibraryScreenParts.h"
 #include "engine/World.h"
+#include "ui/QuestionPanel.h"
 #include "ui/SettingsPanel.h"
 
 namespace app {
@@ -19,6 +20,13 @@ namespace app {
 void SetUpLibraryServices(const Options& options, const PermissionFactory& permissions) {
     SongsScanner::SetRootPath(options.musicDir);
     engine::Permissions::SetService(permissions(SongsScanner::RootPath()));
+    // Where the platform leaves the music-folder question to the game, it is asked in the
+    // game's own look; closing it (the back key) refuses, as on a phone.
+    PermissionManager::SetPlayerQuestion([](const std::string& folder, std::function<void(bool)> answer) {
+        QuestionPanel::Show({"MusicFolderQuestion", "Read your music folder?",
+                             "Kestrune lists the audio files of this\nfolder so that you can play them:", folder,
+                             "Allow", "Don't allow", [answer] { answer(true); }, [answer] { answer(false); }});
+    });
     // Reading refused at the first question can be allowed later in the settings; the songs
     // are then read at once.
     SettingsPanel::SetMusicFolderAccess(

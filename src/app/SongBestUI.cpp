@@ -12,6 +12,7 @@
 #include "engine/Trace.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
+#include "library/AudioTagFile.h"
 #include "library/Blackboard.h"
 #include "library/Metadata.h"
 #include "library/SongBests.h"
@@ -33,6 +34,13 @@ std::string SongBestKeeper::SongTitle(const std::string& songPath) {
     if (board->Metadatas)
         for (const Metadata& m : *board->Metadatas)
             if (m.SongPath == songPath) return ShownTitle(m);
+    // A run started alone has no library in memory: the one file's tag says it.
+    try {
+        if (std::optional<std::string> title = AudioTagFile::Open(songPath)->Title(); title && !title->empty())
+            return *title;
+    } catch (const std::exception&) {
+        // Not readable as audio here: its name serves.
+    }
     return NameWithoutExtension(std::filesystem::path(songPath).filename().string());
 }
 

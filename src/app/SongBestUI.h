@@ -31,8 +31,8 @@ public:
     /// The path of the song the run plays: the selected one, else the one remembered from the
     /// last launch, else the built-in song's copy.
     static std::string SongPath();
-    /// What the lines call the song: its title (the library's record), else its file name
-    /// without the extension.
+    /// What the lines call the song: its title (the library's record, else the file's tag when
+    /// the run was started alone), else its file name without the extension.
     static std::string SongTitle(const std::string& songPath);
     /// The lines' texts.
     static std::string StartText(const std::string& title, std::int32_t best);

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
@@ -26,6 +27,7 @@
 #include "ui/ScoreText.h"
 #include "ui/SpeedAddText.h"
 #include "ui/SpeedText.h"
+#include "ui/StartKey.h"
 #include "ui/UIController.h"
 
 namespace app {
@@ -79,6 +81,9 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     label->alignment = align;
     return label;
 }
+
+// A desktop's keyboard: the texts that say what to touch also name the keys.
+bool KeyLines() { return !Application::isMobilePlatform(); }
 
 // Halo width, in canvas units, that keeps the run's texts readable over every tube colour.
 constexpr float kHalo = 2.0f;
@@ -164,22 +169,29 @@ void BuildHud() {
     auto* speedText = speedHolder->gameObject()->AddComponent<SpeedText>();
     speedText->text = speed;
 
-    auto* popupHolder = Rect("SpeedPopupHud", canvas, kTop, {120.0f, 30.0f}, {0.0f, -92.0f});
-    auto* popup = Label("SpeedPopup", popupHolder->transform(), "", 16, kPopupInk, kCentre, {0.0f, 0.0f},
-                        {120.0f, 30.0f}, TextAnchor::MiddleCenter, false);
-    popupHolder->gameObject()->AddComponent<SpeedAddText>()->text = Haloed(popup);
+    // The speed change shows small, right under the speed value and on its left edge, clear of
+    // the score at the top centre and the combo meter at the top right; it swells a little
+    // from its left end.
+    auto* popupHolder = Rect("SpeedPopupHud", canvas, {0.0f, 1.0f}, {90.0f, 20.0f}, {58.0f, -84.0f});
+    auto* popup = Label("SpeedPopup", popupHolder->transform(), "", 13, kPopupInk, {0.0f, 0.5f}, {0.0f, 0.0f},
+                        {60.0f, 20.0f}, TextAnchor::MiddleLeft, false);
+    popup->GetComponent<RectTransform>()->SetPivot({0.0f, 0.5f});
+    auto* popupText = popupHolder->gameObject()->AddComponent<SpeedAddText>();
+    popupText->text = Haloed(popup);
+    popupText->peakScale = 1.3f;
 }
 
 // The hold hints: one card per half of the screen, well above the banner's strip and clear of
 // the floor right under the player, hinged on the screen's edge so that it swings in like a door.
 void BuildHoldHints() {
     Transform* canvas = MakeCanvas("HintCanvas", 1)->transform();
+    const bool keyLines = KeyLines();
     // Built inactive: the hints find both cards in place when they wake.
     auto* hintsObject = GameObject::Create("HoldHints", canvas, false);
     auto* hints = hintsObject->AddComponent<HoldHints>();
     for (bool right : {false, true}) {
         const float side = right ? 1.0f : 0.0f;
-        auto* rect = Rect(right ? "HintRight" : "HintLeft", canvas, {side, 0.0f}, {124.0f, 50.0f},
+        auto* rect = Rect(right ? "HintRight" : "HintLeft", canvas, {side, 0.0f}, {124.0f, keyLines ? 62.0f : 50.0f},
                           {right ? -8.0f : 8.0f, kBannerHeight + 110.0f}, false);
         rect->SetPivot({side, 0.5f});
         auto* back = rect->gameObject()->AddComponent<Image>();
@@ -187,9 +199,12 @@ void BuildHoldHints() {
         back->raycastTarget = false;
         (right ? hints->right : hints->left) = {rect->gameObject()->AddComponent<CanvasGroup>(), back};
         Label("HintTitle", rect->transform(), right ? "HOLD RIGHT  \u25B6" : "\u25C0  HOLD LEFT", 14, kInk,
-              kCentre, {0.0f, 8.0f}, {120.0f, 20.0f});
+              kCentre, {0.0f, keyLines ? 15.0f : 8.0f}, {120.0f, 20.0f});
         Label("HintLine", rect->transform(), right ? "to turn right" : "to turn left", 11, kSoftInk, kCentre,
-              {0.0f, -11.0f}, {120.0f, 16.0f});
+              {0.0f, keyLines ? -7.0f : -11.0f}, {120.0f, 14.0f});
+        if (keyLines)
+            Label("HintKey", rect->transform(), right ? "or hold the → key" : "or hold the ← key", 10,
+                  kSoftInk, kCentre, {0.0f, -21.0f}, {120.0f, 13.0f});
         rect->gameObject()->AddComponent<AnimPanelInfoAtPlayerStart>()->isRight = right;
         rect->gameObject()->SetActive(true);
     }
@@ -224,6 +239,8 @@ CanvasGroup* BuildStartMenu(Transform* canvas, Quorvel::Mivu::UIController& cont
           12, kInk, kCentre, {0.0f, -10.0f}, {260.0f, 76.0f});
 
     Label("TapToStart", root, "TAP TO START", 20, kAccent, kTop, {0.0f, -432.0f}, {300.0f, 28.0f});
+    if (KeyLines()) Label("StartKeys", root, "or press Enter or Space", 12, kSoftInk, kTop, {0.0f, -454.0f}, {300.0f, 16.0f});
+    canvas->gameObject()->AddComponent<StartKey>();
 
     controller.toAnimateFromTop = {title};
     controller.toAnimateHorizontaly = {best->transform()->parent()->gameObject()->GetComponent<RectTransform>(),

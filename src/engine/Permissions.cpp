@@ -22,4 +22,12 @@ void Permissions::Allow(const std::string& permission) {
     if (Current()) Current()->Allow(permission);
 }
 
+std::optional<std::string> Permissions::PlayerQuestion(const std::string& permission) {
+    return Current() ? Current()->PlayerQuestion(permission) : std::nullopt;
+}
+
+void Permissions::Answer(const std::string& permission, bool granted) {
+    if (Current()) Current()->Answer(permission, granted);
+}
+
 }  // namespace engine

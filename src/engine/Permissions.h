@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -18,6 +19,12 @@ public:
     /// the system where it must (a phone shows its question again) and remembers the answer as
     /// Request does. Blocks like Request; the answer is read afterwards with IsGranted.
     virtual void Allow(const std::string& permission) = 0;
+    /// For a service that leaves the question to the game (which draws it in its own style):
+    /// what to ask the player about (the folder to read) while the permission has no answer;
+    /// nothing when the service asks itself in Request, or the answer is known.
+    virtual std::optional<std::string> PlayerQuestion(const std::string& /*permission*/) { return std::nullopt; }
+    /// The player's answer to the game's question: remembered as Request remembers its own.
+    virtual void Answer(const std::string& /*permission*/, bool /*granted*/) {}
 };
 
 /// The service the game asks; without one installed nothing is granted and requests return at once.
@@ -31,6 +38,8 @@ public:
     static bool IsGranted(const std::string& permission);
     static void Request(const std::string& permission);
     static void Allow(const std::string& permission);
+    static std::optional<std::string> PlayerQuestion(const std::string& permission);
+    static void Answer(const std::string& permission, bool granted);
 };
 
 }  // namespace engine

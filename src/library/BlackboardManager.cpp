@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/Log.h"
+#include "engine/Object.h"
 #include "engine/World.h"
 #include "library/PermissionManager.h"
 #include "library/SongsScanner.h"
@@ -27,10 +28,19 @@ engine::Routine BlackboardManager::Startup() {
     } catch (...) {
         engine::Log::Error("The default song could not be copied");
     }
-    if (auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>()) {
-        permissions->RequestReadPermission();
+    auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
+    if (permissions) {
+        // The game's own question waits for the player's answer without holding the frames.
+        permissions->RequestReadPermissionAsync();
     } else {
         engine::Log::Warning("No PermissionManager is loaded: reading the music folder is not asked for");
+    }
+    // Frame by frame, with nothing but plain locals across the suspension (the compiler's
+    // coroutines mishandle temporaries that hold captures there).
+    engine::Handle<PermissionManager> asking(permissions);
+    while (asking.get() && !asking.get()->asked()) {
+        engine::detail::WaitAwaiter nextFrame = engine::NextFrame();
+        co_await nextFrame;
     }
     if (_blackboard) _blackboard->OnStart(*this);
 }

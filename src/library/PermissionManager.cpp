@@ -1,5 +1,6 @@
 #include "library/PermissionManager.h"
 
+#include "engine/Object.h"
 #include "engine/Permissions.h"
 
 bool PermissionManager::StorageReadPermissionGranted() const {
@@ -14,4 +15,27 @@ bool PermissionManager::AllowReadPermission() {
 void PermissionManager::RequestReadPermission() {
     engine::Permissions::Request(engine::Permissions::ReadExternalStorage);
     _asked = true;
+}
+
+namespace {
+PermissionManager::PlayerQuestion& Question() {
+    static PermissionManager::PlayerQuestion question;
+    return question;
+}
+}  // namespace
+
+void PermissionManager::SetPlayerQuestion(PlayerQuestion question) { Question() = std::move(question); }
+
+void PermissionManager::RequestReadPermissionAsync() {
+    const char* permission = engine::Permissions::ReadExternalStorage;
+    std::optional<std::string> folder = engine::Permissions::PlayerQuestion(permission);
+    if (!folder || !Question()) {
+        RequestReadPermission();
+        return;
+    }
+    engine::Handle<PermissionManager> self(this);
+    Question()(*folder, [self, permission](bool granted) {
+        engine::Permissions::Answer(permission, granted);
+        if (PermissionManager* manager = self.get()) manager->_asked = true;
+    });
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/Component.h"
 
 /// Queries and requests the permission to read the device's shared storage, which the scan of
@@ -13,8 +16,18 @@ public:
     void RequestReadPermission();
     /// The player asks to allow reading after refusing it; true when it is granted now.
     bool AllowReadPermission();
-    /// True once RequestReadPermission has returned (the question, if any, is answered).
+    /// Asks for the permission without blocking: when the platform leaves the question to the
+    /// game and a player question is set up (SetPlayerQuestion), shows it and records the answer
+    /// when the player gives it; otherwise as RequestReadPermission. asked() turns true once
+    /// the question is answered.
+    void RequestReadPermissionAsync();
+    /// True once the request has returned (the question, if any, is answered).
     bool asked() const { return _asked; }
+
+    /// Shows the game's own question about reading `folder` and calls `answer` once with the
+    /// player's choice (true: allow).
+    using PlayerQuestion = std::function<void(const std::string& folder, std::function<void(bool)> answer)>;
+    static void SetPlayerQuestion(PlayerQuestion question);
 
 private:
     bool _asked = false;

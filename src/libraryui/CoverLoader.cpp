@@ -44,7 +44,7 @@ engine::DecodedImage FitWithin(engine::DecodedImage image, int maxSide) {
     return out;
 }
 
-std::optional<engine::DecodedImage> CoverLoader::Decode(const std::string& path) {
+std::optional<engine::DecodedImage> CoverLoader::Decode(const std::string& path, int maxSide) {
     if (path.empty()) return std::nullopt;
     std::string bytes;
     engine::ReadResult read = engine::ReadRegularFile(path, MaxFileBytes, bytes);
@@ -54,18 +54,22 @@ std::optional<engine::DecodedImage> CoverLoader::Decode(const std::string& path)
         return std::nullopt;
     }
     std::string why;
-    auto image = engine::DecodeImageReduced(bytes, MaxSide, why);
+    auto image = engine::DecodeImageReduced(bytes, maxSide, why);
     if (!image) {
         // A picture beyond the size limit is worth a line; bytes that are no image are not.
         if (why.find("pixels") != std::string::npos) engine::Log::Warning("Cover '" + path + "' not shown: " + why);
         return std::nullopt;
     }
-    return FitWithin(std::move(*image), MaxSide);
+    return FitWithin(std::move(*image), maxSide);
 }
 
 void CoverLoader::Load(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done) {
+    Load(path, MaxSide, std::move(done));
+}
+
+void CoverLoader::Load(const std::string& path, int maxSide, std::function<void(std::shared_ptr<engine::Texture>)> done) {
     ++Pending();
-    engine::RunTask([path] { return Decode(path); }).Then([path, done = std::move(done)](const auto& task) {
+    engine::RunTask([path, maxSide] { return Decode(path, maxSide); }).Then([path, done = std::move(done)](const auto& task) {
         --Pending();
         std::shared_ptr<engine::Texture> texture;
         if (!task.failed())

@@ -26,11 +26,15 @@ public:
     /// Starts loading the file at path; `done` runs on the main thread at the start of a later
     /// frame with a new texture of the picture, or with nothing when it is missing or no image.
     static void Load(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done);
+    /// The same with another longest side (the selected song's large cover).
+    static void Load(const std::string& path, int maxSide, std::function<void(std::shared_ptr<engine::Texture>)> done);
     /// Reads and decodes a cover file, scaled to fit MaxSide (a large JPEG is decoded at a
     /// reduced scale); nothing when it is missing or no image, and nothing with a warning when
     /// it is larger than MaxFileBytes, not a regular file, or beyond the decoded-pixel limit.
     /// Safe on any thread.
-    static std::optional<engine::DecodedImage> Decode(const std::string& path);
+    static std::optional<engine::DecodedImage> Decode(const std::string& path, int maxSide = MaxSide);
+    /// The longest side the large cover of the selected song keeps.
+    static constexpr int LargeSide = 768;
     /// Covers started and not yet handed to their textures.
     static int pending();
 };

@@ -19,9 +19,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "libraryui/LibraryScreenParts.h"
+#include "libraryui/LibraryScreenShape.h"
+#include "libraryui/SongDetailPanel.h"
 #include "libraryui/LoadingPanelUI.h"
 #include "libraryui/PlayBtnUI.h"
 #include "libraryui/SelectMusicUIManager.h"
+#include "libraryui/SongListKeys.h"
 #include "libraryui/SongListLayout.h"
 #include "libraryui/SongSearchUI.h"
 #include "libraryui/SongUI.h"
@@ -153,16 +156,10 @@ void BuildHeader(Transform* root, LibraryScreen& out) {
     BuildSearchBand(h, out);
 }
 
-// The list's viewport fills the room between the header and the Play bar.
-void FitList(RectTransform* view, float headerHeight) {
-    const float bottom = BannerHeight + kPlayBarHeight;
-    view->SetSizeDelta({0, -(headerHeight + bottom)});
-    view->SetAnchoredPosition({0, (bottom - headerHeight) * 0.5f});
-}
-
 void BuildList(Transform* root, LibraryScreen& out) {
+    // Placed by the screen's shape: between the header and the Play bar, or at the left of a
+    // wide window.
     auto* view = Element("SongList", root, Stretch());
-    FitList(view, kHeaderHeight);
     out.listView = view;
     // The list's ground catches drags that start between entries.
     view->gameObject()->AddComponent<Image>()->color = kBackground;
@@ -181,9 +178,45 @@ void BuildList(Transform* root, LibraryScreen& out) {
 
 void BuildPlayBar(Transform* root, LibraryScreen& out) {
     Image* bar = Panel("PlayBar", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, kPlayBarHeight}, {0, BannerHeight}}, kHeader);
+    out.playBar = bar->GetComponent<RectTransform>();
     GameObject* play = ButtonWith("PlayButton", bar->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 140}},
                                   "Play", 64, kAccent, glm::vec4(0.03f, 0.09f, 0.08f, 1.0f));
     out.play = play->AddComponent<PlayBtnUI>();
+}
+
+std::shared_ptr<Texture> RecordTexture(int n = 96);
+
+// The selected song's panel of a wide window: the large cover at the top, then the title,
+// artist, album and best above the Play button's slot at the foot.
+void BuildDetailPanel(Transform* root, LibraryScreen& out) {
+    Image* panel = Panel("SongDetail", root, Stretch(), kHeader);
+    Transform* p = panel->transform();
+    auto* detail = panel->gameObject()->AddComponent<SongDetailPanel>();
+    constexpr float pad = 48.0f;
+    auto* cover = Element("DetailCover", p, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {600, 600}, {0, -pad}})
+                      ->gameObject()
+                      ->AddComponent<Image>();
+    // The record drawn large enough for the panel's cover.
+    static std::shared_ptr<Texture> large = RecordTexture(384);
+    cover->texture = large;
+    cover->raycastTarget = false;
+    detail->cover = cover;
+    auto line = [&](const std::string& name, float bottom, float height, int size, const glm::vec4& color) {
+        Text* text = Label(name, p, {{0, 0}, {1, 0}, {0.5f, 0}, {-2 * pad, height}, {0, bottom}}, "", size, color,
+                           TextAnchor::MiddleLeft);
+        text->ellipsis = true;
+        return text;
+    };
+    const float slot = 140.0f;
+    detail->best = line("DetailBest", pad + slot + 28, 46, 38, kAccent);
+    detail->album = line("DetailAlbum", pad + slot + 84, 46, 36, kTextDim);
+    detail->artist = line("DetailArtist", pad + slot + 136, 52, 42, kText);
+    detail->title = line("DetailTitle", pad + slot + 196, 72, 58, kText);
+    detail->padding = pad;
+    detail->belowCover = pad + slot + 196 + 72 + 40;
+    out.detail = panel->GetComponent<RectTransform>();
+    out.detailPlaySlot = Element("DetailPlay", p, {{0, 0}, {1, 0}, {0.5f, 0}, {-2 * pad, slot}, {0, pad}});
+    panel->gameObject()->SetActive(false);
 }
 
 // A square texture whose pixel at distance r from the centre (1 at the edge's middle) is
@@ -211,9 +244,9 @@ std::shared_ptr<Texture> RingTexture() {
     });
 }
 
-// A record: a dark disc with faint grooves and a coloured label, softly edged.
-std::shared_ptr<Texture> RecordTexture() {
-    return RadialTexture(96, "PlaceholderCover", [](float r) {
+// A record: a dark disc with faint grooves and a coloured label, softly edged; `n` pixels across.
+std::shared_ptr<Texture> RecordTexture(int n) {
+    return RadialTexture(n, "PlaceholderCover", [](float r) {
         if (r >= 0.97f) return glm::vec4(0.0f);
         if (r < 0.07f) return kBackground;
         if (r < 0.36f) return glm::vec4(glm::vec3(kAccent) * 0.85f, 1.0f);
@@ -295,8 +328,8 @@ GameObject* AddHeaderButton(LibraryScreen& screen, const std::string& name, cons
 }
 
 void SetHeaderHeight(LibraryScreen& screen, float height) {
-    screen.header->gameObject()->GetComponent<RectTransform>()->SetSizeDelta({0, height});
-    FitList(screen.listView, height);
+    screen.shape->headerHeight = height;
+    screen.shape->Apply(true);
 }
 
 LibraryScreen Build() {
@@ -319,13 +352,38 @@ LibraryScreen Build() {
     BuildList(root->transform(), out);
     BuildHeader(root->transform(), out);
     BuildPlayBar(root->transform(), out);
+    BuildDetailPanel(root->transform(), out);
     BuildLoadingPanel(root->transform(), out);
+
+    // The window's shape decides the scale and where the list, the Play bar or the selected
+    // song's panel go; it is laid out once now and again whenever the window changes.
+    out.shape = out.canvas->AddComponent<LibraryScreenShape>();
+    out.shape->canvas = canvas;
+    out.shape->column = rootRect;
+    out.shape->header = out.header->gameObject()->GetComponent<RectTransform>();
+    out.shape->listView = out.listView;
+    out.shape->playBar = out.playBar;
+    out.shape->playButton = out.play->GetComponent<RectTransform>();
+    out.shape->detail = out.detail;
+    out.shape->detailPlaySlot = out.detailPlaySlot;
+    out.shape->listLayout = out.list->gameObject()->GetComponent<SongListLayout>();
+    out.shape->scroll = out.scroll;
+    out.shape->rowHeight = EntryHeight;
+    out.shape->rowSpacing = EntrySpacing;
+    out.shape->headerHeight = kHeaderHeight;
+    out.shape->playBarHeight = kPlayBarHeight;
+    out.shape->columnWidth = MaxColumnWidth;
+    out.shape->Apply(true);
 
     out.entryTemplate = BuildEntryTemplate();
     out.screen = root->AddComponent<SelectMusicUIManager>();
     out.screen->SetTemplateObject(out.entryTemplate);
     out.screen->_listPanel = out.list;
     out.screen->_loadingPanel = out.loadingPanel;
+    auto* keys = root->AddComponent<SongListKeys>();
+    keys->screen = out.screen;
+    keys->search = out.search;
+    keys->play = out.play;
     root->SetActive(true);
     return out;
 }

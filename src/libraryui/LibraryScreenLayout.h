@@ -10,14 +10,16 @@ class Text;
 class Texture;
 class Transform;
 }  // namespace engine
+class LibraryScreenShape;
 class LoadingPanelUI;
 class PlayBtnUI;
 class SelectMusicUIManager;
 class SongSearchField;
 
-/// The song selection screen as the "MusicLibrary" scene shows it: a column at least 1080 units
-/// across (the canvas fits a 1080 × 1920 reference into the window, so a wide window gives a
-/// wider canvas and the column grows up to MaxColumnWidth, centred): a header with the title,
+/// The song selection screen as the "MusicLibrary" scene shows it: in a portrait or squarish
+/// window a column at least 1080 units across (the canvas fits a 1080 × 1920 reference into the
+/// window, and the column grows up to MaxColumnWidth, centred); in a wide window the list beside
+/// a panel of the selected song, at a scale of its own (LibraryScreenShape). A header with the title,
 /// the library's status, the Settings and Rescan controls, the search field and the order
 /// control, the
 /// scrolling song list, the Play bar, a free strip at the bottom for a 320 × 50 banner (scaled
@@ -42,6 +44,12 @@ struct LibraryScreen {
     engine::RectTransform* listView = nullptr;
     /// Where the next header control goes: its right edge, in units from the header's right edge.
     float nextHeaderControl = 0.0f;
+    /// The Play bar (portrait), the selected song's panel and its Play slot (wide windows), and
+    /// the layout by the window's shape.
+    engine::RectTransform* playBar = nullptr;
+    engine::RectTransform* detail = nullptr;
+    engine::RectTransform* detailPlaySlot = nullptr;
+    LibraryScreenShape* shape = nullptr;
 };
 
 namespace LibraryScreenLayout {

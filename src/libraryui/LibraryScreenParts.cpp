@@ -27,6 +27,7 @@
 #include "libraryui/SelectMusicUIManager.h"
 #include "libraryui/SongSearchUI.h"
 #include "ui/BackClosable.h"
+#include "ui/QuestionPanel.h"
 
 namespace {
 SelectMusicUIManager* ScreenAbove(const engine::Component& c) {
@@ -82,7 +83,12 @@ void LibraryBackKey::Update() {
         search->Clear();
         return;
     }
-    engine::Application::Quit();
+    AskToQuit();
+}
+
+void LibraryBackKey::AskToQuit() {
+    if (QuestionPanel::Current(QuitQuestion)) return;
+    QuestionPanel::Show({QuitQuestion, "Quit Kestrune?", "", "", "Quit", "Cancel", [] { engine::Application::Quit(); }, {}});
 }
 
 std::string LoadingProgressUI::Describe(int filled, int n, bool listing) {

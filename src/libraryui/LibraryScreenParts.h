@@ -33,10 +33,15 @@ public:
 };
 
 /// The back key on the library screen closes the topmost panel, or else empties the search when
-/// there is one, or else quits the application.
+/// there is one, or else asks whether to quit ("Quit Kestrune?": Quit or Cancel; the back key
+/// again cancels).
 class LibraryBackKey : public engine::Component {
 public:
+    /// The name of the quit question's panel.
+    static constexpr const char* QuitQuestion = "QuitQuestion";
     void Update() override;
+    /// Shows the quit question (once).
+    static void AskToQuit();
 };
 
 /// The loading panel's text: while the library's first refresh runs, "Scanning…" and then

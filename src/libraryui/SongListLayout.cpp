@@ -10,6 +10,13 @@ void SongListLayout::SetRows(std::vector<engine::Transform*> rows) {
     rowsChanged_ = true;
 }
 
+void SongListLayout::SetRowHeight(float height) {
+    if (height == rowHeight) return;
+    rowHeight = height;
+    // No width is this one: everything is placed again.
+    width_ = -1.0f;
+}
+
 void SongListLayout::Apply() {
     auto* own = GetComponent<engine::RectTransform>();
     if (!own) return;

@@ -21,6 +21,9 @@ public:
     /// gives the rows again before any of them is destroyed.
     void SetRows(std::vector<engine::Transform*> rows);
 
+    /// Gives the rows another height; they are placed again at the next Apply.
+    void SetRowHeight(float height);
+
     /// Places the entries now if anything changed.
     void Apply();
     void LateUpdate() override { Apply(); }

@@ -58,6 +58,8 @@ void SongSearchField::Update() {
         std::string query = screen->query();
         for (int i = 0; i < engine::TextInput::backspaces(); ++i) engine::EraseLastCharacter(query);
         query += Printable(engine::TextInput::typed());
+        // Spaces before the first word search nothing (a Space on the list presses instead).
+        query.erase(0, query.find_first_not_of(' ') == std::string::npos ? query.size() : query.find_first_not_of(' '));
         // A very long paste keeps its first MaxLength bytes, cut at a character's start.
         if (query.size() > MaxLength) {
             query.resize(MaxLength + 1);

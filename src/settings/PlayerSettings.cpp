@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/World.h"
 #include "settings/ClearedWithWorld.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/input/Screen.h"
@@ -33,6 +34,28 @@ int SteppedBeatOffset(int ms) {
     const long step = PlayerSettings::kBeatOffsetStepMs;
     const long clamped = std::clamp<long>(ms, -PlayerSettings::kMaxBeatOffsetMs, PlayerSettings::kMaxBeatOffsetMs);
     return static_cast<int>(std::lround(static_cast<double>(clamped) / step) * step);
+}
+
+// Keeps the stored full-screen choice what the window shows: a change of the window's state
+// (F11, or a switch the display refused) is stored at the next frame start, after the platform's
+// poll that reported it. Installed once; it watches changes only, so stored values nobody
+// applied are left alone.
+void FollowTheWindow() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    static bool seen = engine::Screen::fullScreen();
+    engine::World::Get().AddSystem(engine::FramePhase::Poll, [] {
+        const bool on = engine::Screen::fullScreen();
+        if (on == seen) return;
+        seen = on;
+        ClearedWithWorld<PlayerSettings>().fullScreen = on;
+        if ((Prefs::GetInt(PlayerSettings::kFullScreenKey, 0) != 0) == on) return;
+        Prefs::SetInt(PlayerSettings::kFullScreenKey, on ? 1 : 0);
+        Prefs::Save();
+    });
+    // A cleared world is back to a window.
+    engine::World::Get().AddClearHook([] { seen = false; });
 }
 }  // namespace
 
@@ -65,6 +88,7 @@ void PlayerSettings::Apply() const {
     mixer.SetGroupVolume(engine::AudioGroup::Music, musicVolume);
     mixer.SetGroupVolume(engine::AudioGroup::Effects, effectsVolume);
     if (fullScreen != engine::Screen::fullScreen()) engine::Screen::SetFullScreen(fullScreen);
+    FollowTheWindow();
 }
 
 bool PlayerSettings::ReduceFlashing() { return Prefs::GetInt(kReduceFlashingKey, 0) != 0; }

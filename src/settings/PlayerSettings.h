@@ -41,7 +41,9 @@ struct PlayerSettings {
     /// Stores the settings and writes the preferences file.
     void Save() const;
     /// Makes the settings take effect: bus volumes in the mixer, the full-screen request, and
-    /// the beat choices that the beat detector reads every frame (Applied()).
+    /// the beat choices that the beat detector reads every frame (Applied()). From then on the
+    /// stored full-screen choice follows the window: when its state changes (F11, or a display
+    /// that refused the switch) the new state is stored at the next frame start.
     void Apply() const;
     /// The settings most recently applied (the defaults before any).
     static const PlayerSettings& Applied();

@@ -46,11 +46,12 @@ engine::GameObject* FlashNotice::Show() {
     auto* back = root->AddComponent<BackClosable>();
     back->order = kSortingOrder;
     back->close = close;
+    // OK is built first: the first control has the focus, so Enter closes the note.
+    TextButton("OK", card, "OK", {370.0f, 120.0f}, {195.0f, -210.0f}, colors::kAccent, colors::kOnAccent, close);
     TextButton("Settings", card, "Settings", {370.0f, 120.0f}, {-195.0f, -210.0f}, colors::kControl, colors::kText,
                [close] {
                    close();
                    SettingsPanel::Open();
                });
-    TextButton("OK", card, "OK", {370.0f, 120.0f}, {195.0f, -210.0f}, colors::kAccent, colors::kOnAccent, close);
     return root;
 }

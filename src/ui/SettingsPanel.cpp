@@ -18,6 +18,7 @@
 #include "ui/BackClosable.h"
 #include "ui/BeatCalibrationPanel.h"
 #include "ui/PanelWidgets.h"
+#include "ui/VolumeSlider.h"
 
 using settings::PlayerSettings;
 
@@ -210,8 +211,20 @@ SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const ch
                     colors::kControl, colors::kText, [this, field] {
                         Change([field](PlayerSettings& s) { s.*field = Stepped(s.*field, kVolumeStep); });
                     });
-    Box(std::string(label) + "Track", card, kBar, {0.0f, controlsY}, colors::kTrack, kBar.y / 2.0f);
-    row.fill = Box(std::string(label) + "Fill", card, kBar, {0.0f, controlsY}, colors::kAccent, kBar.y / 2.0f);
+    // The bar is a slider too: a press sets the volume where it lands, a drag follows, and with
+    // the focus Left and Right step it. Its touch area is taller than the bar.
+    engine::Image* area = Box(std::string(label) + "Slider", card, {kBar.x, kStepper}, {0.0f, controlsY},
+                              glm::vec4(0.0f));
+    engine::Image* track = Box(std::string(label) + "Track", area->transform(), kBar, {0.0f, 0.0f}, colors::kTrack,
+                               kBar.y / 2.0f);
+    row.fill = Box(std::string(label) + "Fill", area->transform(), kBar, {0.0f, 0.0f}, colors::kAccent, kBar.y / 2.0f);
+    track->raycastTarget = false;
+    row.fill->raycastTarget = false;
+    row.slider = area->gameObject()->AddComponent<VolumeSlider>();
+    row.slider->bar = track->GetComponent<engine::RectTransform>();
+    row.slider->keyStep = kVolumeStep;
+    row.slider->onChange = [this, field](float v) { Change([field, v](PlayerSettings& s) { s.*field = v; }); };
+    area->gameObject()->AddComponent<engine::LayoutName>()->name = std::string(label) + " slider";
     down->gameObject()->AddComponent<engine::LayoutName>()->name = std::string(label) + " down";
     up->gameObject()->AddComponent<engine::LayoutName>()->name = std::string(label) + " up";
     row.fill->type = engine::ImageType::Filled;
@@ -237,6 +250,13 @@ SettingsPanel::Switch SettingsPanel::SwitchRow(engine::Transform* card, const ch
     return row;
 }
 
+void SettingsPanel::Update() {
+    // The window's state can change under the panel (F11): the switch shows what it shows.
+    if (_settings.fullScreen == engine::Screen::fullScreen()) return;
+    _settings.fullScreen = engine::Screen::fullScreen();
+    Refresh();
+}
+
 void SettingsPanel::Change(const std::function<void(PlayerSettings&)>& edit) {
     edit(_settings);
     _settings.SaveAndApply();
@@ -248,6 +268,7 @@ void SettingsPanel::Refresh() {
          {std::pair{&_music, _settings.musicVolume}, std::pair{&_effects, _settings.effectsVolume}}) {
         row->value->text = std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + "%";
         row->fill->SetFillAmount(volume);
+        row->slider->value = volume;
     }
     for (auto [row, on] :
          {std::pair{&_fullScreen, _settings.fullScreen}, std::pair{&_reduceFlashing, _settings.reduceFlashing}}) {

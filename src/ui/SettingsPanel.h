@@ -11,8 +11,10 @@ class Image;
 class Text;
 class Transform;
 }  // namespace engine
+class VolumeSlider;
 
-/// The player's settings panel: music and effects volume (steps of 10%), full screen and
+/// The player's settings panel: music and effects volume (a slider to press or drag, or steps of
+/// 10% with − and + or the focused slider's Left and Right), full screen and
 /// "Reduce flashing", "Beat sync" (Classic or Tight), "Beat offset" (−150 to +150 ms in steps of
 /// 10 ms) with "Calibrate" (tapping along with a click sets it, BeatCalibrationPanel), and a
 /// Close button. It opens on a canvas of its own above whatever the
@@ -49,6 +51,8 @@ public:
     const settings::PlayerSettings& shown() const { return _settings; }
 
     /// The panel's controls (for keyboard helpers and tests).
+    VolumeSlider* musicSlider() const { return _music.slider; }
+    VolumeSlider* effectsSlider() const { return _effects.slider; }
     engine::Button* musicDown = nullptr;
     engine::Button* musicUp = nullptr;
     engine::Button* effectsDown = nullptr;
@@ -65,10 +69,13 @@ public:
     /// "Allow" of the music folder row, when the panel has it.
     engine::Button* allowMusicButton = nullptr;
 
+    void Update() override;
+
 private:
     struct Volume {
         engine::Text* value = nullptr;
         engine::Image* fill = nullptr;
+        VolumeSlider* slider = nullptr;
     };
     struct Switch {
         engine::Image* track = nullptr;

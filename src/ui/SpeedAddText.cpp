@@ -52,8 +52,9 @@ void SpeedAddText::OnSetAddSpeed(const AddSpeed& addSpeed) {
     engine::Transform* rect = t->transform();
     // The chain outlives this call; it reaches the component through a handle.
     engine::Handle<SpeedAddText> me(this);
-    FadeText(t, 1.0f, 0.05f).OnComplete([me, t, rect] {
-        engine::Tweens::DOScale(rect, glm::vec3(5.0f, 5.0f, 0.0f), 0.05f).OnComplete([rect] {
+    const float peak = peakScale;
+    FadeText(t, 1.0f, 0.05f).OnComplete([me, t, rect, peak] {
+        engine::Tweens::DOScale(rect, glm::vec3(peak, peak, 0.0f), 0.05f).OnComplete([rect] {
             engine::Tweens::DOScale(rect, glm::vec3(1.0f, 1.0f, 0.0f), 0.3f).SetDelay(0.1f);
         });
         engine::Tweens::DOLocalMoveZ(rect, -20.0f, 0.05f).OnComplete([me, t, rect] {

@@ -7,6 +7,10 @@
 /// forward, settles back, then fades out. A new change restarts it.
 class SpeedAddText : public UIHelper {
 public:
+    /// How far the pop-up swells at its peak (a scene setting; the run's HUD keeps it small, next
+    /// to the speed value).
+    float peakScale = 5.0f;
+
     /// Stops the pop-up: normal size, at depth 0, invisible.
     void Reset();
     void OnSetAddSpeed(const AddSpeed& addSpeed);

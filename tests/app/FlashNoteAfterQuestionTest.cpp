@@ -1,12 +1,22 @@
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "AudioFixtures.h"
 #include "TempDir.h"
 #include "TestWorld.h"
+#include "app/LibraryServices.h"
 #include "app/MusicLibraryScene.h"
+#include "app/Options.h"
 #include "engine/Application.h"
 #include "engine/Permissions.h"
 #include "engine/Prefs.h"
 #include "engine/Scenes.h"
+#include "engine/input/PointerInput.h"
+#include "engine/ui/UiFocus.h"
+#include "library/PermissionManager.h"
+#include "ui/QuestionPanel.h"
 #include "ui/FlashNotice.h"
 
 using namespace engine;
@@ -42,5 +52,59 @@ TEST_F(TestWorld, TheFlashingNoteWaitsForTheMusicFolderQuestion) {
     EXPECT_EQ(question->asked, 1);
     EXPECT_FALSE(question->noteWhileAsked) << "the note was on screen while the question was asked";
     Permissions::SetService(nullptr);
+    Application::SetPlatform(RuntimePlatform::Headless);
+}
+
+namespace {
+// A service that leaves the question to the game, remembering the answer it is given.
+class GameAsks : public PermissionService {
+public:
+    bool IsGranted(const std::string&) override { return answer.value_or(false); }
+    void Request(const std::string&) override { ++requested; }
+    void Allow(const std::string&) override {}
+    std::optional<std::string> PlayerQuestion(const std::string&) override {
+        return answer ? std::nullopt : std::optional<std::string>("/home/u/Music");
+    }
+    void Answer(const std::string&, bool granted) override { answer = granted; }
+    std::optional<bool> answer;
+    int requested = 0;
+};
+}  // namespace
+
+// Where the platform leaves the question to the game, the list asks it in its own panel, the
+// frames go on meanwhile (nothing blocks), the library waits for the answer and the note comes
+// after it; Enter answers with the focused Allow.
+TEST_F(TestWorld, TheMusicFolderQuestionIsTheGamesOwnPanelAndTheLibraryWaitsForIt) {
+    TempDir dir;
+    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+    Application::SetPersistentDataPath(dir.path().string());
+    Prefs::Load(dir / "prefs.json");
+    auto service = std::make_shared<GameAsks>();
+    app::Options options;
+    std::filesystem::create_directories(dir / "music");
+    EncodeClip(dir / "music/a.wav", Clip::Wav);
+    options.musicDir = dir / "music";
+    app::SetUpLibraryServices(options, [service](const std::string&) { return service; });
+    app::RegisterMusicLibraryScene();
+    ASSERT_TRUE(Scenes::LoadImmediately("MusicLibrary"));
+    ASSERT_TRUE(StepUntil([&] { return QuestionPanel::Current("MusicFolderQuestion") != nullptr; }, 300));
+    Step(30);
+    EXPECT_EQ(FlashNotice::Current(), nullptr) << "the note came before the answer";
+    EXPECT_TRUE(Traced("library", "loaded").empty()) << "the library did not wait for the answer";
+    EXPECT_EQ(service->requested, 0) << "the blocking request was made";
+    ASSERT_NE(UiFocus::focused(), nullptr);
+    EXPECT_EQ(UiFocus::focused()->name(), "Yes");
+    PointerInput::KeyDown(NavKey::Enter);
+    ASSERT_TRUE(StepUntil([&] { return FlashNotice::Current() != nullptr; }, 300));
+    EXPECT_EQ(service->answer, std::optional<bool>(true));
+    EXPECT_EQ(QuestionPanel::Current("MusicFolderQuestion"), nullptr);
+    // The library's refresh runs only now, and lists the folder's song.
+    ASSERT_TRUE(WaitFor([&] {
+        Step();
+        return !Traced("library", "loaded").empty();
+    })) << "the library never loaded after the answer";
+    EXPECT_EQ(Traced("library", "loaded").front()["args"][0], 1);
+    Permissions::SetService(nullptr);
+    PermissionManager::SetPlayerQuestion({});
     Application::SetPlatform(RuntimePlatform::Headless);
 }

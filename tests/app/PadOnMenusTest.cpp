@@ -27,8 +27,11 @@ TEST_F(PadOnMenusTest, APadRestartsTheRunFromTheGameOverMenu) {
     EXPECT_EQ(UiFocus::focused()->name(), "ButtonRestart");
     sdl::SdlInput pad;
     pad.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    Step();
     EXPECT_EQ(UiFocus::focused()->name(), "ButtonSongs");
     pad.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP));
+    Step();
+    EXPECT_EQ(UiFocus::focused()->name(), "ButtonRestart");
 
     pad.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
     pad.Handle(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -150,6 +151,53 @@ TEST(LayoutE2E, EveryScreenFitsEveryShapeWithoutOverlapsOrAnythingUnderTheBanner
                                      shape, dir, "pause" + Name(shape)),
                             shape);
         for (const char* name : {"Resume", "Songs", "banner"}) EXPECT_TRUE(seen.count(name)) << name << " never shown";
+    }
+}
+
+// The rows of the song list a player sees at once, at the six shapes players use (the figures go
+// to the test's output), and in a wide window the selected song's panel with Play beside them.
+TEST(LayoutE2E, TheListShowsEnoughRowsAtEveryShapeAndAWideWindowHasThePanelBesideIt) {
+    TempDir dir;
+    const std::string music = MakeMusic(dir, 30);
+    struct Want {
+        Shape shape;
+        int rows;
+        bool wide;
+        // Where a tap lands on the first row (of the window's height).
+        const char* tapY;
+    };
+    const Want wants[] = {{{540, 960}, 7, false, "0.17"}, {{1280, 720}, 7, true, "0.2"},
+                          {{2560, 1080}, 10, true, "0.14"}, {{2000, 600}, 6, true, "0.24"},
+                          {{900, 500}, 4, true, "0.28"},   {{1080, 1920}, 7, false, "0.18"}};
+    for (const Want& want : wants) {
+        SCOPED_TRACE(Name(want.shape));
+        // A tap on the first song selects it, so Play is on (and listed) in either layout.
+        const std::string tap = dir / ("tap" + Name(want.shape) + ".txt");
+        WriteText(tap, "1.0 tap 0.3 " + std::string(want.tapY) + "\n");
+        auto trace = Headless("--frames 120 --permission granted --music-dir " + music + " --script " + tap +
+                                  " --data-dir " + SeenNote(dir, "rows" + Name(want.shape)),
+                              want.shape, dir, "rows" + Name(want.shape));
+        CheckLayouts(trace, want.shape);
+        auto boxes = Boxes(LayoutAt(trace, 120));
+        std::vector<Box> rows;
+        for (const Box& b : boxes)
+            if (b.name.rfind("Song ", 0) == 0 || b.name.rfind("Kelpwater", 0) == 0) rows.push_back(b);
+        ASSERT_FALSE(rows.empty());
+        int full = 0;
+        const int rowHeight = std::max_element(rows.begin(), rows.end(), [](const Box& a, const Box& b) {
+                                  return a.h < b.h;
+                              })->h;
+        for (const Box& b : rows) full += b.h >= rowHeight - 1 ? 1 : 0;
+        std::cout << "rows visible at " << Name(want.shape) << ": " << full << " whole, " << rows.size()
+                  << " in part or whole, " << rowHeight << " px each\n";
+        EXPECT_GE(full, want.rows);
+        auto play = std::find_if(boxes.begin(), boxes.end(), [](const Box& b) { return b.name == "Play"; });
+        ASSERT_NE(play, boxes.end()) << "Play is on once a song is picked";
+        if (want.wide) {
+            for (const Box& b : rows) EXPECT_LE(b.x + b.w, play->x) << "the panel with Play lies right of the list";
+        } else {
+            for (const Box& b : rows) EXPECT_LE(b.y + b.h, play->y) << "the Play bar lies below the list";
+        }
     }
 }
 

@@ -60,8 +60,9 @@ const std::string kRun = "--scene Tunnel --seed 4 --frames 1500";
 }  // namespace
 
 // Paused for three seconds, the run holds: no game event, beat or change of either clock in
-// between, and after Resume (here the back key, which closes the pause panel) the run goes on
-// exactly as an unpaused run does, every event at the same game time, the fall included.
+// between (the count-in after Resume included), and after Resume (here the back key, which
+// closes the pause panel) the run goes on exactly as an unpaused run does, every event at the
+// same game time, the fall included.
 TEST(PauseE2E, APausedRunHoldsAndGoesOnExactlyWhereItStopped) {
     TempDir dir;
     auto plain = Scripted(dir, "plain", kStart, kRun);
@@ -71,7 +72,9 @@ TEST(PauseE2E, APausedRunHoldsAndGoesOnExactlyWhereItStopped) {
     auto resumes = Records(paused, "app", "resume");
     ASSERT_EQ(pauses.size(), 1u);
     ASSERT_EQ(resumes.size(), 1u);
-    EXPECT_EQ(FrameOf(resumes[0]) - FrameOf(pauses[0]), 180);
+    // Three seconds paused, then the count-in (3, 2, 1) with the clocks still standing.
+    EXPECT_EQ(FrameOf(resumes[0]) - FrameOf(pauses[0]), 180 + 144);
+    EXPECT_EQ(Records(paused, "app", "count-in").size(), 3u);
     EXPECT_EQ(resumes[0]["t"], pauses[0]["t"]) << "game time went on while paused";
     EXPECT_EQ(resumes[0]["rt"], pauses[0]["rt"]) << "the game's real time went on while paused";
     for (const auto& r : paused)
@@ -105,8 +108,9 @@ TEST(PauseE2E, SongsFromThePausePanelGoesBackToTheListAndOnlyARunThatIsOnPauses)
     EXPECT_EQ(Records(second, "app", "resume").size(), 1u) << "the clocks stay stopped on the list";
 }
 
-// On the song list the back key closes Settings first; only with no panel open does it quit.
-TEST(BackKeyE2E, EscapeClosesSettingsBeforeItQuits) {
+// On the song list the back key closes Settings first; only with no panel open does it ask to
+// quit, and Enter (on the question's Quit) quits.
+TEST(BackKeyE2E, EscapeClosesSettingsBeforeItAsksToQuit) {
     TempDir dir;
     const std::string args = "--frames 600";
     auto list = Scripted(dir, "list", "", args);
@@ -114,11 +118,13 @@ TEST(BackKeyE2E, EscapeClosesSettingsBeforeItQuits) {
     ASSERT_TRUE(settings) << "no Settings button on the list";
     EXPECT_EQ(FrameOf(list.back()), 600);
 
-    auto run = Scripted(dir, "twice", Tap(2.0, *settings) + "3.0 key back\n5.0 key back\n", args);
+    auto run = Scripted(dir, "twice", Tap(2.0, *settings) + "3.0 key back\n5.0 key back\n5.5 key enter\n", args);
     EXPECT_TRUE(Centre(run, "Close", 179)) << "Settings did not open";
     EXPECT_FALSE(Centre(run, "Close", 240)) << "Settings stayed open";
     EXPECT_TRUE(Centre(run, "Rescan", 240)) << "the list is not back";
-    // The second back key, with nothing open, quits long before the frame limit.
+    // The second back key, with nothing open, asks; Enter quits long before the frame limit.
+    EXPECT_TRUE(Centre(run, "Quit", 320)) << "no quit question";
     EXPECT_LT(FrameOf(run.back()), 400);
+    EXPECT_GT(FrameOf(run.back()), 320);
     EXPECT_EQ(run.back()["name"], "quit");
 }

@@ -115,7 +115,9 @@ TEST(Cxx20Compat, ParsingReadsWhatTheStandardLibraryReadsAndStopsWhereItStops) {
         for (auto [r, v] : {std::pair{ra, a}, std::pair{rb, b}}) {
             EXPECT_EQ(r.ec, c.ec);
             EXPECT_EQ(r.ptr - c.text, c.stop);
-            if (c.ec == std::errc{}) EXPECT_EQ(v, c.value);
+            if (c.ec == std::errc{}) {
+                EXPECT_EQ(v, c.value);
+            }
         }
     }
     float f = 0.0f;

@@ -129,3 +129,31 @@ TEST_F(DesktopPermissionsTest, AllowingInTheSettingsGrantsWithoutAskingAndIsReme
     told.Allow("android.permission.CAMERA");
     EXPECT_FALSE(told.IsGranted("android.permission.CAMERA"));
 }
+
+// Without a question of its own the desktop leaves the question to the game: it names the
+// folder while no answer is known (not when the command line answered), and remembers the
+// game's answer as it remembers its own.
+TEST_F(DesktopPermissionsTest, TheGameAsksInItsOwnLookAndTheAnswerIsRemembered) {
+    for (bool answer : {true, false}) {
+        SCOPED_TRACE(answer);
+        Prefs::DeleteAll();
+        DesktopPermissions game("/home/u/Music", std::nullopt, nullptr);
+        EXPECT_EQ(game.PlayerQuestion(kStorage), std::optional<std::string>("/home/u/Music"));
+        EXPECT_EQ(game.PlayerQuestion("android.permission.CAMERA"), std::nullopt);
+        game.Request(kStorage);
+        EXPECT_FALSE(game.IsGranted(kStorage)) << "Request answered by itself";
+        game.Answer(kStorage, answer);
+        EXPECT_EQ(game.IsGranted(kStorage), answer);
+        EXPECT_EQ(game.PlayerQuestion(kStorage), std::nullopt) << "asked again after the answer";
+
+        Prefs::Reset();
+        Prefs::Load(dir / "prefs.json");
+        DesktopPermissions next("/home/u/Music", std::nullopt, nullptr);
+        EXPECT_EQ(next.PlayerQuestion(kStorage), std::nullopt);
+        EXPECT_EQ(next.IsGranted(kStorage), answer);
+    }
+    DesktopPermissions told("/home/u/Music", false, nullptr);
+    EXPECT_EQ(told.PlayerQuestion(kStorage), std::nullopt) << "the command line's answer holds";
+    DesktopPermissions boxed("/home/u/Music", std::nullopt, Answering(true));
+    EXPECT_EQ(boxed.PlayerQuestion(kStorage), std::nullopt) << "a service with its own question asks itself";
+}

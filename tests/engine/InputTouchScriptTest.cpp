@@ -94,8 +94,8 @@ TEST(InputTouchScriptParse, MalformedLinesNameTheLineAndTheFault) {
         {"1.0 down left finger 100", "line 1: 'finger' needs a whole number"},
         {"1.0 down left finger 1.5", "line 1: 'finger' needs a whole number"},
         {"1.0 up 0.5 0.5", "line 1: unexpected '0.5'"},
-        {"1.0 key", "line 1: 'key' needs back, pause or backspace"},
-        {"1.0 key escape", "line 1: 'key' needs back, pause or backspace"},
+        {"1.0 key", "line 1: 'key' needs back, pause, backspace, up, down, left, right, tab, backtab, enter, space, pageup, pagedown, home or end"},
+        {"1.0 key escape", "line 1: 'key' needs back, pause, backspace, up, down, left, right, tab, backtab, enter, space, pageup, pagedown, home or end"},
         {"1.0 key back now", "line 1: unexpected 'now'"},
         {"1.0 up", "line 1: finger 0 is not down"},
         {"1.0 move 0.1 0.1", "line 1: finger 0 is not down"},
@@ -183,13 +183,16 @@ TEST_F(InputTouchScriptSourceTest, PositionsUseTheScreenSizeWhenTheCommandIsDue)
 
 TEST(InputTouchScriptParse, TypeAndKeyLines) {
     std::string error;
-    auto script = TouchScript::Parse("1.0 type two  words\n1.5 key backspace\n", error);
+    auto script = TouchScript::Parse("1.0 type two  words\n1.5 key backspace\n1.6 key enter\n1.7 key backtab\n", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->commands().size(), 2u);
+    ASSERT_EQ(script->commands().size(), 4u);
     EXPECT_EQ(script->commands()[0].kind, Kind::Type);
     EXPECT_EQ(script->commands()[0].text, "two words");
     EXPECT_EQ(script->commands()[1].kind, Kind::Backspace);
-    for (const char* bad : {"1.0 type", "1.0 key enter", "1.0 key backspace now"}) {
+    EXPECT_EQ(script->commands()[2].kind, Kind::Key);
+    EXPECT_EQ(script->commands()[2].key, engine::NavKey::Enter);
+    EXPECT_EQ(script->commands()[3].key, engine::NavKey::BackTab);
+    for (const char* bad : {"1.0 type", "1.0 key return", "1.0 key backspace now", "1.0 key enter now"}) {
         EXPECT_FALSE(TouchScript::Parse(bad, error)) << bad;
         EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
     }

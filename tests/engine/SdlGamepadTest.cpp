@@ -36,9 +36,11 @@ protected:
         Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A, pad);
         Step(3);
     }
+    // The d-pad pushes a navigation key, which the next frame's focus step acts on.
     void Dpad(SDL_GameControllerButton button) {
         Pad(SDL_CONTROLLERBUTTONDOWN, button);
         Pad(SDL_CONTROLLERBUTTONUP, button);
+        Step();
     }
     Button* MakeButton(const std::string& name, Transform* parent, glm::vec2 at) {
         auto* button = Picture(name, parent, {100, 60}, at)->gameObject()->AddComponent<Button>();
@@ -92,7 +94,7 @@ TEST_F(SdlGamepadTest, AnUnpluggedPadLetsGoOfWhatItHeld) {
     EXPECT_EQ(Fingers(), "2:Ended@405,480 1:Stationary@135,480");
 }
 
-TEST_F(SdlGamepadTest, ATapsTheFocusedButtonAndTheDpadMovesTheFocus) {
+TEST_F(SdlGamepadTest, APressesTheFocusedButtonAndTheDpadMovesTheFocus) {
     // A column of three buttons; the second canvas group is not interactable at first.
     MakeButton("Top", nullptr, {0, 200});
     MakeButton("Middle", nullptr, {0, 0});
@@ -104,9 +106,8 @@ TEST_F(SdlGamepadTest, ATapsTheFocusedButtonAndTheDpadMovesTheFocus) {
     PressA();
     Dpad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     PressA();
-    // At the last button a further step down scrolls instead.
+    // At the last button a further step down is left for the scroll views.
     Dpad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    Step();
     EXPECT_TRUE(PointerInput::KeyPressed(NavKey::Down));
     Step();
     group->interactable = true;
@@ -118,7 +119,7 @@ TEST_F(SdlGamepadTest, ATapsTheFocusedButtonAndTheDpadMovesTheFocus) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Top", "Middle", "Bottom", "Top"}));
 }
 
-TEST_F(SdlGamepadTest, FocusStaysOnTheTopCanvasAndATapsNothingWithoutButtons) {
+TEST_F(SdlGamepadTest, FocusStaysOnTheTopCanvasAndAPressesNothingWithoutButtons) {
     PressA();
     EXPECT_EQ(Fingers(), "");
     EXPECT_EQ(UiFocus::focused(), nullptr);

@@ -17,6 +17,8 @@
 #include "libraryui/LibraryNavigation.h"
 #include "libraryui/LibraryScreenParts.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFocus.h"
+#include "ui/QuestionPanel.h"
 #include "ui/SettingsPanel.h"
 
 using namespace engine;
@@ -86,10 +88,24 @@ TEST_F(LibraryScreenFixture, RescanWaitsForTheFirstRefresh) {
     EXPECT_EQ(screen.status->text, "");
 }
 
-TEST_F(LibraryScreenFixture, BackOnTheListQuits) {
+// The back key on the list asks first; the back key again cancels; Enter on the question's
+// focused answer (Quit) quits.
+TEST_F(LibraryScreenFixture, BackOnTheListAsksBeforeItQuits) {
     Open();
     ASSERT_FALSE(Application::quitRequested());
     PointerInput::KeyDown(NavKey::Back);
+    Step();
+    EXPECT_FALSE(Application::quitRequested());
+    ASSERT_NE(QuestionPanel::Current(LibraryBackKey::QuitQuestion), nullptr);
+    PointerInput::KeyDown(NavKey::Back);
+    Step(2);
+    EXPECT_EQ(QuestionPanel::Current(LibraryBackKey::QuitQuestion), nullptr) << "the back key did not cancel";
+    EXPECT_FALSE(Application::quitRequested());
+    PointerInput::KeyDown(NavKey::Back);
+    Step();
+    ASSERT_NE(UiFocus::focused(), nullptr);
+    EXPECT_EQ(UiFocus::focused()->name(), "Yes");
+    PointerInput::KeyDown(NavKey::Enter);
     Step();
     EXPECT_TRUE(Application::quitRequested());
 }

@@ -12,7 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "libraryui/LibraryScreenParts.h"
 #include "libraryui/SongSearchUI.h"
+#include "libraryui/SongUI.h"
+#include "ui/QuestionPanel.h"
 #include "ui/SettingsPanel.h"
 
 using namespace engine;
@@ -116,17 +119,32 @@ TEST_F(SongSearchScreen, TypingNarrowsTheListBackspaceAndClearWiden) {
     EXPECT_FALSE(ClearShown());
 }
 
-TEST_F(SongSearchScreen, EscEmptiesTheSearchFirstAndQuitsOnlyThen) {
+TEST_F(SongSearchScreen, EscEmptiesTheSearchFirstAndOnlyThenAsksToQuit) {
     OpenWith(kSongs);
     Type("apple");
     ASSERT_EQ(OnScreen().size(), 1u);
     PointerInput::KeyDown(NavKey::Back);
     Step();
     EXPECT_FALSE(Application::quitRequested());
+    EXPECT_EQ(QuestionPanel::Current(LibraryBackKey::QuitQuestion), nullptr);
     EXPECT_EQ(OnScreen().size(), 5u);
     PointerInput::KeyDown(NavKey::Back);
     Step();
-    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_NE(QuestionPanel::Current(LibraryBackKey::QuitQuestion), nullptr);
+    EXPECT_FALSE(Application::quitRequested());
+}
+
+// Typed words keep their spaces (Space is typed, not a press, while there is a search); a
+// space before any word is no search.
+TEST_F(SongSearchScreen, SpacesBetweenWordsAreTypedAndLeadingOnesDropped) {
+    OpenWith(kSongs);
+    Type(" ");
+    EXPECT_EQ(OnScreen().size(), 5u);
+    Type("ap");
+    PointerInput::KeyDown(NavKey::Space);
+    Type(" ");
+    EXPECT_EQ(screen.screen->query(), "ap ");
+    EXPECT_EQ(SongUI::_clickSongUI.get(), nullptr) << "the space pressed the focused entry";
 }
 
 TEST_F(SongSearchScreen, TextGoesNowhereWhileTheSettingsCoverTheList) {

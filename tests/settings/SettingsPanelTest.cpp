@@ -12,7 +12,10 @@
 #include "settings/PlayerSettings.h"
 #include "ui/BackClosable.h"
 #include "ui/FlashNotice.h"
+#include "engine/input/PointerInput.h"
+#include "engine/ui/UiFocus.h"
 #include "ui/SettingsPanel.h"
+#include "ui/VolumeSlider.h"
 
 using engine::AudioGroup;
 using engine::AudioMixer;
@@ -184,4 +187,70 @@ TEST_F(SettingsPanelTest, TheTopmostPanelClosesFirst) {
     EXPECT_EQ(FlashNotice::Current(), nullptr);
     EXPECT_FALSE(BackClosable::CloseTopmost());
     (void)panel;
+}
+
+// The volume bar is a slider: a press sets the volume where it lands, a drag follows the finger
+// until it lifts, and with the focus Left and Right step it by 10%.
+TEST_F(SettingsPanelTest, TheVolumeBarFollowsPressDragAndKeys) {
+    TempDir dir;
+    Prefs::Load(dir / "prefs.json");
+    SettingsPanel* panel = SettingsPanel::Open();
+    Step();
+    VolumeSlider* slider = panel->musicSlider();
+    ASSERT_NE(slider, nullptr);
+    // The bar's ends on the screen (touch pixels, y down).
+    auto corners = slider->bar->GetWorldCorners();
+    const float left = corners[0].x, right = corners[2].x;
+    const float y = static_cast<float>(engine::Screen::height()) - (corners[0].y + corners[2].y) * 0.5f;
+    auto at = [&](float fraction) { return glm::vec2(left + (right - left) * fraction, y); };
+    engine::Input::FingerDown(0, at(0.25f));
+    Step();
+    EXPECT_NEAR(PlayerSettings::Load().musicVolume, 0.25f, 0.011f) << "a press sets the volume where it lands";
+    engine::Input::FingerMove(0, at(0.8f));
+    Step();
+    EXPECT_NEAR(PlayerSettings::Load().musicVolume, 0.8f, 0.011f) << "the drag is followed";
+    EXPECT_NEAR(AudioMixer::Get().groupVolume(AudioGroup::Music), 0.8f, 0.011f) << "and applied";
+    engine::Input::FingerMove(0, at(1.4f));
+    Step();
+    EXPECT_EQ(PlayerSettings::Load().musicVolume, 1.0f) << "past the end is the end";
+    engine::Input::FingerUp(0);
+    Step(2);
+    engine::Input::FingerDown(0, at(0.1f));
+    engine::Input::FingerUp(0);
+    Step(3);
+    EXPECT_NEAR(PlayerSettings::Load().musicVolume, 0.1f, 0.011f) << "a tap sets it too";
+    // With the focus, the keys step it in whole tenths.
+    engine::UiFocus::Focus(slider->gameObject());
+    for (engine::NavKey k : {engine::NavKey::Right, engine::NavKey::Right, engine::NavKey::Left}) {
+        engine::PointerInput::KeyDown(k);
+        Step();
+    }
+    EXPECT_NEAR(PlayerSettings::Load().musicVolume, 0.2f, 1e-6f);
+    EXPECT_EQ(engine::UiFocus::focused(), slider->gameObject()) << "the keys moved the focus off the slider";
+    EXPECT_EQ(Texts(panel->gameObject()).find("20%") != std::string::npos, true);
+}
+
+// F11 (the window's own switch) while the panel is open: the switch follows the window, and
+// the stored choice is what the window shows, so the next launch opens as it was left.
+TEST_F(SettingsPanelTest, TheFullScreenSwitchAndTheStoredChoiceFollowTheWindow) {
+    TempDir dir;
+    Prefs::Load(dir / "prefs.json");
+    PlayerSettings::LoadAndApply();
+    SettingsPanel* panel = SettingsPanel::Open();
+    Step();
+    Tap(panel->fullScreenSwitch);
+    EXPECT_TRUE(engine::Screen::fullScreen());
+    EXPECT_TRUE(PlayerSettings::Load().fullScreen);
+    // The window leaves full screen by itself (F11).
+    engine::Screen::ReportFullScreen(false);
+    Step();
+    EXPECT_FALSE(panel->shown().fullScreen) << "the switch stayed on";
+    EXPECT_FALSE(PlayerSettings::Load().fullScreen) << "the stored choice stayed on";
+    EXPECT_NE(ReadText(dir / "prefs.json").find(R"("SETTINGS_FULL_SCREEN":0)"), std::string::npos);
+    // And back, with the panel closed.
+    panel->Close();
+    Step();
+    engine::Screen::ReportFullScreen(true);
+    Step();
+    EXPECT_TRUE(PlayerSettings::Load().fullScreen);
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "TestWorld.h"
 #include "base/EventManager.h"
 #include "engine/Application.h"
@@ -5,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/input/PointerInput.h"
+#include "ui/BackClosable.h"
 #include "ui/PauseMenu.h"
 
 using namespace engine;
@@ -45,10 +48,18 @@ TEST_F(PauseMenuTest, OnlyARunThatIsOnPausesAndTheClocksHoldUntilResume) {
     EXPECT_EQ(Time::timeExact(), game);
     EXPECT_EQ(Time::realtimeSinceStartup(), real);
     EXPECT_NEAR(Time::platformTime() - platform, 0.5, 1e-9) << "the platform's clock goes on";
-    // The pause key again resumes.
+    // The pause key again resumes after the count-in (3, 2, 1), all of it with the clocks
+    // standing.
     PointerInput::KeyDown(NavKey::Pause);
     Step();
     EXPECT_FALSE(menu->paused());
+    EXPECT_TRUE(menu->countingIn());
+    const int countInFrames = static_cast<int>(std::lround(3 * PauseMenu::kCountInStepSeconds * 60.0));
+    Step(countInFrames - 2);
+    EXPECT_TRUE(Time::paused()) << "the clocks went on before the count-in ended";
+    EXPECT_EQ(Time::timeExact(), game);
+    Step(2);
+    EXPECT_FALSE(menu->countingIn());
     EXPECT_FALSE(Time::paused());
     EXPECT_FALSE(AudioMixer::Get().paused());
     Step();
@@ -85,4 +96,36 @@ TEST_F(PauseMenuTest, LeavingThePausedSceneLetsTheClocksGo) {
     Step();
     EXPECT_FALSE(Time::paused());
     EXPECT_FALSE(AudioMixer::Get().paused());
+}
+
+// The count-in shows 3, 2, 1, one number per step; pausing again (the pause key, or the back
+// key, which closes the count-in like a panel) stops it with the clocks still standing, and the
+// next Resume counts in from 3 again.
+TEST_F(PauseMenuTest, TheCountInShowsThreeTwoOneAndPausingAgainStopsIt) {
+    EventManager::DOPlayerStartEvent();
+    Step();
+    const double game = Time::timeExact();
+    for (NavKey again : {NavKey::Pause, NavKey::Back}) {
+        SCOPED_TRACE(static_cast<int>(again));
+        menu->Pause();
+        ASSERT_TRUE(menu->paused());
+        menu->Resume();
+        ASSERT_TRUE(menu->countingIn());
+        Step(static_cast<int>(PauseMenu::kCountInStepSeconds * 60.0) + 1);
+        // The run's back key closes the topmost panel; the count-in is one.
+        if (again == NavKey::Back) EXPECT_TRUE(BackClosable::CloseTopmost());
+        else PointerInput::KeyDown(again);
+        Step();
+        EXPECT_TRUE(menu->paused());
+        EXPECT_FALSE(menu->countingIn());
+        EXPECT_TRUE(Time::paused());
+        menu->Resume();
+        Step(static_cast<int>(std::lround(3 * PauseMenu::kCountInStepSeconds * 60.0)) + 1);
+        EXPECT_FALSE(Time::paused());
+        EXPECT_FALSE(menu->countingIn());
+    }
+    std::vector<int> shown;
+    for (const auto& r : Traced("app", "count-in")) shown.push_back(r["args"][0].get<int>());
+    EXPECT_EQ(shown, (std::vector<int>{3, 2, 3, 2, 1, 3, 2, 3, 2, 1}));
+    EXPECT_NEAR(Time::timeExact() - game, 2.0 / 60.0, 1e-6) << "the game's clock ran during a count-in";
 }

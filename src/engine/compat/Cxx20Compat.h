@@ -3,6 +3,7 @@
 // game uses: std::bit_cast, and std::to_chars / std::from_chars for floating-point numbers.
 // The browser build includes this header in every file (-include); elsewhere only the tests do,
 // to check the replacements against the standard library's own (kestrune_compat, below).
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cerrno>
@@ -63,7 +64,12 @@ inline std::to_chars_result ShortestToChars(char* first, char* last, double valu
             f = std::snprintf(fixed, sizeof fixed, "%.0f", value);
         }
         fixed[f] = '\0';
-        std::snprintf(text, sizeof text, "%s", std::strlen(scientific) < std::strlen(fixed) ? scientific : fixed);
+        // The shorter of the two; a copy bounded by the text's size (the compiler cannot see that
+        // the shorter one always fits).
+        const char* shorter = std::strlen(scientific) < std::strlen(fixed) ? scientific : fixed;
+        const std::size_t kept = std::min(std::strlen(shorter), sizeof text - 1);
+        std::memcpy(text, shorter, kept);
+        text[kept] = '\0';
     }
     const std::size_t length = std::strlen(text);
     if (static_cast<std::size_t>(last - first) < length) return {last, std::errc::value_too_large};

@@ -4,12 +4,13 @@
 
 namespace engine {
 namespace {
-constexpr int kKeys = static_cast<int>(NavKey::Pause) + 1;
+constexpr int kKeys = static_cast<int>(NavKey::Space) + 1;
 
 struct Frame {
     std::optional<glm::vec2> hover;
     float wheel = 0.0f;
     bool keys[kKeys] = {};
+    bool anyKey = false;
 };
 
 struct PointerState {
@@ -29,6 +30,7 @@ PointerState& S() {
             // The hover position lasts until the mouse moves away; wheel and keys are one frame's.
             s.pending.wheel = 0.0f;
             for (bool& k : s.pending.keys) k = false;
+            s.pending.anyKey = false;
         });
         world.AddClearHook([] { state = PointerState{}; });
     }
@@ -47,6 +49,7 @@ void PointerInput::Wheel(float steps) {
 }
 void PointerInput::KeyDown(NavKey key) {
     S().pending.keys[static_cast<int>(key)] = true;
+    S().pending.anyKey = true;
 }
 
 std::optional<glm::vec2> PointerInput::hoverPosition() {
@@ -57,6 +60,15 @@ float PointerInput::wheelSteps() {
 }
 bool PointerInput::KeyPressed(NavKey key) {
     return S().current.keys[static_cast<int>(key)];
+}
+bool PointerInput::TakeKey(NavKey key) {
+    bool& pressed = S().current.keys[static_cast<int>(key)];
+    const bool was = pressed;
+    pressed = false;
+    return was;
+}
+bool PointerInput::AnyKeyPressed() {
+    return S().current.anyKey;
 }
 
 }  // namespace engine

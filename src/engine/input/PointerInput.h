@@ -5,8 +5,11 @@
 namespace engine {
 
 /// Navigation keys: the ones scroll views respond to, Back (Escape on the desktop, the phone's
-/// back button) that screens use to close a panel, go back or quit, and Pause (P, a pad's Start).
-enum class NavKey { Up, Down, PageUp, PageDown, Home, End, Back, Pause };
+/// back button, a pad's B) that screens use to close a panel, go back or quit, Pause (P, a pad's
+/// Start), and the ones the UI's focus follows (docs/engine-ui.md, focus): the arrows (a pad's
+/// d-pad; Left and Right only while a menu is up, else they hold a side), Tab and Shift-Tab
+/// (BackTab), and Enter (Return, a pad's A) and Space, which press the focused control.
+enum class NavKey { Up, Down, PageUp, PageDown, Home, End, Back, Pause, Left, Right, Tab, BackTab, Enter, Space };
 
 /// The mouse's hover position, its wheel and the navigation keys, beside the touch model.
 ///
@@ -28,8 +31,13 @@ public:
     static std::optional<glm::vec2> hoverPosition();
     /// Wheel steps pushed before this frame.
     static float wheelSteps();
-    /// True when the key was pressed before this frame.
+    /// True when the key was pressed before this frame and nothing has taken it yet.
     static bool KeyPressed(NavKey key);
+    /// Takes the key's press of this frame: later readers in the frame no longer see it. True
+    /// when there was one to take.
+    static bool TakeKey(NavKey key);
+    /// True when any key was pressed before this frame (taken or not).
+    static bool AnyKeyPressed();
 };
 
 }  // namespace engine

@@ -52,7 +52,8 @@ struct TouchCommand {
 ///     3.0 tap 0.5 0.9      (down, then up one frame later)
 ///     4.0 tap left         (left = 0.25 0.5, right = 0.75 0.5)
 ///     5.0 down right finger 1
-///     6.0 key back         (a key press: back (Escape), pause (P) or backspace)
+///     6.0 key back         (a key press: back (Escape), pause (P), backspace, up, down, left,
+///                           right, tab, backtab, enter, space, pageup, pagedown, home, end)
 ///     6.5 type two words   (typed text, as from a keyboard)
 ///
 /// Positions are fractions 0..1 of the screen from the top-left. Times must not decrease from one

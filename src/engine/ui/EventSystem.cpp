@@ -13,6 +13,7 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiLayoutTrace.h"
 #include "engine/ui/UiTargets.h"
 #include "engine/ui/UiRaycaster.h"
@@ -81,6 +82,8 @@ void EventSystem::Ensure() {
     registered = true;
     World& world = World::Get();
     world.AddSystem(FramePhase::BeforeUpdate, [] { Process(); });
+    // The keys move and press the focus once the pointer has been routed.
+    world.AddSystem(FramePhase::BeforeUpdate, [] { UiFocus::Process(); });
     world.AddSystem(FramePhase::EndOfFrame, [] { UiLayout::Rebuild(); });
     // After the layout pass, so the trace sees the frame as it is drawn.
     world.AddSystem(FramePhase::EndOfFrame, [] { UiLayoutTrace::RecordIfChanged(); });
@@ -92,6 +95,13 @@ GameObject* EventSystem::hovered() {
 }
 GameObject* EventSystem::pressed() {
     return S().pressed.get();
+}
+
+void EventSystem::Press(GameObject* target) {
+    if (!target) return;
+    Send(target, [](PointerHandler& h) { h.OnPointerDown(); });
+    Send(target, [](PointerHandler& h) { h.OnPointerUp(); });
+    Send(target, [](PointerHandler& h) { h.OnPointerClick(); });
 }
 
 void EventSystem::Process() {

@@ -20,6 +20,9 @@ public:
     static GameObject* pressed();
     /// Runs the routing step now (the frame does this itself).
     static void Process();
+    /// Presses an object as a tap on it would, without a finger: pointer down, up and click to
+    /// its handlers (the keyboard's and pads' press of the focused control).
+    static void Press(GameObject* target);
 };
 
 }  // namespace engine

@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/input/PointerInput.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/TextHalo.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiGraphics.h"
+#include "engine/ui/UiTargets.h"
 
 namespace engine::UiMeshes {
 namespace {
@@ -107,8 +110,10 @@ float ShownScale(const UiNode& node) {
 
 // A warm yellow that stands out on the game's teal, dark and pale panels alike.
 constexpr glm::vec4 kFocusColour{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr glm::vec4 kHoverLighten{1.0f, 1.0f, 1.0f, 0.16f};
+constexpr glm::vec4 kHoverDarken{0.0f, 0.0f, 0.0f, 0.10f};
 
-// The frame around the focused button while a pad is in use: four bars just outside its
+// The frame around the focused control while the keyboard or a pad is in use: four bars just outside its
 // rectangle, 3 pixels thick with a 3-pixel gap, turned and scaled with the button, clipped as
 // the button's own graphic is (an entry half scrolled out of a list is framed inside the list).
 void AppendFocusFrame(std::vector<UiDraw>& draws, GameObject* focused, const UiItem* clipOf) {
@@ -126,6 +131,22 @@ void AppendFocusFrame(std::vector<UiDraw>& draws, GameObject* focused, const UiI
     Quad(node, {lo.x, hi.y - t}, hi, {0, 0}, {1, 1}, kFocusColour, d.vertices);
     Quad(node, {lo.x, lo.y + t}, {lo.x + t, hi.y - t}, {0, 0}, {1, 1}, kFocusColour, d.vertices);
     Quad(node, {hi.x - t, lo.y + t}, {hi.x, hi.y - t}, {0, 0}, {1, 1}, kFocusColour, d.vertices);
+    draws.push_back(std::move(d));
+}
+
+// The mouse's highlight of the control under it: a veil over its rectangle that lightens a dark
+// control and darkens a light one, clipped as the control's own graphic is.
+void AppendHoverVeil(std::vector<UiDraw>& draws, GameObject* hovered, const UiItem& shownBy) {
+    const UiNode node = UiNodes::Resolve(*hovered->transform());
+    const glm::vec4 ground = shownBy.graphic->color;
+    const float light = 0.2126f * ground.r + 0.7152f * ground.g + 0.0722f * ground.b;
+    const glm::vec4 veil = light > 0.6f ? kHoverDarken : kHoverLighten;
+    UiDraw d;
+    d.planeDistance = PlaneOf(node);
+    d.clipped = shownBy.clipped;
+    d.clip = shownBy.clip;
+    Quad(node, node.rect.min, node.rect.max(), {0, 0}, {1, 1}, glm::vec4(glm::vec3(veil), veil.a * shownBy.groupAlpha),
+         d.vertices);
     draws.push_back(std::move(d));
 }
 }  // namespace
@@ -150,10 +171,17 @@ std::vector<UiDraw> Collect() {
     };
     const std::vector<UiItem> items = CollectUiGraphics();
     GameObject* focused = UiFocus::shown() ? UiFocus::FocusedAmong(items) : nullptr;
+    GameObject* hovered = PointerInput::hoverPosition() ? EventSystem::hovered() : nullptr;
+    if (hovered && !UiTargets::Interactable(hovered)) hovered = nullptr;
     const UiItem* focusedItem = nullptr;
+    const UiItem* hoveredItem = nullptr;
+    auto shows = [](const UiItem& item, GameObject* control) {
+        return control && (item.graphic->gameObject() == control || UiTargets::PointerTarget(*item.graphic) == control);
+    };
     for (const UiItem& item : items) {
         current = &item;
-        if (focused && !focusedItem && item.graphic->gameObject() == focused) focusedItem = &item;
+        if (!focusedItem && shows(item, focused)) focusedItem = &item;
+        if (!hoveredItem && shows(item, hovered)) hoveredItem = &item;
         glm::vec4 color = item.graphic->color;
         color.a *= item.groupAlpha;
         if (color.a <= 0.0f) continue;
@@ -181,7 +209,9 @@ std::vector<UiDraw> Collect() {
         }
     }
     std::erase_if(draws, [](const UiDraw& d) { return !d.isText && d.vertices.empty(); });
-    if (focused) AppendFocusFrame(draws, focused, focusedItem);
+    if (hoveredItem) AppendHoverVeil(draws, hovered, *hoveredItem);
+    // A control waiting to be scrolled into sight is framed once it shows.
+    if (focusedItem) AppendFocusFrame(draws, focused, focusedItem);
     return draws;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutName.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/ui/UiTargets.h"
 
@@ -106,13 +107,35 @@ Layout Current() {
     return layout;
 }
 
+namespace {
+// The focus last written (nothing: none written yet, or the focus was not shown).
+std::optional<std::string>& LastFocus() {
+    static std::optional<std::string> last;
+    return last;
+}
+
+// A `ui` `focus` record with the focused control's name whenever the shown focus changes.
+void RecordFocusIfChanged() {
+    if (!UiFocus::shown()) return;
+    GameObject* focused = UiFocus::focused();
+    std::string name = focused ? NameOf(focused) : std::string();
+    if (LastFocus() == name) return;
+    LastFocus() = name;
+    Trace::Record("ui", "focus", nlohmann::json::array({name}));
+}
+}  // namespace
+
 void RecordIfChanged() {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        World::Get().AddClearHook([] { Last().reset(); });
+        World::Get().AddClearHook([] {
+            Last().reset();
+            LastFocus().reset();
+        });
     }
     if (!Trace::Enabled()) return;
+    RecordFocusIfChanged();
     Layout now = Current();
     if (Last() && *Last() == now) return;
     nlohmann::json list = nlohmann::json::array();

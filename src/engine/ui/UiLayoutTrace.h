@@ -33,8 +33,10 @@ struct Layout {
 
 /// The layout of this frame.
 Layout Current();
-/// Writes a `ui` `layout` trace record when the layout differs from the last one written (run
-/// at the end of every frame while the trace is on).
+/// Writes a `ui` `layout` trace record when the layout differs from the last one written, and
+/// a `ui` `focus` record (the focused control's name, as the layout names it; "" for none)
+/// when the focus is shown and differs from the last one written (run at the end of every
+/// frame while the trace is on).
 void RecordIfChanged();
 }  // namespace UiLayoutTrace
 

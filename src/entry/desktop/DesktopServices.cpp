@@ -72,7 +72,8 @@ boot::Services DesktopServices(const std::string& argv0) {
     services.window.traceName = "desktop";
     services.window.urlOpener = desktop::OpenWithDesktopHandler;
     services.window.permissions = [](const std::string& folder, std::optional<bool> answer) {
-        return std::make_shared<desktop::DesktopPermissions>(folder, answer);
+        // The game asks in its own style (the song list's question panel).
+        return std::make_shared<desktop::DesktopPermissions>(folder, answer, nullptr);
     };
     services.window.open = OpenWindow;
     services.headless = HeadlessSurface();

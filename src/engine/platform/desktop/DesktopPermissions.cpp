@@ -16,7 +16,7 @@ bool IsStorage(const std::string& permission) { return permission == Permissions
 DesktopPermissions::DesktopPermissions(std::string folder, std::optional<bool> given, Question ask)
     : folder_(std::move(folder)), given_(given), ask_(std::move(ask)) {}
 
-std::optional<bool> DesktopPermissions::Answer() const {
+std::optional<bool> DesktopPermissions::Known() const {
     if (given_) return given_;
     std::string remembered = Prefs::GetString(PrefKey);
     if (remembered == kGranted) return true;
@@ -25,7 +25,7 @@ std::optional<bool> DesktopPermissions::Answer() const {
 }
 
 bool DesktopPermissions::IsGranted(const std::string& permission) {
-    return IsStorage(permission) && Answer().value_or(false);
+    return IsStorage(permission) && Known().value_or(false);
 }
 
 void DesktopPermissions::Request(const std::string& permission) {
@@ -33,15 +33,29 @@ void DesktopPermissions::Request(const std::string& permission) {
         Log::Warning("The permission '" + permission + "' is not known on the desktop; it stays refused");
         return;
     }
-    if (Answer() || !ask_) return;
+    if (Known() || !ask_) return;
     std::optional<bool> answer = ask_(folder_);
     if (!answer) {
         Log::Warning("The question to read '" + folder_ + "' could not be shown; reading stays refused");
         return;
     }
-    Prefs::SetString(PrefKey, *answer ? kGranted : kDenied);
+    Remember(*answer);
+}
+
+void DesktopPermissions::Remember(bool granted) {
+    Prefs::SetString(PrefKey, granted ? kGranted : kDenied);
     Prefs::Save();
-    Log::Info(std::string("Reading the music folder '") + folder_ + "' was " + (*answer ? "allowed" : "refused"));
+    Log::Info(std::string("Reading the music folder '") + folder_ + "' was " + (granted ? "allowed" : "refused"));
+}
+
+std::optional<std::string> DesktopPermissions::PlayerQuestion(const std::string& permission) {
+    if (!IsStorage(permission) || ask_ || Known()) return std::nullopt;
+    return folder_;
+}
+
+void DesktopPermissions::Answer(const std::string& permission, bool granted) {
+    if (!IsStorage(permission) || Known()) return;
+    Remember(granted);
 }
 
 void DesktopPermissions::Allow(const std::string& permission) {

@@ -19,7 +19,9 @@ public:
     /// The preference key that holds the remembered answer.
     static constexpr const char* PrefKey = "STORAGE_READ_PERMISSION";
 
-    /// folder: the music folder that reading is asked for; given: the command line's answer.
+    /// folder: the music folder that reading is asked for; given: the command line's answer;
+    /// ask: the question Request shows, or none to leave the question to the game
+    /// (PlayerQuestion and Answer), which draws it in its own style.
     DesktopPermissions(std::string folder, std::optional<bool> given, Question ask = AskWithMessageBox);
 
     bool IsGranted(const std::string& permission) override;
@@ -31,12 +33,17 @@ public:
     /// The player allowed reading in the settings: remembered at once, and it holds for the rest
     /// of the run even over a command-line refusal.
     void Allow(const std::string& permission) override;
+    /// The folder, while reading has no answer and the game asks the question.
+    std::optional<std::string> PlayerQuestion(const std::string& permission) override;
+    /// Remembers the game's answer as Request remembers the message box's.
+    void Answer(const std::string& permission, bool granted) override;
 
     /// The SDL message box: "Allow" or "Don't allow"; closing it refuses.
     static std::optional<bool> AskWithMessageBox(const std::string& folder);
 
 private:
-    std::optional<bool> Answer() const;
+    std::optional<bool> Known() const;
+    void Remember(bool granted);
     std::string folder_;
     std::optional<bool> given_;
     Question ask_;

@@ -108,10 +108,24 @@ bool SdlInput::HandleKey(const SDL_Event& event) {
     const SDL_KeyboardEvent& e = event.key;
     bool left = e.keysym.scancode == SDL_SCANCODE_LEFT;
     if (!left && e.keysym.scancode != SDL_SCANCODE_RIGHT) return false;
-    if (e.repeat != 0) return true;
-    if (e.type == SDL_KEYDOWN) Press(left ? 0 : 1, {kKeyboard, 0});
-    else Release(left ? 0 : 1, {kKeyboard, 0});
+    Side(left ? 0 : 1, {kKeyboard, 0}, e.type == SDL_KEYDOWN, e.repeat != 0);
     return true;
+}
+
+void SdlInput::Side(int side, Holder holder, bool down, bool repeat) {
+    if (!down) {
+        Release(side, holder);
+        return;
+    }
+    auto& list = held_[side];
+    if (std::find(list.begin(), list.end(), holder) != list.end()) return;
+    // With a menu or panel up the side keys move its focus (and repeat while held); in the run
+    // they hold the side down.
+    if (UiFocus::HasControls()) {
+        PointerInput::KeyDown(side == 0 ? NavKey::Left : NavKey::Right);
+        return;
+    }
+    if (!repeat) Press(side, holder);
 }
 
 bool SdlInput::HandlePadButton(const SDL_Event& event) {
@@ -120,32 +134,31 @@ bool SdlInput::HandlePadButton(const SDL_Event& event) {
     const Holder holder{e.which, e.button};
     switch (e.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            Side(0, holder, down, false);
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            Side(1, holder, down, false);
+            return true;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
             down ? Press(0, holder) : Release(0, holder);
             return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
             down ? Press(1, holder) : Release(1, holder);
             return true;
+        // The pad goes through the keyboard's focus: A is Enter, B is Escape, the d-pad the arrows.
         case SDL_CONTROLLER_BUTTON_A:
-            if (down) {
-                if (auto at = UiFocus::FocusedPoint()) {
-                    // A tap: the model shows the down and the up in frames of their own.
-                    Input::FingerDown(PadTapFinger, *at);
-                    Input::FingerUp(PadTapFinger);
-                }
-            }
+            if (down) PointerInput::KeyDown(NavKey::Enter);
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            if (down) PointerInput::KeyDown(NavKey::Back);
             return true;
         case SDL_CONTROLLER_BUTTON_START:
             if (down) PointerInput::KeyDown(NavKey::Pause);
             return true;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: {
-            if (!down) return true;
-            const bool up = e.button == SDL_CONTROLLER_BUTTON_DPAD_UP;
-            if (!UiFocus::Move(up ? -1 : 1)) PointerInput::KeyDown(up ? NavKey::Up : NavKey::Down);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            if (down) PointerInput::KeyDown(e.button == SDL_CONTROLLER_BUTTON_DPAD_UP ? NavKey::Up : NavKey::Down);
             return true;
-        }
         default:
             return false;
     }

@@ -16,11 +16,13 @@ namespace engine::sdl {
 ///   (and touches made up from the mouse) are ignored, so one contact is never seen twice.
 /// - The Left and Right arrow keys are fingers LeftKeyFinger and RightKeyFinger that touch the
 ///   screen at a quarter and three quarters of its width, half its height, and lift on release;
-///   key repeats are ignored.
+///   key repeats are ignored. While a menu or panel is up (UiFocus::HasControls when the key
+///   goes down) they push the Left and Right navigation keys instead, repeats included, which
+///   move the focus.
 /// - Game pads: the d-pad's and the shoulder buttons' left and right hold the arrow keys' fingers
-///   (a side's finger is down while any key or button of that side is held, on any pad); A taps
-///   the focused button (UiFocus) with finger PadTapFinger; d-pad up and down move the focus, and
-///   push the Up and Down navigation keys when it cannot move further (to scroll a list). Pads
+///   (a side's finger is down while any key or button of that side is held, on any pad), the
+///   d-pad's only while no menu is up, like the keys; A pushes Enter (press the focused control),
+///   B pushes Back, the d-pad's up and down push Up and Down, and Start pushes Pause. Pads
 ///   plugged in at any time are opened; an unplugged pad lets go of what it held.
 class SdlInput {
 public:
@@ -32,8 +34,6 @@ public:
     static constexpr int RightKeyFinger = 2;
     /// First model id given to touch-screen fingers.
     static constexpr int FirstTouchFinger = 3;
-    /// Model id of a pad's tap on the focused button (above the ids touch scripts may name).
-    static constexpr int PadTapFinger = 100;
 
     /// Feeds one event to the touch model; true when the event was one of the mapped inputs.
     bool Handle(const SDL_Event& event);
@@ -58,6 +58,8 @@ private:
         int button;
         bool operator==(const Holder&) const = default;
     };
+    // A side key or d-pad button went down or up: a hold in the run, a focus move on a menu.
+    void Side(int side, Holder holder, bool down, bool repeat);
     void Press(int side, Holder holder);
     void Release(int side, Holder holder);
     void ReleaseSource(std::int32_t source);

@@ -9,8 +9,22 @@
 
 namespace engine::sdl {
 namespace {
-void HandleKey(SDL_Scancode code) {
+void HandleKey(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    // Held keys repeat: the arrows, Tab and the page keys go on moving, a press acts once.
+    const bool repeat = key.repeat != 0;
     switch (code) {
+        case SDL_SCANCODE_TAB:
+            PointerInput::KeyDown((key.keysym.mod & KMOD_SHIFT) != 0 ? NavKey::BackTab : NavKey::Tab);
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_RETURN2:
+        case SDL_SCANCODE_KP_ENTER:
+            if (!repeat) PointerInput::KeyDown(NavKey::Enter);
+            break;
+        case SDL_SCANCODE_SPACE:
+            if (!repeat) PointerInput::KeyDown(NavKey::Space);
+            break;
         case SDL_SCANCODE_UP:
             PointerInput::KeyDown(NavKey::Up);
             break;
@@ -34,11 +48,11 @@ void HandleKey(SDL_Scancode code) {
             break;
         case SDL_SCANCODE_P:
         case SDL_SCANCODE_PAUSE:
-            PointerInput::KeyDown(NavKey::Pause);
+            if (!repeat) PointerInput::KeyDown(NavKey::Pause);
             break;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
-            PointerInput::KeyDown(NavKey::Back);
+            if (!repeat) PointerInput::KeyDown(NavKey::Back);
             break;
         default:
             break;
@@ -65,7 +79,7 @@ void HandlePointerEvent(const SDL_Event& event) {
             break;
         }
         case SDL_KEYDOWN:
-            HandleKey(event.key.keysym.scancode);
+            HandleKey(event.key);
             break;
         case SDL_TEXTINPUT:
             TextInput::Type(event.text.text);
