@@ -29,7 +29,7 @@ PACKAGES=(
   libsdl2-dev:arm64 libepoxy-dev:arm64 libglm-dev
   libavformat-dev:arm64 libavcodec-dev:arm64 libswresample-dev:arm64 libavutil-dev:arm64
   libtag1-dev:arm64 libssl-dev:arm64 nlohmann-json3-dev libkissfft-dev:arm64 libstb-dev:arm64
-  libjpeg62-turbo-dev:arm64
+  libjpeg62-turbo-dev:arm64 libpng-dev:arm64
   libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libmp3lame-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64 lintian appstream ffmpeg
   # The windowed tests: the build machine's X server, arm64 Mesa drawing in software.

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libglm-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libtag1-dev libssl-dev nlohmann-json3-dev libkissfft-dev libstb-dev libjpeg62-turbo-dev
+  libtag1-dev libssl-dev nlohmann-json3-dev libkissfft-dev libstb-dev libjpeg62-turbo-dev libpng-dev
   # Glyphs for song names the UI font lacks: fonts-droid-fallback (Chinese, Japanese),
   # fonts-nanum (Korean), fonts-tlwg-loma-ttf (Thai).
   libsdl2-ttf-dev fontconfig fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-tlwg-loma-ttf

@@ -1,7 +1,6 @@
 #include "boot/Boot.h"
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -40,8 +39,6 @@ using namespace engine;
 constexpr double kWindowTaskBudgetSeconds = 0.006;
 // A running game saves its own library at any time: a scan waits a moment for it to end.
 constexpr double kScanLockWaitSeconds = 3.0;
-
-void OnSignal(int) { Runner::RequestStop(); }
 
 // Resolves, prepares and takes the data folder; "" after printing the reason with `prefix`.
 std::optional<std::string> TakeDataFolder(const Services& services, const app::Options& options, double waitSeconds,
@@ -101,8 +98,7 @@ int RunGame(const app::Options& opt, const Services& services, std::FILE* err) {
         std::fprintf(err, "kestrune: cannot write the trace file '%s'\n", opt.tracePath.c_str());
         return 1;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    Runner::HandleStopSignals();
 
     const Surface& surface = opt.headless ? services.headless : services.window;
     InstallApplication(services, surface, *dataDir);

@@ -37,8 +37,14 @@ public:
     /// Runs the loop and the shutdown sequence (quit calls, destroy calls, preferences saved,
     /// the trace's last "app quit" record). Returns the number of frames run.
     static long long Run(Platform& platform, const Limits& limits);
-    /// Requests a stop from a signal handler (safe to call there).
+    /// Requests a stop from a signal handler (safe to call there): the loop ends after the
+    /// current frame and every wait on the workers gives up.
     static void RequestStop();
+    /// SIGINT and SIGTERM stop the run: the loop ends at once, work still running on the
+    /// workers gets half a second, the preferences are saved and the program ends; if it is
+    /// still running 0.9 s after the signal (its main thread stuck in a call), it ends then
+    /// with status 128 + the signal. Nothing in a browser page, which has no signals.
+    static void HandleStopSignals();
 };
 
 /// The runner's loop one frame at a time, for platforms that call each frame themselves (a

@@ -1,7 +1,17 @@
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include <semaphore.h>
+#include <unistd.h>
 
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/Tasks.h"
@@ -12,9 +22,56 @@
 namespace engine {
 namespace {
 std::atomic<bool> g_stop{false};
+std::atomic<int> g_signal{0};
+sem_t g_signalled;
+
+// After a stop signal, work still running gets this long before the program ends without it;
+// the watcher ends the program itself at kSignalGraceSeconds whatever the main thread does.
+constexpr double kWorkerGraceSeconds = 0.5;
+constexpr double kSignalGraceSeconds = 0.9;
+
+void OnStopSignal(int signal) {
+    g_signal.store(signal);
+    Runner::RequestStop();
+    ::sem_post(&g_signalled);
 }
 
-void Runner::RequestStop() { g_stop.store(true); }
+// Waits for the first stop signal, then gives the main thread its grace to end in order; a
+// main thread still busy after it (stuck in some call) is not waited for.
+void WatchForStopSignal() {
+    while (::sem_wait(&g_signalled) != 0) {
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSignalGraceSeconds));
+    static const char kMessage[] = "kestrune: still busy after the stop signal: ending at once\n";
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    ::_exit(128 + g_signal.load());
+}
+}  // namespace
+
+void Runner::RequestStop() {
+    g_stop.store(true);
+    // The frame loop is left from any wait on the workers.
+    TaskPool::Interrupt();
+}
+
+void Runner::HandleStopSignals() {
+#ifndef __EMSCRIPTEN__
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    ::sem_init(&g_signalled, 0, 0);
+    // Without a watcher (no threads to be had) the signals still stop the loop.
+    try {
+        std::thread(WatchForStopSignal).detach();
+    } catch (const std::system_error&) {
+    }
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+#endif
+}
 
 long long Runner::FramesOfSeconds(double seconds) {
     const double frames = seconds * 60.0;
@@ -50,6 +107,25 @@ long long FrameLoop::Finish() {
     World& world = World::Get();
     world.NotifyQuit();
     world.Clear();
+    if (g_stop.load()) {
+        // Stopped from outside (a signal): what the workers still do gets a moment, then the
+        // preferences are saved and the program ends without waiting for the rest (a song
+        // being hashed, say); files written in the background are replaced whole or not at all.
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(kWorkerGraceSeconds));
+        const bool ended = TaskPool::StopBy(deadline);
+        TaskPool::RunContinuations();
+        Prefs::Save();
+        if (!ended) Log::Warning("Stopped: ending without waiting for the work still running");
+        Trace::Record("app", "quit");
+        if (!ended) {
+            Trace::Close();
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+        return frames_;
+    }
     TaskPool::WaitIdle();
     // Ended workers release what libraries kept per thread for them.
     TaskPool::Shutdown();

@@ -18,8 +18,12 @@ struct Pool {
     std::vector<std::shared_ptr<detail::TaskStateBase>> finished;
     int busy = 0;
     bool stopping = false;
+    bool abandoned = false;
 
-    ~Pool() { Stop(); }
+    ~Pool() {
+        // Workers left running by StopBy belong to a process that ends without waiting.
+        if (!abandoned) Stop();
+    }
 
     void Stop() {
         {
@@ -112,6 +116,31 @@ void TaskPool::Complete(std::shared_ptr<detail::TaskStateBase> state) {
     p.idle.notify_all();
 }
 
+namespace {
+std::atomic<bool> g_interrupted{false};
+// How often the main thread's waits look whether they were interrupted (a signal handler cannot
+// wake a condition variable).
+constexpr auto kInterruptCheck = std::chrono::milliseconds(10);
+
+// Waits on the pool's idle signal until the condition holds, the deadline passes or the waits
+// are interrupted; true when the condition holds.
+template <class Condition>
+bool WaitOnIdle(Pool& p, std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline,
+                Condition condition) {
+    while (!condition()) {
+        if (g_interrupted.load()) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        p.idle.wait_until(lock, std::min(deadline, now + kInterruptCheck));
+    }
+    return true;
+}
+}  // namespace
+
+void TaskPool::Interrupt() { g_interrupted.store(true); }
+
+bool TaskPool::interrupted() { return g_interrupted.load(); }
+
 bool TaskPool::WaitForFinished(std::chrono::steady_clock::time_point deadline) {
     auto& p = P();
     if (p.cooperative) {
@@ -121,8 +150,29 @@ bool TaskPool::WaitForFinished(std::chrono::steady_clock::time_point deadline) {
         return !p.finished.empty();
     }
     std::unique_lock<std::mutex> lock(p.mutex);
-    p.idle.wait_until(lock, deadline, [&p] { return !p.finished.empty() || (p.jobs.empty() && p.busy == 0); });
+    WaitOnIdle(p, lock, deadline, [&p] { return !p.finished.empty() || (p.jobs.empty() && p.busy == 0); });
     return !p.finished.empty();
+}
+
+bool TaskPool::StopBy(std::chrono::steady_clock::time_point deadline) {
+    auto& p = P();
+    {
+        std::unique_lock<std::mutex> lock(p.mutex);
+        p.jobs.clear();
+        p.stopping = true;
+        p.wake.notify_all();
+        // Interrupted or not, the running jobs get until the deadline.
+        while (p.busy > 0 && std::chrono::steady_clock::now() < deadline)
+            p.idle.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + kInterruptCheck));
+        if (p.busy > 0) {
+            p.abandoned = true;
+            for (auto& w : p.workers) w.detach();
+            p.workers.clear();
+            return false;
+        }
+    }
+    p.Stop();
+    return true;
 }
 
 void TaskPool::RunContinuations() {
@@ -161,7 +211,8 @@ void TaskPool::WaitIdle() {
     }
     {
         std::unique_lock<std::mutex> lock(p.mutex);
-        p.idle.wait(lock, [&p] { return p.jobs.empty() && p.busy == 0; });
+        WaitOnIdle(p, lock, std::chrono::steady_clock::time_point::max(),
+                   [&p] { return p.jobs.empty() && p.busy == 0; });
     }
     RunContinuations();
 }

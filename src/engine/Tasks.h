@@ -43,8 +43,18 @@ public:
     static void Complete(std::shared_ptr<detail::TaskStateBase> state);
     /// Runs main-thread continuations of finished tasks (the world calls this every frame).
     static void RunContinuations();
-    /// Blocks until every queued job has run and its continuations are done (tests, shutdown).
+    /// Blocks until every queued job has run and its continuations are done (tests, shutdown),
+    /// or the waits are interrupted.
     static void WaitIdle();
+    /// Makes every wait of the main thread on the workers (WaitIdle, WaitForFinished, the loads
+    /// that wait) give up within a few milliseconds, now and later: the program is stopping.
+    /// Safe to call from a signal handler.
+    static void Interrupt();
+    static bool interrupted();
+    /// Stops the workers by a deadline: jobs not yet started are dropped, running ones get until
+    /// the deadline to end. True when every worker has ended; false when some job still runs
+    /// (its thread is left to the end of the process, which must not wait for it).
+    static bool StopBy(std::chrono::steady_clock::time_point deadline);
     /// Number of worker threads.
     static int workerCount();
     /// Stops the workers (at exit); later jobs start them again.

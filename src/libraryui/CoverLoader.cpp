@@ -56,8 +56,8 @@ std::optional<engine::DecodedImage> CoverLoader::Decode(const std::string& path,
     std::string why;
     auto image = engine::DecodeImageReduced(bytes, maxSide, why);
     if (!image) {
-        // A picture beyond the size limit is worth a line; bytes that are no image are not.
-        if (why.find("pixels") != std::string::npos) engine::Log::Warning("Cover '" + path + "' not shown: " + why);
+        // Every cover that is not shown says why: too large, damaged, no picture at all.
+        engine::Log::Warning("Cover '" + path + "' not shown: " + why);
         return std::nullopt;
     }
     return FitWithin(std::move(*image), maxSide);

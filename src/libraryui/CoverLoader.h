@@ -13,8 +13,8 @@ class Texture;
 
 /// Makes cover textures from their image files without stalling the screen: the file is read
 /// and decoded on a worker thread, and the texture is handed over on the main thread at the
-/// start of a later frame. A file that is missing or no image gives no texture, without a log
-/// line.
+/// start of a later frame. A file that is missing gives no texture, without a log line; one
+/// that cannot be shown gives none with a warning that says why.
 class CoverLoader {
 public:
     /// Longest side, in pixels, that a cover keeps in memory: larger pictures are scaled down
@@ -28,10 +28,11 @@ public:
     static void Load(const std::string& path, std::function<void(std::shared_ptr<engine::Texture>)> done);
     /// The same with another longest side (the selected song's large cover).
     static void Load(const std::string& path, int maxSide, std::function<void(std::shared_ptr<engine::Texture>)> done);
-    /// Reads and decodes a cover file, scaled to fit MaxSide (a large JPEG is decoded at a
-    /// reduced scale); nothing when it is missing or no image, and nothing with a warning when
-    /// it is larger than MaxFileBytes, not a regular file, or beyond the decoded-pixel limit.
-    /// Safe on any thread.
+    /// Reads and decodes a cover file, scaled to fit maxSide at eight bits a channel (a large
+    /// JPEG is decoded at a reduced scale, a PNG row by row straight to maxSide, so a cover
+    /// never exists at full size or depth); nothing when it is missing, and nothing with a
+    /// warning and its reason when it is larger than MaxFileBytes, not a regular file, beyond
+    /// the decoded-pixel or decoder-memory limits, damaged or no image. Safe on any thread.
     static std::optional<engine::DecodedImage> Decode(const std::string& path, int maxSide = MaxSide);
     /// The longest side the large cover of the selected song keeps.
     static constexpr int LargeSide = 768;

@@ -84,6 +84,41 @@ TEST(RenderSmokeE2E, TubeOfCubesIsDrawnInPerspective) {
     EXPECT_LT(middle, 0.15) << "far end";
 }
 
+// A window larger than the display (on a 1280 × 720 screen) opens as large as the display
+// allows, in its shape, with one line that says so: its buffers and screenshots cost that size,
+// not the gigabytes of the size asked for.
+TEST(RenderSmokeE2E, AWindowLargerThanTheDisplayOpensAtTheDisplaysSizeWithOneLine) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    struct Case {
+        const char* asked;
+        int width;
+        int height;
+    } cases[] = {{"16384x16384", 720, 720}, {"4000x1000", 1280, 320}, {"1280x720", 1280, 720}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const std::string shot = dir / (std::string(c.asked) + ".png");
+        Outcome run = RunWindowed(std::string("--frame-clock --scene RenderCheck --frames 4 --window ") + c.asked +
+                                  " --screenshot f3:" + shot + " --data-dir " + (dir / "d"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string line = std::string("The window asked for, ") + c.asked + ", is larger than the display";
+        const std::size_t at = run.output.find(line);
+        if (c.width == 1280 && c.height == 720) {
+            EXPECT_EQ(at, std::string::npos) << run.output;
+        } else {
+            ASSERT_NE(at, std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find(line, at + 1), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(line + " (1280x720): it opens at " + std::to_string(c.width) + "x" +
+                                      std::to_string(c.height)),
+                      std::string::npos)
+                << run.output;
+        }
+        Shot s = Load(shot);
+        EXPECT_EQ(s.width, c.width) << run.output;
+        EXPECT_EQ(s.height, c.height);
+    }
+}
+
 TEST(RenderSmokeE2E, TunnelRunsInTheWindowAndQuitsCleanly) {
     REQUIRE_XVFB();
     TempDir dir;

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
+
+#include <unistd.h>
 
 #include "AudioFixture.h"
 #include "AudioFixtures.h"
 #include "TempDir.h"
 #include "engine/audio/Decoder.h"
+#include "engine/Tasks.h"
 #include "engine/audio/StreamCursor.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
@@ -22,6 +27,9 @@ struct NumberedFile {
     std::size_t damagedAt = SIZE_MAX;
     bool reopens = true;
     mutable std::atomic<int> opened{0};
+    // Reads that reach this frame wait until `resumed` is set (a file on a share that hangs).
+    std::size_t stallsAt = SIZE_MAX;
+    std::atomic<bool> resumed{false};
 };
 
 constexpr float kScale = 1.0f / 1048576.0f;
@@ -42,7 +50,9 @@ public:
     explicit NumberedStream(FilePtr file) : file_(std::move(file)) {}
     std::size_t Read(float* out, std::size_t frames) override {
         const std::size_t end = std::min(file_->frames, file_->damagedAt);
-        const std::size_t n = std::min(frames, end - next_);
+        if (next_ >= file_->stallsAt)
+            while (!file_->resumed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::size_t n = std::min({frames, end - next_, next_ < file_->stallsAt ? file_->stallsAt - next_ : frames});
         for (std::size_t i = 0; i < n; ++i) {
             out[2 * i] = Value(next_ + i);
             out[2 * i + 1] = -Value(next_ + i);
@@ -224,6 +234,35 @@ TEST_F(AudioStream, AStreamedMp3PlaysWhatTheWholeDecodePlays) {
     std::vector<float> b = Play(streamed.clip, frames, true);
     EXPECT_EQ(streamed.clip->knownLength(), whole.clip->samples());
     EXPECT_EQ(a, b);
+}
+
+// A read that waits for frames a stuck file never gives up (a hung share) does not hold the
+// frame loop once the program is stopping: it returns what there is. In a child process, since
+// the stop is for good.
+TEST_F(AudioStream, AWaitingReadOfAStuckFileEndsWhenTheProgramStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto body = [this] {
+        // A read that never returns fails the test instead of holding it.
+        ::alarm(20);
+        const std::size_t stall = kStreamHeadFrames + 10000;
+        FilePtr file = MakeFile(200000);
+        file->stallsAt = stall;
+        ClipPtr clip = Streamed(file);
+        std::size_t got = 0;
+        {
+            StreamCursor cursor(clip);
+            std::thread stopper([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                TaskPool::Interrupt();
+            });
+            std::vector<float> out(2 * 20000);
+            got = cursor.Copy(kStreamHeadFrames, 20000, out.data(), true);
+            stopper.join();
+            file->resumed = true;
+        }
+        std::exit(got == 10000 ? 0 : 1);
+    };
+    EXPECT_EXIT(body(), ::testing::ExitedWithCode(0), "");
 }
 
 // Without threads (a browser page) the reads decode: with no wait for decoding, as a window

@@ -84,8 +84,9 @@ Task<ClipPtr> StartLoad(const std::string& location, bool stream) {
         Report(location, result);
         return result.clip;
     });
+    // A program that is stopping waits no longer (the load's result is then never used).
     if (State().waitForLoads)
-        while (!task.IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while (!task.IsDone() && !TaskPool::interrupted()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     return task;
 }
 }  // namespace

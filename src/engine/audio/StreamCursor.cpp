@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "engine/Log.h"
+#include "engine/Tasks.h"
 #include "engine/audio/Decoder.h"
 
 namespace engine {
@@ -63,10 +65,14 @@ std::size_t StreamCursor::Copy(std::uint64_t first, std::size_t count, float* ou
     if (from < released_) return done;
     // A wait for more than the ring can hold ahead of the released frames would never end.
     // A cooperative cursor has decoded all it can above: nobody else would wake the wait.
+    bool stalled = false;
     if (wait && !cooperative_ && from + (count - done) <= released_ + kRingFrames - kChunkFrames)
-        changed_.wait(lock, [&] { return finished_ || Available(from) >= count - done; });
+        stalled = !WaitForFrames(lock, from, count - done);
     const std::size_t n = std::min(count - done, Available(from));
     lock.unlock();
+    if (stalled && !stallReported_.exchange(true))
+        Log::Warning("Audio '" + clip_->name() + "' has decoded nothing for " + std::to_string(kStallSeconds) +
+                     " s: it plays on with silence where its sound is missing");
     // Frames below produced_ are never rewritten while the reader has not released them.
     for (std::size_t i = 0; i < n;) {
         const std::size_t cell = static_cast<std::size_t>((from + i) % kRingFrames);
@@ -75,6 +81,25 @@ std::size_t StreamCursor::Copy(std::uint64_t first, std::size_t count, float* ou
         i += run;
     }
     return done + n;
+}
+
+bool StreamCursor::WaitForFrames(std::unique_lock<std::mutex>& lock, std::uint64_t from, std::size_t count) {
+    // The frame loop waits for the worker only while it makes progress: a file that stops
+    // giving bytes (a hung network share) or a program that is stopping ends the wait.
+    auto lastProgress = std::chrono::steady_clock::now();
+    std::uint64_t seen = produced_;
+    while (!finished_ && Available(from) < count) {
+        if (TaskPool::interrupted()) return true;
+        changed_.wait_for(lock, std::chrono::milliseconds(10));
+        const auto now = std::chrono::steady_clock::now();
+        if (produced_ != seen) {
+            seen = produced_;
+            lastProgress = now;
+        } else if (now - lastProgress > std::chrono::seconds(kStallSeconds)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void StreamCursor::Release(std::uint64_t first) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +50,9 @@ public:
 
     /// Copies frames first .. first + count − 1 (stereo, interleaved) into out and returns how
     /// many were there, from `first` on without a gap. With `wait`, blocks until all are decoded
-    /// or the sequence has ended; without, returns what is decoded now (an underrun gives fewer).
+    /// or the sequence has ended, but never longer than the worker goes without decoding
+    /// anything (kStallSeconds, then a warning) nor once the program is stopping
+    /// (TaskPool::Interrupt); without, returns what is decoded now (an underrun gives fewer).
     /// Frames already released give 0.
     std::size_t Copy(std::uint64_t first, std::size_t count, float* out, bool wait);
     /// The reader no longer needs frames before `first`.
@@ -58,6 +61,9 @@ public:
     std::uint64_t length() const { return clip_->knownLength(); }
     /// True when no frame at or after `frame` will ever be decoded.
     bool EndedBefore(std::uint64_t frame);
+
+    /// Seconds a waiting read gives a worker that decodes nothing before it plays on without.
+    static constexpr int kStallSeconds = 5;
 
 private:
     void Work();
@@ -68,6 +74,9 @@ private:
     /// then up to kCooperativeChunksPerRead chunks more toward kCooperativeAheadFrames beyond.
     void DecodeAhead(std::uint64_t until);
     bool HasRoom();
+    // Waits (lock held) until frames from..from + count − 1 are decoded or the sequence has
+    // ended; false when the worker decoded nothing for kStallSeconds.
+    bool WaitForFrames(std::unique_lock<std::mutex>& lock, std::uint64_t from, std::size_t count);
     std::size_t Available(std::uint64_t first) const;
 
     ClipPtr clip_;
@@ -85,6 +94,7 @@ private:
     std::uint64_t released_ = 0;
     bool finished_ = false;
     bool stop_ = false;
+    std::atomic<bool> stallReported_{false};
     std::thread worker_;
 };
 

@@ -43,6 +43,8 @@ bool WithinLimit(long long w, long long h, std::string& error) {
     return false;
 }
 
+bool IsPng(std::string_view bytes) { return bytes.size() >= 8 && bytes.substr(0, 8) == "\x89PNG\r\n\x1a\n"; }
+
 bool IsJpeg(std::string_view bytes) {
     return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
            static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
@@ -53,6 +55,10 @@ std::optional<DecodedImage> DecodeImageReduced(std::string_view bytes, int wante
     int w = 0;
     int h = 0;
     if (!ImageSize(bytes, w, h, error)) return std::nullopt;
+    if (IsPng(bytes)) {
+        if (!WithinLimit(w, h, error)) return std::nullopt;
+        return DecodePngReduced(bytes, wantedSide, error);
+    }
     if (!IsJpeg(bytes)) return DecodeImage(bytes, error);
     const int longer = std::max(w, h);
     int scale = 1;

@@ -25,10 +25,18 @@ std::optional<DecodedImage> DecodeImage(std::string_view bytes, std::string& err
 
 /// Decodes an image that will be shown with its longer side at most wantedSide: a JPEG is
 /// decoded at the smallest of 1/1, 1/2, 1/4 and 1/8 of its size that still covers wantedSide
-/// (so a 16000 × 16000 picture costs 2000 × 2000 pixels, never the full size), other formats at
-/// full size. The kMaxDecodedPixels limit applies to what is decoded; nothing, with a reason,
-/// beyond it. The result is not scaled further.
+/// (so a 16000 × 16000 picture costs 2000 × 2000 pixels, never the full size; not scaled
+/// further), a PNG straight to wantedSide (DecodePngReduced). The kMaxDecodedPixels limit
+/// applies to what is decoded (a PNG's own pixels); nothing, with a reason, beyond it.
 std::optional<DecodedImage> DecodeImageReduced(std::string_view bytes, int wantedSide, std::string& error);
+
+/// Decodes a PNG to eight bits a channel (RGBA) whatever its depth, box-filtered while it
+/// decodes so that its longer side is at most wantedSide (0: full size): rows are decoded one at
+/// a time and folded into the result, so memory stays at the result plus a row, whatever the
+/// picture's size or depth (an interlaced PNG, which comes in passes over the whole picture, is
+/// decoded whole at eight bits first). Nothing, with a reason, when the bytes are not a
+/// readable PNG or the picture has more than kMaxDecodedPixels pixels.
+std::optional<DecodedImage> DecodePngReduced(std::string_view bytes, int wantedSide, std::string& error);
 
 /// Decodes a JPEG at 1/scale of its size (scale 1, 2, 4 or 8) into RGBA, within the pixel
 /// limit; nothing, with a reason, when it is not a readable JPEG or too large.

@@ -2,6 +2,7 @@
 // so a huge picture never exists at full size in memory.
 #include <csetjmp>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include <jpeglib.h>
@@ -10,9 +11,27 @@
 
 namespace engine {
 namespace {
-// The most the decoder may allocate for its own work (a progressive JPEG keeps every
-// coefficient of the picture); beyond it the decode fails instead of growing.
+// What the decoder may allocate for its own work; beyond it the decode fails instead of growing.
 constexpr long kDecoderMemory = 96L << 20;
+// A progressive JPEG keeps every coefficient of the whole picture while it decodes, whatever
+// the scale (two bytes per coefficient: 150 MB for a 5000 × 5000 picture of full colour
+// resolution). It is given what its header says it needs, up to this; one such decode runs at
+// a time, so that covers decoded side by side never hold several.
+constexpr long kProgressiveMemory = 200L << 20;
+std::mutex g_largeDecode;
+
+// The bytes the coefficients of the whole picture take, from its header.
+long long CoefficientBytes(const jpeg_decompress_struct& info) {
+    long long blocks = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        // Rows of blocks are allocated in whole groups of the component's vertical sampling.
+        const long long rows = (static_cast<long long>(component.height_in_blocks) + component.v_samp_factor - 1) /
+                               component.v_samp_factor * component.v_samp_factor;
+        blocks += static_cast<long long>(component.width_in_blocks) * rows;
+    }
+    return blocks * DCTSIZE2 * static_cast<long long>(sizeof(JCOEF));
+}
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -39,7 +58,8 @@ struct Decode {
     }
 };
 
-bool Run(Decode& d, std::string_view bytes, int scale, DecodedImage& out, std::string& error) {
+bool Run(Decode& d, std::string_view bytes, int scale, DecodedImage& out, std::unique_lock<std::mutex>& large,
+         std::string& error) {
     d.info.err = jpeg_std_error(&d.errors.base);
     d.errors.base.error_exit = OnError;
     d.errors.base.emit_message = OnMessage;
@@ -52,6 +72,19 @@ bool Run(Decode& d, std::string_view bytes, int scale, DecodedImage& out, std::s
     d.info.mem->max_memory_to_use = kDecoderMemory;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.info, TRUE);
+    if (d.info.progressive_mode) {
+        const long long needed = CoefficientBytes(d.info) + (16L << 20);
+        if (needed > kProgressiveMemory) {
+            error = "the progressive JPEG of " + std::to_string(d.info.image_width) + " × " +
+                    std::to_string(d.info.image_height) + " pixels needs " + std::to_string(needed >> 20) +
+                    " MB to decode, more than the " + std::to_string(kProgressiveMemory >> 20) + " MB allowed";
+            return false;
+        }
+        if (needed > kDecoderMemory) {
+            d.info.mem->max_memory_to_use = static_cast<long>(needed);
+            large.lock();
+        }
+    }
     d.info.scale_num = 1;
     d.info.scale_denom = static_cast<unsigned>(scale);
     d.info.out_color_space = JCS_EXT_RGBA;
@@ -86,9 +119,11 @@ std::optional<DecodedImage> DecodeJpegScaled(std::string_view bytes, int scale, 
         error = "no image data";
         return std::nullopt;
     }
+    // Released after the decoder's memory (declared first, so it is destroyed last).
+    std::unique_lock<std::mutex> large(g_largeDecode, std::defer_lock);
     Decode d;
     DecodedImage image;
-    if (!Run(d, bytes, scale, image, error)) return std::nullopt;
+    if (!Run(d, bytes, scale, image, large, error)) return std::nullopt;
     return image;
 }
 

@@ -1,11 +1,17 @@
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/Files.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -29,6 +35,76 @@ std::string ErrorText(int code) {
     av_strerror(code, buffer, sizeof buffer);
     return buffer;
 }
+
+// The song read through a descriptor that was checked to be a regular file when it opened:
+// FFmpeg never opens the path itself, so every open (the first, and each one a looping stream
+// makes again) refuses a file swapped for a named pipe or a device, and reads go on from the
+// checked file whatever is put under its name later.
+class CheckedFile {
+public:
+    CheckedFile() = default;
+    CheckedFile(const CheckedFile&) = delete;
+    CheckedFile& operator=(const CheckedFile&) = delete;
+    ~CheckedFile() {
+        if (context_) {
+            av_freep(&context_->buffer);
+            avio_context_free(&context_);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    // "" once open, else why not ("it is a named pipe, not a regular file").
+    std::string Open(const std::string& path) {
+        std::string why;
+        fd_ = OpenRegularFile(path, why);
+        if (fd_ < 0) return why;
+        constexpr int kBufferBytes = 32768;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+        if (buffer) context_ = avio_alloc_context(buffer, kBufferBytes, 0, this, &ReadPiece, nullptr, &SeekTo);
+        if (!context_) {
+            av_free(buffer);
+            return "out of memory";
+        }
+        return {};
+    }
+    AVIOContext* context() const { return context_; }
+    // The file's size now (-1 when it cannot be told).
+    std::int64_t size() const {
+        struct stat info {};
+        return ::fstat(fd_, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
+    }
+
+private:
+    static int ReadPiece(void* opaque, std::uint8_t* buffer, int bytes) {
+        auto* self = static_cast<CheckedFile*>(opaque);
+        for (;;) {
+            ssize_t n = ::pread(self->fd_, buffer, static_cast<std::size_t>(bytes), self->position_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return AVERROR(errno);
+            if (n == 0) return AVERROR_EOF;
+            self->position_ += n;
+            return static_cast<int>(n);
+        }
+    }
+    static std::int64_t SeekTo(void* opaque, std::int64_t offset, int whence) {
+        auto* self = static_cast<CheckedFile*>(opaque);
+        if (whence & AVSEEK_SIZE) return self->size();
+        std::int64_t to = -1;
+        switch (whence & ~AVSEEK_FORCE) {
+            case SEEK_SET: to = offset; break;
+            case SEEK_CUR: to = self->position_ + offset; break;
+            case SEEK_END: to = self->size() + offset; break;
+            default: return AVERROR(EINVAL);
+        }
+        if (to < 0) return AVERROR(EINVAL);
+        self->position_ = to;
+        return to;
+    }
+
+    int fd_ = -1;
+    std::int64_t position_ = 0;
+    AVIOContext* context_ = nullptr;
+};
 
 struct FormatCloser {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
@@ -55,7 +131,12 @@ public:
     ~Session() { av_channel_layout_uninit(&inLayout_); }
 
     std::string Open(const std::string& path, int rate) {
-        AVFormatContext* raw = nullptr;
+        if (std::string why = file_.Open(path); !why.empty()) return why;
+        AVFormatContext* raw = avformat_alloc_context();
+        if (!raw) return "out of memory";
+        raw->pb = file_.context();
+        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // The path is only a hint for the format (its extension); the bytes come from the file.
         if (int e = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); e < 0) return ErrorText(e);
         format_.reset(raw);
         if (int e = avformat_find_stream_info(raw, nullptr); e < 0) return ErrorText(e);
@@ -74,9 +155,8 @@ public:
             // A header may claim any length: it is trusted only as far as the file's size could
             // hold sound at the lowest bit rate in use (4 kbit/s).
             double seconds = static_cast<double>(raw->duration) / AV_TIME_BASE;
-            std::error_code ec;
-            auto bytes = std::filesystem::file_size(path, ec);
-            double plausible = ec ? 0.0 : static_cast<double>(bytes) / kLowestBytesPerSecond;
+            const std::int64_t bytes = file_.size();
+            double plausible = bytes < 0 ? 0.0 : static_cast<double>(bytes) / kLowestBytesPerSecond;
             expectedFrames_ = static_cast<std::size_t>(std::min(seconds, plausible) * rate);
         }
         packet_.reset(av_packet_alloc());
@@ -188,6 +268,8 @@ private:
         samples_.resize(old + static_cast<std::size_t>(got > 0 ? got : 0) * 2);
     }
 
+    // Declared first, so it is closed after the format that reads through it.
+    CheckedFile file_;
     std::unique_ptr<AVFormatContext, FormatCloser> format_;
     std::unique_ptr<AVCodecContext, CodecCloser> codec_;
     std::unique_ptr<SwrContext, ResamplerCloser> resampler_;

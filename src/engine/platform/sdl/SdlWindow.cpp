@@ -34,6 +34,17 @@ void DefaultSize(int& width, int& height) {
     width = std::max(width, 90);
     height = std::max(height, 160);
 }
+// Scales a size down, keeping its shape, so that it fits within maxWidth × maxHeight; false
+// when it already fits.
+bool FitSize(int& width, int& height, int maxWidth, int maxHeight) {
+    if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight)) return false;
+    const double scale = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
+    width = std::clamp(static_cast<int>(std::floor(width * scale)), 1, maxWidth);
+    height = std::clamp(static_cast<int>(std::floor(height * scale)), 1, maxHeight);
+    return true;
+}
+
+std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& error) {
@@ -56,6 +67,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
     int width = config.width;
     int height = config.height;
     if (width <= 0 || height <= 0) DefaultSize(width, height);
+    // A window larger than the display would only cost memory for pixels nobody sees (its
+    // buffers, a screenshot of it): it opens as large as the display allows, in its shape.
+    SDL_Rect display{};
+    const int asked[2] = {width, height};
+    if (SDL_GetDisplayBounds(0, &display) == 0 && FitSize(width, height, display.w, display.h))
+        Log::Warning("The window asked for, " + SizeText(asked[0], asked[1]) + ", is larger than the display (" +
+                     SizeText(display.w, display.h) + "): it opens at " + SizeText(width, height));
     w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
@@ -81,6 +99,25 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& er
         return nullptr;
     }
     w->profile_ = config.profile;
+    // Nor may it be larger than the GL draws (a display of many screens, a high-density one).
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    const int glWidth = std::min(viewport[0], renderbuffer);
+    const int glHeight = std::min(viewport[1], renderbuffer);
+    int drawnWidth = w->drawableWidth();
+    int drawnHeight = w->drawableHeight();
+    if (FitSize(drawnWidth, drawnHeight, glWidth, glHeight)) {
+        // Window points to drawn pixels may differ (high density): scaled alike.
+        const int fittedWidth = std::max(1, width * drawnWidth / std::max(1, w->drawableWidth()));
+        const int fittedHeight = std::max(1, height * drawnHeight / std::max(1, w->drawableHeight()));
+        Log::Warning("The window, " + SizeText(width, height) + ", is larger than OpenGL draws (" +
+                     SizeText(glWidth, glHeight) + "): it is made " + SizeText(fittedWidth, fittedHeight));
+        width = fittedWidth;
+        height = fittedHeight;
+        SDL_SetWindowSize(w->window_, width, height);
+    }
     // Adaptive sync first (late frames tear instead of waiting a whole refresh), then plain sync.
     w->vsync_ = config.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
