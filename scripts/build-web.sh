@@ -35,7 +35,9 @@ emcmake cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRUN
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE="-O2" \
   -DKESTRUNE_TESTS="${KESTRUNE_WEB_TESTS:-OFF}" -DKESTRUNE_BENCH=OFF -DKESTRUNE_WERROR=ON \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS" --target kestrune ${KESTRUNE_WEB_TARGETS:-}
+# KESTRUNE_WEB_TARGETS: more targets of the same build (scripts/test-web.sh: the node suites).
+read -r -a more_targets <<< "${KESTRUNE_WEB_TARGETS:-}"
+cmake --build "$BUILD_DIR" -j "$JOBS" --target kestrune "${more_targets[@]}"
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
