@@ -251,13 +251,19 @@ try {
   figures.runPeak = run.peak;
   check(run.peak > 0.01, `the run is heard: the audio output's peak is ${run.peak.toFixed(3)}`);
   check(records(phone, "event", "OnAnimFailEvent").length > 0, "the run was lost");
+  // The run's score (LAST_SCORE, written at every game over) and the best (BEST_SCORE, written
+  // when beaten; absent while every run scored 0): both in the browser's storage at once.
+  const last = records(phone, "prefs", "LAST_SCORE").pop();
   const best = records(phone, "prefs", "BEST_SCORE").pop();
-  check(best !== undefined, `the best score was set (${best ? best.args[0] : "none"})`);
-
+  check(last !== undefined, `the run's score was set (${last ? last.args[0] : "none"}; best ${best ? best.args[0] : "0"})`);
   await storageSettled(phone.page);
-  const prefs = await storedFile(phone.page, "/data/prefs.json");
-  check(prefs && best && JSON.parse(prefs).int.BEST_SCORE === best.args[0],
-        `the browser's storage holds the best score at once (${prefs ? JSON.parse(prefs).int.BEST_SCORE : "no file"})`);
+  const scores = (text) => {
+    const ints = text ? JSON.parse(text).int : {};
+    return {last: ints.LAST_SCORE, best: ints.BEST_SCORE};
+  };
+  const stored = scores(await storedFile(phone.page, "/data/prefs.json"));
+  check(last && stored.last === last.args[0] && stored.best === (best ? best.args[0] : undefined),
+        `the browser's storage holds the scores at once (${JSON.stringify(stored)})`);
 
   // A reload: the list and the score stay.
   phone.trace.length = 0;
@@ -266,8 +272,8 @@ try {
   const again = await waitRecord(phone, "library", "shown");
   check(again.args[0] === 4, `after a reload the list holds the same four songs (${again.args[0]})`);
   await waitFor(phone, "the chosen songs listed after the reload", () => songs.every(([t]) => element(phone, t)), 10);
-  const kept = await storedFile(phone.page, "/data/prefs.json");
-  check(kept && best && JSON.parse(kept).int.BEST_SCORE === best.args[0], "after a reload the best score is kept");
+  const kept = scores(await storedFile(phone.page, "/data/prefs.json"));
+  check(JSON.stringify(kept) === JSON.stringify(stored), `after a reload the scores are kept (${JSON.stringify(kept)})`);
 
   // Offline: the service worker's copy starts the game.
   await phone.page.evaluate(() => navigator.serviceWorker.ready);
