@@ -1,5 +1,7 @@
 #include "app/LibraryServices.h"
 
+#include "app/MusicFolderChoice.h"
+
 #include <memory>
 
 #include "audio/SelectedSong.h"
@@ -18,7 +20,9 @@
 namespace app {
 
 void SetUpLibraryServices(const Options& options, const PermissionFactory& permissions) {
-    SongsScanner::SetRootPath(options.musicDir);
+    // The command line's folder, else the one the player picked at an earlier launch, else the
+    // platform's.
+    SongsScanner::SetRootPath(!options.musicDir.empty() ? options.musicDir : MusicFolderChoice::Remembered());
     engine::Permissions::SetService(permissions(SongsScanner::RootPath()));
     // Where the platform leaves the music-folder question to the game, it is asked in the
     // game's own look; closing it (the back key) refuses, as on a phone.
@@ -28,16 +32,19 @@ void SetUpLibraryServices(const Options& options, const PermissionFactory& permi
                              "Allow", "Don't allow", [answer] { answer(true); }, [answer] { answer(false); }});
     });
     // Reading refused at the first question can be allowed later in the settings; the songs
-    // are then read at once.
-    SettingsPanel::SetMusicFolderAccess(
-        {[] {
-             auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
-             return permissions && !permissions->StorageReadPermissionGranted();
-         },
-         [] {
-             auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
-             if (permissions && permissions->AllowReadPermission()) LibraryRescanUI::RequestRescan();
-         }});
+    // are then read at once. The settings also offer another folder.
+    SettingsPanel::MusicFolderAccess access;
+    access.refused = [] {
+        auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
+        return permissions && !permissions->StorageReadPermissionGranted();
+    };
+    access.allow = [] {
+        auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
+        if (permissions && permissions->AllowReadPermission()) LibraryRescanUI::RequestRescan();
+    };
+    access.folder = [] { return SongsScanner::RootPath(); };
+    access.choose = [] { MusicFolderChoice::Choose(); };
+    SettingsPanel::SetMusicFolderAccess(std::move(access));
 }
 
 void CreateLibraryManagers() {

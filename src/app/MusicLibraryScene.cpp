@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/Scenes.h"
 #include "engine/World.h"
+#include "library/Blackboard.h"
 #include "library/PermissionManager.h"
 #include "library/SceneManager.h"
 #include "libraryui/LibraryScreenLayout.h"
@@ -14,16 +15,24 @@
 
 namespace app {
 namespace {
-// Shows the first launch's flashing note once the music-folder question has been answered, so
-// the two never stand on screen together.
+// Shows the first launch's flashing note once the music-folder question has been answered and
+// the songs are listed, so it never stands over the question or over the scan's progress.
 class FlashNoticeAfterQuestion : public engine::Component {
 public:
     void Update() override {
         auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
         if (permissions && !permissions->asked()) return;
+        std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
+        refreshSeen_ = refreshSeen_ || board->refreshing();
+        // The first refresh is over: songs are listed, or it ended without any.
+        const bool listed = board->Metadatas && !board->Metadatas->empty();
+        if (board->refreshing() || (!listed && !refreshSeen_)) return;
         FlashNotice::ShowOnce();
         engine::Destroy(gameObject());
     }
+
+private:
+    bool refreshSeen_ = false;
 };
 }  // namespace
 

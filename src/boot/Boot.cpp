@@ -57,6 +57,7 @@ void InstallApplication(const Services& services, const Surface& surface, const 
     Application::SetPlatform(surface.kind);
     Application::SetPersistentDataPath(dataDir);
     Application::SetUrlOpener(surface.urlOpener);
+    FolderDialog::Set(surface.folderDialog);
     MusicFolder::SetLocator(services.musicFolder);
     Resources::SetReader(services.assets);
 }

@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "engine/AdsSdk.h"
 #include "engine/Application.h"
+#include "engine/FolderDialog.h"
 #include "engine/MusicFolder.h"
 #include "engine/Permissions.h"
 #include "engine/Platform.h"
@@ -37,6 +38,8 @@ struct Surface {
     std::string traceName;
     /// Opens web addresses; empty: they are only traced.
     std::function<void(const std::string& url)> urlOpener;
+    /// The platform's folder dialog (the music folder's choice); empty: the game's own browser.
+    engine::FolderDialog::Dialog folderDialog;
     /// The storage permission for reading the music folder, with the command line's answer.
     std::function<std::shared_ptr<engine::PermissionService>(const std::string& musicFolder,
                                                              std::optional<bool> answer)>

@@ -128,6 +128,10 @@ void LibraryRescanUI::Awake() {
 
 void LibraryRescanUI::RequestRescan() { RescanRequested() = true; }
 
+std::string LibraryRescanUI::ResultText(int added, int removed) {
+    return std::to_string(added) + " added, " + std::to_string(removed) + " removed";
+}
+
 void LibraryRescanUI::Update() {
     const SelectMusicUIManager* screen = ScreenAbove(*this);
     bool listing = screen && !screen->songs().empty();
@@ -139,6 +143,7 @@ void LibraryRescanUI::Update() {
     if (auto* button = GetComponent<engine::Button>()) button->interactable = listing && !running_;
     if (!status) return;
     if (running_) status->text = progress_;
+    else if (!result_.empty() && engine::Time::realtimeSinceStartup() < resultUntil_) status->text = result_;
     else if (listing && !screen->query().empty())
         status->text = std::to_string(screen->shownCount()) + " of " + Songs(screen->songs().size(), "song");
     else if (listing) status->text = Songs(screen->songs().size(), "song");
@@ -194,7 +199,12 @@ engine::Routine LibraryRescanUI::Rescan() {
     running_ = false;
     engine::Trace::Record("library", "rescanned",
                           nlohmann::json::array({static_cast<int>(added.size()), static_cast<int>(dropped)}));
+    // What changed stays on the status line a while.
+    result_ = ResultText(static_cast<int>(added.size()), static_cast<int>(dropped));
+    resultUntil_ = engine::Time::realtimeSinceStartup() + ResultSeconds;
     Blackboard::NoteLibraryFolder(granted);
+    // Songs of a library saved before titles were kept get theirs too.
+    board->FillMissingTitles();
     if (added.empty() && dropped == 0) co_return;
     // The library is saved and shown as after a refresh.
     kept.insert(kept.end(), added.begin(), added.end());

@@ -57,7 +57,8 @@ public:
 
 /// The Rescan control: scans the device again and adds the songs not yet in the library, and
 /// keeps the header's status line ("3 songs", "2 of 3 songs" during a search, "Scanning…",
-/// "Reading tags i / n").
+/// "Reading tags i / n", and for ResultSeconds after a rescan what it changed: "2 added,
+/// 1 removed").
 class LibraryRescanUI : public engine::Component {
 public:
     engine::Text* status = nullptr;
@@ -65,6 +66,9 @@ public:
     /// Asks for a rescan as soon as a Rescan control lists a loaded library (now, or when the
     /// list shows next): reading the music folder was just allowed.
     static void RequestRescan();
+    /// The status line after a rescan, and how long it stays (real seconds).
+    static std::string ResultText(int added, int removed);
+    static constexpr double ResultSeconds = 5.0;
 
     void Awake() override;
     void Update() override;
@@ -73,4 +77,6 @@ private:
     engine::Routine Rescan();
     bool running_ = false;
     std::string progress_;
+    std::string result_;
+    double resultUntil_ = 0.0;
 };

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
 #include "engine/Transform.h"
@@ -56,6 +57,9 @@ void SelectMusicUIManager::Start() {
 void SelectMusicUIManager::Update() {
     if (_viewDirty) ApplyView();
     SwitchEntries(kTogglesPerFrame);
+    // The highlighted entry's title, when too long for its line, moves along it.
+    if (SongUI* selected = SongUI::_clickSongUI.get(); selected && selected->listed)
+        selected->TickTitle(engine::Time::unscaledDeltaTime());
 }
 
 void SelectMusicUIManager::LateUpdate() { UpdateCovers(); }
@@ -168,10 +172,21 @@ void SelectMusicUIManager::SetSort(SongSort sort) {
     ApplyView();
 }
 
+engine::ScrollRect* SelectMusicUIManager::ListScroll() const {
+    for (engine::Transform* t = _listPanel; t; t = t->parent())
+        if (auto* scroll = t->gameObject()->GetComponent<engine::ScrollRect>()) return scroll;
+    return nullptr;
+}
+
 void SelectMusicUIManager::SetQuery(const std::string& query) {
     if (query == _view.query()) return;
     _view.SetQuery(query);
     ApplyView();
+    // Each search shows its best matches from the top.
+    if (engine::ScrollRect* scroll = ListScroll(); scroll && scroll->content) {
+        glm::vec2 at = scroll->content->anchoredPosition();
+        scroll->content->SetAnchoredPosition({at.x, 0.0f});
+    }
     engine::Trace::Record("library", "search",
                           nlohmann::json::array({query, static_cast<int>(_view.Visible().size())}));
 }
@@ -333,11 +348,8 @@ void SelectMusicUIManager::ShowSelected(const std::string& path) {
     for (const auto& song : _songs) {
         if (!song || song->Path() != path) continue;
         song->Click();
-        for (engine::Transform* t = _listPanel; t; t = t->parent())
-            if (auto* scroll = t->gameObject()->GetComponent<engine::ScrollRect>()) {
-                scroll->Reveal(song->gameObject()->GetComponent<engine::RectTransform>());
-                break;
-            }
+        if (engine::ScrollRect* scroll = ListScroll())
+            scroll->Reveal(song->gameObject()->GetComponent<engine::RectTransform>());
         return;
     }
 }

@@ -11,6 +11,7 @@
 #include "library/Metadata.h"
 
 namespace engine {
+class ScrollRect;
 class Transform;
 }
 class Blackboard;
@@ -49,7 +50,7 @@ public:
     void SetSort(SongSort sort);
     SongSort sort() const { return _view.sort(); }
     /// Shows only the songs whose title, artist, album or file name hold every word of the
-    /// query ("" shows all).
+    /// query ("" shows all), from the top of the list.
     void SetQuery(const std::string& query);
     const std::string& query() const { return _view.query(); }
     /// Puts the entries in the view's order and shows only its songs (done by Update too).
@@ -82,6 +83,8 @@ private:
     void DropGone();
     // Loads the covers of the entries near the view and lets those far from it go.
     void UpdateCovers();
+    // The scrolling view the list lies in.
+    engine::ScrollRect* ListScroll() const;
     // Highlights the entry of the path and scrolls the list to it.
     void ShowSelected(const std::string& path);
 

@@ -1,9 +1,14 @@
 #include "libraryui/SongUI.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutName.h"
+#include "engine/ui/Utf8.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/render/Texture.h"
@@ -86,7 +91,39 @@ void SongUI::ShowSong(const Metadata& song) {
     std::optional<std::string> title;
     if (!Missing(song.SongName)) title = ShownTitle(song);
     Setup(song.SongPath, title, DetailLine(song), nullptr);
+    _fullTitle = title.value_or(std::string());
+    _tickerOffset = 0;
+    _tickerClock = 0.0f;
     PlaceLines();
+}
+
+void SongUI::TickTitle(float seconds) {
+    if (!_nameText || _fullTitle.empty()) return;
+    auto* rt = _nameText->GetComponent<engine::RectTransform>();
+    const float width = rt ? rt->rect().size.x : 0.0f;
+    const float size = static_cast<float>(std::max(_nameText->fontSize, 0));
+    const engine::FontMetrics& font = engine::Fonts::metrics();
+    if (width <= 0.0f || font.Measure(_fullTitle, size).x <= width) return;
+    if (!GetComponent<engine::LayoutName>()) gameObject()->AddComponent<engine::LayoutName>()->name = _fullTitle;
+    _tickerClock += seconds;
+    const bool endShown = font.Measure(std::string_view(_fullTitle).substr(_tickerOffset), size).x <= width;
+    if (_tickerOffset == 0 || endShown) {
+        // Resting at either end.
+        if (_tickerClock < TickerPause) return;
+        _tickerClock = 0.0f;
+        if (endShown) _tickerOffset = 0;
+        else engine::utf8::Next(_fullTitle, _tickerOffset);
+    } else if (_tickerClock >= TickerStep) {
+        _tickerClock = 0.0f;
+        engine::utf8::Next(_fullTitle, _tickerOffset);
+    }
+    _nameText->text = _fullTitle.substr(_tickerOffset);
+}
+
+void SongUI::StopTicker() {
+    _tickerOffset = 0;
+    _tickerClock = 0.0f;
+    if (_nameText && !_fullTitle.empty() && _nameText->text != _fullTitle) _nameText->text = _fullTitle;
 }
 
 void SongUI::ShowBest(int best) {
@@ -125,6 +162,7 @@ void SongUI::Click() {
 }
 
 void SongUI::Release() {
+    StopTicker();
     if (_image) _image->color = _defaultColor;
     if (_clickSongUI.get() == this) _clickSongUI.reset();
 }

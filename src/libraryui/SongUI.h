@@ -80,6 +80,16 @@ public:
     /// dropped when it lands).
     void ReleaseCover();
 
+    /// Moves a title too long for its line along it while the entry is highlighted: it rests
+    /// TickerPause seconds, then drops a character from its start every TickerStep seconds until
+    /// its end shows, rests again and starts over. The layout trace keeps naming the entry by its
+    /// whole title meanwhile.
+    void TickTitle(float seconds);
+    static constexpr float TickerStep = 0.18f;
+    static constexpr float TickerPause = 1.5f;
+    /// The whole title, whatever part of it the line shows now.
+    const std::string& title() const { return _fullTitle; }
+
     /// Highlights this entry, releasing the one highlighted before (this one included).
     void Click();
     /// Takes the highlight off this entry.
@@ -91,9 +101,14 @@ public:
 private:
     // Puts the title above the detail line, or on the middle line when that is empty.
     void PlaceLines();
+    // Shows the whole title again.
+    void StopTicker();
 
     std::string _path;
     std::string _coverFile;
+    std::string _fullTitle;
+    size_t _tickerOffset = 0;
+    float _tickerClock = 0.0f;
     // The title's placement above the detail line (as the template gives it), and whether it is
     // on the middle line now.
     bool _linesKnown = false;

@@ -44,6 +44,22 @@ bool OfferAccess() {
     return Access().refused && Access().allow && Access().refused();
 }
 
+// The music folder row's second line: the folder read now, or that reading it is off.
+std::string FolderHint() {
+    if (OfferAccess()) return "Reading your songs is off";
+    return Access().folder ? Access().folder() : std::string();
+}
+
+// Keeps a text in step with what it shows (the folder changes when the player picks another).
+class FolderHintText : public engine::Component {
+public:
+    engine::Text* text = nullptr;
+    void LateUpdate() override {
+        std::string now = FolderHint();
+        if (text && text->text != now) text->text = std::move(now);
+    }
+};
+
 float Stepped(float volume, float delta) {
     // Whole steps, so ten presses always reach the ends exactly.
     float steps = std::round(volume / SettingsPanel::kVolumeStep) + std::round(delta / SettingsPanel::kVolumeStep);
@@ -103,7 +119,7 @@ void SettingsPanel::Build(engine::Transform* card) {
     // The hint belongs to the row above: it takes the gap after it, and leaves one below.
     y -= 55.0f;
     BeatRows(r, y);
-    if (OfferAccess()) MusicFolderRow(r, y);
+    if (OfferAccess() || Access().choose) MusicFolderRow(r, y);
     closeButton = TextButton("Close", r, "Close", {kInner, 120.0f}, {0.0f, y - 60.0f}, colors::kAccent,
                              colors::kOnAccent, [this] { Close(); });
     y -= 120.0f;
@@ -112,23 +128,38 @@ void SettingsPanel::Build(engine::Transform* card) {
 
 void SettingsPanel::MusicFolderRow(engine::Transform* rows, float& y) {
     using namespace panel;
-    constexpr glm::vec2 kAllow{220.0f, 96.0f};
+    constexpr glm::vec2 kButton{220.0f, 96.0f};
     const float rowY = y - 55.0f;
     Label("MusicFolderLabel", rows, "Music folder", 46, {kInner, 70.0f}, {0.0f, rowY + 20.0f});
-    // The hint keeps clear of the button beside it.
-    const float hintWidth = kInner - kAllow.x - 30.0f;
-    engine::Text* hint =
-        Label("MusicFolderHint", rows, "Reading your songs is off", 34, {hintWidth, 50.0f},
-              {kLeft + hintWidth / 2.0f, rowY - 40.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
-    allowMusicButton = TextButton("AllowMusicFolder", rows, "Allow", kAllow, {-kLeft - kAllow.x / 2.0f, rowY},
-                                  colors::kAccent, colors::kOnAccent, [this, hint] {
-                                      if (Access().allow) Access().allow();
-                                      bool still = OfferAccess();
-                                      hint->text = still ? "Reading your songs is still off" : "Reading your songs…";
-                                      allowMusicButton->interactable = still;
-                                      allowMusicButton->gameObject()->SetActive(still);
-                                  });
-    allowMusicButton->gameObject()->AddComponent<engine::LayoutName>()->name = "Allow music folder";
+    // "Change" at the right, "Allow" left of it while reading is refused; the hint keeps clear
+    // of both.
+    float right = -kLeft;
+    if (Access().choose) {
+        chooseMusicButton = TextButton("ChooseMusicFolder", rows, "Change", kButton, {right - kButton.x / 2.0f, rowY},
+                                       colors::kControl, colors::kText, [] {
+                                           if (Access().choose) Access().choose();
+                                       });
+        chooseMusicButton->gameObject()->AddComponent<engine::LayoutName>()->name = "Change music folder";
+        right -= kButton.x + 20.0f;
+    }
+    const bool offer = OfferAccess();
+    const float hintWidth = kInner + right + kLeft - (offer ? kButton.x + 30.0f : 10.0f);
+    engine::Text* hint = Label("MusicFolderHint", rows, FolderHint(), 34, {hintWidth, 50.0f},
+                               {kLeft + hintWidth / 2.0f, rowY - 40.0f}, engine::TextAnchor::MiddleLeft,
+                               colors::kQuietText);
+    hint->ellipsis = true;
+    hint->gameObject()->AddComponent<FolderHintText>()->text = hint;
+    if (offer) {
+        allowMusicButton = TextButton("AllowMusicFolder", rows, "Allow", kButton, {right - kButton.x / 2.0f, rowY},
+                                      colors::kAccent, colors::kOnAccent, [this, hint] {
+                                          if (Access().allow) Access().allow();
+                                          bool still = OfferAccess();
+                                          hint->text = still ? "Reading your songs is still off" : "Reading your songs…";
+                                          allowMusicButton->interactable = still;
+                                          allowMusicButton->gameObject()->SetActive(still);
+                                      });
+        allowMusicButton->gameObject()->AddComponent<engine::LayoutName>()->name = "Allow music folder";
+    }
     y = rowY - 65.0f - kRowGap;
 }
 

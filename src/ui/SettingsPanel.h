@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/ui/UiEvent.h"
@@ -29,12 +30,14 @@ public:
     /// Drawing order of the panel's canvas (above the scene's own canvases).
     static constexpr int kSortingOrder = 100;
 
-    /// Reading the music folder, for a row that offers to allow it while it is refused: whether
-    /// it is refused now, and what allowing does. Without it (or while reading is allowed) the
-    /// panel has no such row.
+    /// The music folder's row: whether reading it is refused now and what allowing does (the
+    /// row offers "Allow" while it is refused), the folder read now, and what "Change" does (it
+    /// offers another folder). Without `allow` and `choose` the panel has no such row.
     struct MusicFolderAccess {
         std::function<bool()> refused;
         std::function<void()> allow;
+        std::function<std::string()> folder;
+        std::function<void()> choose;
     };
     static void SetMusicFolderAccess(MusicFolderAccess access);
 
@@ -66,8 +69,9 @@ public:
     /// "Calibrate": opens BeatCalibrationPanel, whose result becomes the beat offset.
     engine::Button* calibrateButton = nullptr;
     engine::Button* closeButton = nullptr;
-    /// "Allow" of the music folder row, when the panel has it.
+    /// "Allow" and "Change" of the music folder row, when the panel has them.
     engine::Button* allowMusicButton = nullptr;
+    engine::Button* chooseMusicButton = nullptr;
 
     void Update() override;
 

@@ -15,6 +15,7 @@
 #include "engine/Scenes.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/UiFocus.h"
+#include "library/Blackboard.h"
 #include "library/PermissionManager.h"
 #include "ui/QuestionPanel.h"
 #include "ui/FlashNotice.h"
@@ -37,8 +38,9 @@ public:
 };
 }  // namespace
 
-// On a first launch in a window the song list asks the music-folder question and shows the
-// flashing note, one after the other: the note comes once the question is answered.
+// On a first launch in a window the song list asks the music-folder question, scans, and shows
+// the flashing note, one after the other: the note comes once the question is answered and the
+// scan's progress is over (the songs are listed), never over either.
 TEST_F(TestWorld, TheFlashingNoteWaitsForTheMusicFolderQuestion) {
     TempDir dir;
     Application::SetPlatform(RuntimePlatform::LinuxPlayer);
@@ -48,7 +50,16 @@ TEST_F(TestWorld, TheFlashingNoteWaitsForTheMusicFolderQuestion) {
     Permissions::SetService(question);
     app::RegisterMusicLibraryScene();
     ASSERT_TRUE(Scenes::LoadImmediately("MusicLibrary"));
-    ASSERT_TRUE(StepUntil([&] { return FlashNotice::Current() != nullptr; }, 300)) << "no note on the first launch";
+    bool noteDuringScan = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
+            noteDuringScan = noteDuringScan || (board->refreshing() && FlashNotice::Current() != nullptr);
+            return FlashNotice::Current() != nullptr;
+        },
+        600))
+        << "no note on the first launch";
+    EXPECT_FALSE(noteDuringScan) << "the note covered the scan's progress";
     EXPECT_EQ(question->asked, 1);
     EXPECT_FALSE(question->noteWhileAsked) << "the note was on screen while the question was asked";
     Permissions::SetService(nullptr);

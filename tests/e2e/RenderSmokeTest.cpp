@@ -11,8 +11,8 @@
 #include <string>
 
 #include "E2E.h"
-#include "Windowed.h"
 #include "TempDir.h"
+#include "Windowed.h"
 #include "engine/render/ImageCodec.h"
 
 // Windowed runs of the real binary on a virtual X server with Mesa's software GL, checked
@@ -59,7 +59,8 @@ TEST(RenderSmokeE2E, TubeOfCubesIsDrawnInPerspective) {
     REQUIRE_XVFB();
     TempDir dir;
     std::string shot = dir / "tube.png";
-    Outcome run = RunWindowed("--frame-clock --scene RenderCheck --frames 170 --screenshot f160:" + shot + " --data-dir " + (dir / "d"));
+    Outcome run = RunWindowed("--frame-clock --scene RenderCheck --frames 170 --screenshot f160:" + shot +
+                              " --data-dir " + (dir / "d"));
     ASSERT_EQ(run.status, 0) << run.output;
     Shot s = Load(shot);
     // The portrait default: 85% of the 720-line screen, 9:16.
@@ -124,8 +125,8 @@ TEST(RenderSmokeE2E, TunnelRunsInTheWindowAndQuitsCleanly) {
     TempDir dir;
     std::string shot = dir / "run.png";
     std::string trace = dir / "t.jsonl";
-    Outcome run = RunWindowed("--frame-clock --scene Tunnel --frames 120 --window 360x640 --screenshot f60:" + shot + " --trace " +
-                              trace + " --data-dir " + (dir / "d"));
+    Outcome run = RunWindowed("--frame-clock --scene Tunnel --frames 120 --window 360x640 --screenshot f60:" + shot +
+                              " --trace " + trace + " --data-dir " + (dir / "d"));
     ASSERT_EQ(run.status, 0) << run.output;
     Shot s = Load(shot);
     EXPECT_EQ(s.width, 360) << run.output;
@@ -142,9 +143,12 @@ TEST(RenderSmokeE2E, TunnelRunsInTheWindowAndQuitsCleanly) {
 TEST(RenderSmokeE2E, ScreenshotProblemsAreReportedAndTheRunGoesOn) {
     REQUIRE_XVFB();
     TempDir dir;
-    Outcome run = RunWindowed("--scene RenderCheck --seconds 1 --screenshot 0.2:" + (dir / "missing/x.png") +
-                              " --screenshot f3:/dev/full --screenshot 30:" + (dir / "late.png") +
-                              " --screenshot f100000:" + (dir / "later.png") + " --data-dir " + (dir / "d"));
+    // On the frame clock, so that the frame-numbered shots fall within the run however slowly
+    // its frames are drawn (two frames a second under the sanitizers on a busy machine).
+    Outcome run =
+        RunWindowed("--scene RenderCheck --frame-clock --seconds 1 --screenshot f12:" + (dir / "missing/x.png") +
+                    " --screenshot f3:/dev/full --screenshot 30:" + (dir / "late.png") +
+                    " --screenshot f100000:" + (dir / "later.png") + " --data-dir " + (dir / "d"));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("not written"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("kestrune: the screenshot '" + (dir / "missing/x.png") + "' could not be written: "),
@@ -176,8 +180,8 @@ TEST(RenderSmokeE2E, HeadlessRunsNeverOpenTheDisplay) {
     TempDir dir;
     // Forcing the X11 driver with no X server makes any attempt to open video fail the run.
     Outcome run = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + Binary() + " --gl " +
-                        engine::sdl::GlProfileName(GlUnderTest()) + " --headless --frames 5 --screenshot 0:" +
-                        (dir / "x.png") + " --data-dir " + (dir / "d"));
+                        engine::sdl::GlProfileName(GlUnderTest()) +
+                        " --headless --frames 5 --screenshot 0:" + (dir / "x.png") + " --data-dir " + (dir / "d"));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("--screenshot needs a window"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
@@ -204,8 +208,9 @@ TEST(RenderSmokeE2E, AutoplayRunShowsTheTubeThePlayerAndTheFarEnd) {
     REQUIRE_XVFB();
     TempDir dir;
     std::string shot = dir / "run.png";
-    Outcome run = RunWindowed("--frame-clock --scene Tunnel --autoplay --seed 7 --frames 370 --window 360x640 --screenshot f360:" +
-                              shot + " --data-dir " + (dir / "d"));
+    Outcome run = RunWindowed(
+        "--frame-clock --scene Tunnel --autoplay --seed 7 --frames 370 --window 360x640 --screenshot f360:" + shot +
+        " --data-dir " + (dir / "d"));
     ASSERT_EQ(run.status, 0) << run.output;
     Shot s = Load(shot);
     ASSERT_EQ(s.width, 360) << run.output;
@@ -240,9 +245,10 @@ TEST(RenderSmokeE2E, OnTheFrameClockTwoRunsShowTheSameFrames) {
     TempDir dir;
     std::string shots[2] = {dir / "a.png", dir / "b.png"};
     for (int i = 0; i < 2; ++i) {
-        Outcome run = RunWindowed("--frame-clock --scene Tunnel --autoplay --seed 11 --frames 250 --window 270x480 "
-                                  "--screenshot f240:" +
-                                  shots[i] + " --data-dir " + (dir / ("d" + std::to_string(i))));
+        Outcome run = RunWindowed(
+            "--frame-clock --scene Tunnel --autoplay --seed 11 --frames 250 --window 270x480 "
+            "--screenshot f240:" +
+            shots[i] + " --data-dir " + (dir / ("d" + std::to_string(i))));
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("On the frame clock"), std::string::npos) << run.output;
     }
@@ -267,7 +273,8 @@ TEST(RenderSmokeE2E, WithoutAnAudioDeviceOneWarningThenBeatsFromOfflineMixing) {
     ASSERT_NE(first, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("No audio device", first + 1), std::string::npos) << "warned twice";
     auto records = ReadTrace(trace);
-    auto beats = std::count_if(records.begin(), records.end(), [](const nlohmann::json& r) { return r["kind"] == "beat"; });
+    auto beats =
+        std::count_if(records.begin(), records.end(), [](const nlohmann::json& r) { return r["kind"] == "beat"; });
     EXPECT_GT(beats, 5) << run.output;
 }
 
@@ -275,9 +282,9 @@ TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsTher
     REQUIRE_XVFB();
     TempDir dir;
     const std::string data = dir / "d";
-    // A tap on the panel's "Full screen" switch (right of its row, 40% down the screen).
+    // A tap on the panel's "Full screen" switch (right of its row, 36% down the screen).
     const std::string script = dir / "tap.txt";
-    WriteText(script, "1.0 tap 0.76 0.395\n");
+    WriteText(script, "1.0 tap 0.74 0.362\n");
     const std::string before = dir / "before.png";
     const std::string after = dir / "after.png";
     const std::string trace = dir / "t.jsonl";
@@ -313,8 +320,8 @@ TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsTher
 
     // The next launch takes the stored choice before its first frame is shown.
     const std::string next = dir / "next.png";
-    run = RunWindowed("--scene SettingsPreview --seconds 1 --window 360x640 --screenshot 0.3:" + next +
-                      " --data-dir " + data);
+    run = RunWindowed("--scene SettingsPreview --seconds 1 --window 360x640 --screenshot 0.3:" + next + " --data-dir " +
+                      data);
     ASSERT_EQ(run.status, 0) << run.output;
     Shot n = Load(next);
     EXPECT_EQ(n.width, 1280) << run.output;

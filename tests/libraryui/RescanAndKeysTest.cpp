@@ -67,6 +67,9 @@ TEST_F(RescanTest, RescanAddsTheNewSongsAfterTheKnownOnesAndSavesThem) {
     EXPECT_EQ(board->SelectedSongMeta().SongPath, music / "known.wav");
     EXPECT_TRUE(Logged(LogLevel::Error, "Exception: "));
     Step(2);
+    // What the rescan changed shows a while, then the count again.
+    EXPECT_EQ(screen.status->text, "2 added, 0 removed");
+    Step(static_cast<int>(LibraryRescanUI::ResultSeconds * 60) + 2);
     EXPECT_EQ(screen.status->text, "3 songs");
     // The library file lists the new songs too, for the next launch.
     ASSERT_TRUE(WaitFor([] {
@@ -79,6 +82,8 @@ TEST_F(RescanTest, RescanAddsTheNewSongsAfterTheKnownOnesAndSavesThem) {
     ASSERT_TRUE(WaitFor([&] { return !Traced("library", "rescanned").empty() && Traced("library", "rescanned").size() == 2; }));
     EXPECT_EQ(Traced("library", "rescanned").back()["args"][0], 0);
     EXPECT_EQ(Shown().size(), 3u);
+    Step(1);
+    EXPECT_EQ(screen.status->text, "0 added, 0 removed");
 }
 
 TEST_F(LibraryScreenFixture, RescanWaitsForTheFirstRefresh) {
@@ -154,12 +159,13 @@ protected:
     void SetUp() override {
         RescanTest::SetUp();
         Permissions::SetService(std::make_shared<headless::HeadlessPermissions>(false));
-        SettingsPanel::SetMusicFolderAccess(
-            {[] { return !World::Get().FindObjectOfType<PermissionManager>()->StorageReadPermissionGranted(); },
-             [] {
-                 if (World::Get().FindObjectOfType<PermissionManager>()->AllowReadPermission())
-                     LibraryRescanUI::RequestRescan();
-             }});
+        SettingsPanel::MusicFolderAccess access;
+        access.refused = [] { return !World::Get().FindObjectOfType<PermissionManager>()->StorageReadPermissionGranted(); };
+        access.allow = [] {
+            if (World::Get().FindObjectOfType<PermissionManager>()->AllowReadPermission())
+                LibraryRescanUI::RequestRescan();
+        };
+        SettingsPanel::SetMusicFolderAccess(std::move(access));
     }
     void TearDown() override {
         SettingsPanel::SetMusicFolderAccess({});
@@ -205,7 +211,7 @@ TEST_F(RescanTest, RescanDropsSongsGoneFromTheFolderAndListsEachPathOnce) {
     EXPECT_EQ(Traced("library", "rescanned").back()["args"], nlohmann::json::array({1, 1}));
     EXPECT_EQ(screen.screen->visibleSongs().size(), 2u);
     Step(2);
-    EXPECT_EQ(screen.status->text, "2 songs");
+    EXPECT_EQ(screen.status->text, "1 added, 1 removed");
 }
 
 // The header takes more controls: each new one goes left of the last, and a taller header (a

@@ -11,6 +11,7 @@
 #include "engine/input/TextInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "libraryui/LibraryScreenParts.h"
 #include "libraryui/SongSearchUI.h"
@@ -229,4 +230,17 @@ TEST_F(SongSearchScreen, ManyEntriesAreSwitchedOffOverAFewFramesAndTheKeptOnesAt
     EXPECT_TRUE(screen.screen->visibleSongs().front()->gameObject()->activeSelf());
     Step(4);
     EXPECT_EQ(activeCount(), 4000u);
+}
+
+// A new search shows its matches from the top, wherever the list was scrolled to.
+TEST_F(SongSearchScreen, ANewSearchScrollsTheListToTheTop) {
+    std::vector<Metadata> records;
+    for (int i = 0; i < 60; ++i) records.push_back(Record("/m/song " + std::to_string(i) + ".mp3"));
+    OpenWith(records);
+    screen.scroll->SetVerticalNormalizedPosition(0.0f);
+    Step();
+    ASSERT_GT(screen.scroll->content->anchoredPosition().y, 1000.0f) << "scrolled to the bottom";
+    Type("song 1");
+    EXPECT_EQ(screen.scroll->content->anchoredPosition().y, 0.0f);
+    EXPECT_EQ(OnScreen().front(), "song 1");
 }

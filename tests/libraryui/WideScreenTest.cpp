@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/LayoutName.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "library/SongBests.h"
@@ -117,4 +118,40 @@ TEST_F(WideScreen, ThePanelFollowsTheSelectionItsTitlesAndItsBest) {
     EXPECT_EQ(panel->title->text, "Quiet Morning");
     EXPECT_EQ(Entry(1)->Name(), "Quiet Morning");
     SongBests::WaitForSaves();
+}
+
+// The selected song's title, too long for its line, moves along it a character at a time and
+// starts over; the layout trace keeps its whole title; another selection puts it back whole.
+TEST_F(WideScreen, ALongTitleMovesAlongItsLineWhileItsEntryIsSelected) {
+    Metadata longOne = Record("/m/long.mp3");
+    longOne.Title = "A Very Long Title That Cannot Possibly Fit On One Line Of The Song List Even In A Wide Window";
+    board->Metadatas = std::vector<Metadata>{longOne, Record("/m/short.mp3")};
+    Open();
+    SongUI* entry = Entry(0);
+    EXPECT_EQ(entry->Name(), *longOne.Title);
+    board->SelectSong("/m/long.mp3");
+    StepSeconds(SongUI::TickerPause * 0.5);
+    EXPECT_EQ(entry->Name(), *longOne.Title) << "it rests first";
+    StepSeconds(SongUI::TickerPause * 0.5 + SongUI::TickerStep * 5.5);
+    const std::string moved = entry->Name();
+    EXPECT_LT(moved.size(), longOne.Title->size());
+    EXPECT_EQ(longOne.Title->substr(longOne.Title->size() - moved.size()), moved) << "its start has gone";
+    ASSERT_TRUE(entry->GetComponent<LayoutName>());
+    EXPECT_EQ(entry->GetComponent<LayoutName>()->name, *longOne.Title);
+    // It reaches its end, rests, and starts over from its start.
+    size_t shortest = moved.size();
+    bool whole = false;
+    for (int frame = 0; frame < 60 * 40 && !whole; ++frame) {
+        Step();
+        shortest = std::min(shortest, entry->Name().size());
+        whole = entry->Name() == *longOne.Title;
+    }
+    EXPECT_TRUE(whole) << "it starts over";
+    EXPECT_GT(shortest, 0u) << "its end stays on the line";
+    board->SelectSong("/m/short.mp3");
+    Step();
+    EXPECT_EQ(entry->Name(), *longOne.Title);
+    EXPECT_EQ(Entry(1)->Name(), "short") << "a title that fits stays still";
+    StepSeconds(3.0);
+    EXPECT_EQ(Entry(1)->Name(), "short");
 }

@@ -9,6 +9,7 @@
 #include "engine/platform/desktop/DesktopPermissions.h"
 #include "engine/platform/desktop/ExecutablePath.h"
 #include "engine/platform/desktop/FontconfigLookup.h"
+#include "engine/platform/desktop/FolderDialogs.h"
 #include "engine/platform/desktop/UrlOpener.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "engine/platform/sdl/SdlAudioDevice.h"
@@ -71,6 +72,7 @@ boot::Services DesktopServices(const std::string& argv0) {
     services.window.kind = RuntimePlatform::LinuxPlayer;
     services.window.traceName = "desktop";
     services.window.urlOpener = desktop::OpenWithDesktopHandler;
+    services.window.folderDialog = desktop::ChooseFolderWithDesktopDialog;
     services.window.permissions = [](const std::string& folder, std::optional<bool> answer) {
         // The game asks in its own style (the song list's question panel).
         return std::make_shared<desktop::DesktopPermissions>(folder, answer, nullptr);
