@@ -7,6 +7,7 @@
 
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/FolderDialog.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
@@ -91,6 +92,12 @@ boot::Services WebServices() {
     services.window.urlOpener = WebPage::OpenAddress;
     services.window.permissions = [](const std::string&, std::optional<bool>) {
         return std::make_shared<web::WebPermissions>(Application::persistentDataPath());
+    };
+    // The settings' music folder choice opens the page's chooser; the page copies the folder
+    // and tells the game itself, so the dialog answers at once as cancelled.
+    services.window.folderDialog = [](const std::string&) {
+        WebPage::ChooseMusicFolder();
+        return FolderDialogResult{true, std::nullopt};
     };
     services.window.open = OpenPage;
     services.window.drive = WebPage::DriveFrames;
