@@ -2,7 +2,11 @@
 """Measures how well `kestrune analyze` finds beats, with both detectors.
 
 Generated tracks: kicks alone and kick/snare/hat patterns at 90, 120 and 174 BPM, whose onsets
-are known exactly. Real tracks: recordings given with --music (files or folders); their
+are known exactly. Rendered scores (tools/beat_scores.py): sixteen styles of music with drums, a
+bass line, chords and a lead, written as General MIDI and rendered with a sound-font synthesizer,
+whose drum hits' times are known; for them it prints per style and detector the kick F, the
+snare-as-mid F and the hat-as-high F at +-50 ms, bass beats per kick and the mean kick offset,
+with chance baselines (as many events as the truth has, at random times), then the means. Real tracks: recordings given with --music (files or folders); their
 references are the onsets that aubio's onset tool finds on band-filtered copies (150 Hz low-pass
 for bass, 200-3000 Hz for mid, 5 kHz high-pass for high), made with the ffmpeg command.
 
@@ -25,6 +29,9 @@ import sys
 import tempfile
 import time
 import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import beat_scores  # noqa: E402
 
 RATE = 44100
 KINDS = ("bass", "mid", "high")
@@ -163,7 +170,7 @@ WESNOTH_SET = ("battle-epic", "battle", "breaking_the_chains", "casualties_of_wa
 
 
 def install(music):
-    packages = ["aubio-tools", "ffmpeg"] + ([WESNOTH_PACKAGE] if music else [])
+    packages = ["aubio-tools", "ffmpeg"] + beat_scores.PACKAGES + ([WESNOTH_PACKAGE] if music else [])
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
     sudo = [] if os.geteuid() == 0 else ["sudo"]
     subprocess.run(sudo + ["apt-get", "install", "-y", "--no-install-recommends"] + packages, check=True, env=env)
@@ -235,6 +242,64 @@ def analyze(binary, path, mode, offset):
     return beats, seconds, elapsed
 
 
+SCORE_COLUMNS = ("kick", "snare/mid", "hat/high", "bass/kick", "kick ms")
+
+
+def score_rows(binary, work, seconds, offset):
+    """Renders the scores, analyses each with both detectors; returns one row per style and detector."""
+    songs, delays = beat_scores.rendered_songs(os.path.join(work, "scores"), seconds)
+    print("synthesizer latency per drum note (ms): " +
+          " ".join("%d:%.1f" % (n, 1000.0 * d) for n, d in sorted(delays.items())))
+    rows = []
+    for name, path, truth, bass_notes in songs:
+        for mode in ("classic", "tight"):
+            beats, length, elapsed = analyze(binary, path, mode, offset)
+            kicks = truth[beat_scores.KICK]
+            diffs = matches(beats["bass"], kicks, 0.05)
+            row = {"set": "score", "track": name, "mode": mode, "seconds": length, "analyze_seconds": elapsed,
+                   "kick": f_measure(beats["bass"], kicks, 0.05) if kicks else None,
+                   "snare/mid": f_measure(beats["mid"], truth[beat_scores.SNARE], 0.05)
+                   if truth[beat_scores.SNARE] else None,
+                   "hat/high": f_measure(beats["high"], truth[beat_scores.HAT], 0.05)
+                   if truth[beat_scores.HAT] else None,
+                   "bass/kick": len(beats["bass"]) / len(kicks) if kicks else None,
+                   "kick ms": 1000.0 * sum(diffs) / len(diffs) if diffs else None,
+                   "bass_per_second": len(beats["bass"]) / length if length else 0.0,
+                   "bass_notes_per_second": len(bass_notes) / length if length else 0.0,
+                   "chance": {k: beat_scores.chance(truth[c], length, f_measure, 0.05)
+                              for k, c in (("kick", beat_scores.KICK), ("snare/mid", beat_scores.SNARE),
+                                           ("hat/high", beat_scores.HAT))}}
+            rows.append(row)
+    return rows
+
+
+def print_score_table(rows):
+    def cell(v, fmt):
+        return ("%" + fmt) % v if v is not None else "-"
+    print("%-15s %-7s %5s %9s %8s %9s %7s %9s   chance: %5s %9s %8s" %
+          (("style", "beats") + SCORE_COLUMNS + ("bass/s", "kick", "snare/mid", "hat/high")))
+    for r in rows:
+        c = r["chance"]
+        extra = " notes/s %.2f" % r["bass_notes_per_second"] if r["bass/kick"] is None else ""
+        print("%-15s %-7s %5s %9s %8s %9s %7s %9.2f   chance: %5s %9s %8s%s" %
+              (r["track"], r["mode"], cell(r["kick"], ".2f"), cell(r["snare/mid"], ".2f"), cell(r["hat/high"], ".2f"),
+               cell(r["bass/kick"], ".2f"), cell(r["kick ms"], "+.1f"), r["bass_per_second"],
+               cell(c["kick"] or None, ".2f"), cell(c["snare/mid"] or None, ".2f"), cell(c["hat/high"] or None, ".2f"),
+               extra))
+    for mode in ("classic", "tight"):
+        sel = [r for r in rows if r["mode"] == mode]
+        means = []
+        for col in SCORE_COLUMNS:
+            vals = [r[col] for r in sel if r[col] is not None]
+            means.append(sum(vals) / len(vals) if vals else float("nan"))
+        kicks = [r["kick"] for r in sel if r["kick"] is not None]
+        worst = min(kicks) if kicks else float("nan")
+        chance = [r["chance"]["kick"] for r in sel if r["kick"] is not None]
+        print("score mean %-7s kick %.2f (worst style %.2f, chance %.2f)  snare/mid %.2f  hat/high %.2f  "
+              "bass/kick %.2f  kick offset %+.1f ms" % (mode, means[0], worst, sum(chance) / max(1, len(chance)),
+                                                        means[1], means[2], means[3], means[4]))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -244,6 +309,9 @@ def main():
     ap.add_argument("--seconds", type=float, default=30.0, help="length of each generated track")
     ap.add_argument("--offset", type=int, default=0, help="beat offset handed to analyze (ms)")
     ap.add_argument("--json", help="also write every figure to this file")
+    ap.add_argument("--no-scores", action="store_true", help="leave out the rendered scores")
+    ap.add_argument("--only-scores", action="store_true", help="only the rendered scores")
+    ap.add_argument("--score-seconds", type=float, default=40.0, help="length of each rendered score")
     ap.add_argument("--install", action="store_true",
                     help="install aubio's tools (and, with no --music, a set of freely licensed game music)"
                          " from Debian first")
@@ -255,12 +323,16 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="kestrune-beats-")
     os.makedirs(work, exist_ok=True)
 
-    tracks = [("gen", *t) for t in generated_tracks(work, args.seconds)]
-    tracks += [("real", *t) for t in real_tracks(args.music, work)]
     rows = []
-    print("%-4s %-30s %-7s %-4s %5s %5s %6s %5s %6s %7s %6s %6s %7s" %
+    if not args.no_scores:
+        rows += score_rows(args.bin, work, args.score_seconds, args.offset)
+        print_score_table(rows)
+        sys.stdout.flush()
+    tracks = [] if args.only_scores else [("gen", *t) for t in generated_tracks(work, args.seconds)]
+    tracks += [("real", *t) for t in real_tracks(args.music, work)]
+    print("%-4s %-30s %-7s %-4s %5s %5s %6s %5s %6s %7s %6s %6s %7s %6s" %
           ("set", "track", "beats", "kind", "F50", "F70", "per/s", "refs", "/ref", "offset", "first", "shift",
-           "shift25"))
+           "shift25", "chance"))
     for group, name, path, refs in tracks:
         for mode in ("classic", "tight"):
             beats, seconds, elapsed = analyze(args.bin, path, mode, args.offset)
@@ -275,12 +347,13 @@ def main():
                        "mean_offset_ms": 1000.0 * sum(diffs) / len(diffs) if diffs else float("nan"),
                        "first_offset_ms": first_offset(found, ref),
                        "best_shift_ms": best_shift(found, ref),
-                       "best_shift_25_ms": best_shift(found, ref, 0.025)}
+                       "best_shift_25_ms": best_shift(found, ref, 0.025),
+                       "chance70": beat_scores.chance(ref, seconds, f_measure, 0.07)}
                 rows.append(row)
-                print("%-4s %-30s %-7s %-4s %5.2f %5.2f %6.2f %5d %6.2f %+7.1f %+6.1f %+6d %+7d" %
+                print("%-4s %-30s %-7s %-4s %5.2f %5.2f %6.2f %5d %6.2f %+7.1f %+6.1f %+6d %+7d %6.2f" %
                       (group, name[:30], mode, kind, row["f50"], row["f70"], row["per_second"], len(ref),
                        row["per_ref"], row["mean_offset_ms"], row["first_offset_ms"], row["best_shift_ms"],
-                       row["best_shift_25_ms"]))
+                       row["best_shift_25_ms"], row["chance70"]))
         sys.stdout.flush()
     # Means over the real tracks, and the median best shift, per detector and kind.
     for mode in ("classic", "tight"):
@@ -290,9 +363,10 @@ def main():
                 continue
             shifts = sorted(r["best_shift_ms"] for r in sel)
             narrow = sorted(r["best_shift_25_ms"] for r in sel)
-            print("real mean  %-7s %-4s F50 %.2f F70 %.2f per/s %.2f  median shift %+d ms, at +-25 ms %+d ms (%d tracks)" %
+            print("real mean  %-7s %-4s F50 %.2f F70 %.2f (chance %.2f) per/s %.2f (reference %.2f)  median shift %+d ms, at +-25 ms %+d ms (%d tracks)" %
                   (mode, kind, sum(r["f50"] for r in sel) / len(sel), sum(r["f70"] for r in sel) / len(sel),
-                   sum(r["per_second"] for r in sel) / len(sel), shifts[len(shifts) // 2], narrow[len(narrow) // 2],
+                   sum(r["chance70"] for r in sel) / len(sel), sum(r["per_second"] for r in sel) / len(sel),
+                   sum(r["refs"] / r["seconds"] for r in sel if r["seconds"]) / len(sel), shifts[len(shifts) // 2], narrow[len(narrow) // 2],
                    len(sel)))
     if args.json:
         with open(args.json, "w") as f:

@@ -32,6 +32,7 @@ APT_PACKAGES=(
 PACKAGES=(
   sdl2=libsdl2
   zlib=zlib
+  png=libpng1.6
   freetype=freetype
   harfbuzz=harfbuzz
   fribidi=fribidi
@@ -50,7 +51,7 @@ PACKAGES=(
 
 # The libraries each one is built against (their keys are part of its key).
 declare -A DEPENDS=(
-  [freetype]="zlib" [harfbuzz]="freetype" [sdl2_ttf]="sdl2 freetype harfbuzz" [taglib]="zlib utfcpp"
+  [freetype]="zlib" [png]="zlib" [harfbuzz]="freetype" [sdl2_ttf]="sdl2 freetype harfbuzz" [taglib]="zlib utfcpp"
 )
 
 SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

@@ -45,7 +45,7 @@ checks=(
   "crypto_zlib crypto_zlib.cpp libcrypto zlib"
   "icu icu.cpp icu-i18n icu-uc"
   "media media.cpp libavformat libavcodec libswresample libavutil taglib zlib"
-  "text_image text_image.cpp SDL2_ttf sdl2 harfbuzz freetype2 fribidi libjpeg stb nlohmann_json kissfft-float"
+  "text_image text_image.cpp SDL2_ttf sdl2 harfbuzz freetype2 fribidi libjpeg libpng stb nlohmann_json kissfft-float"
 )
 status=0
 passed=0

@@ -54,6 +54,15 @@ recipe_zlib() {
   emmake make install DESTDIR="$STAGE"
 }
 
+# libpng for the covers (decoded row by row at their shown size), without the SIMD code
+# paths and without its programs and tests.
+recipe_png() {
+  cmake_configure -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$PREFIX/include"
+  cmake_build_install
+}
+
 # FreeType without HarfBuzz (HarfBuzz is built on it, and SDL2_ttf shapes with HarfBuzz).
 recipe_freetype() {
   cmake_configure -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \

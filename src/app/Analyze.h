@@ -12,7 +12,7 @@ namespace app {
 
 /// How `kestrune analyze` listens: the detector's mode and the player's beat offset.
 struct AnalyzeSettings {
-    settings::BeatSync mode = settings::BeatSync::Classic;
+    settings::BeatSync mode = settings::BeatSync::Tight;
     /// Milliseconds, −150 to 150 (see BeatDetector::beatOffsetSeconds).
     int offsetMs = 0;
 };

@@ -68,7 +68,7 @@ std::string Usage() {
            "       kestrune analyze [--beats classic|tight] [--offset MS] FILE\n"
            "                              (options before or after FILE; -- ends them)\n"
            "                              print the beats found in an audio file as JSON lines\n"
-           "                              (beat sync Classic or Tight; beat offset -150..150 ms)\n"
+           "                              (beat sync Tight, the default, or Classic; beat offset -150..150 ms)\n"
            "       kestrune library scan [--data-dir D] [--music-dir M] [--permission granted|denied]\n"
            "                              refresh the song library as at start-up and print its records\n"
            "  --headless          run without window or sound card (fixed 1/60 s frames)\n"

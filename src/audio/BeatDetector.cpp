@@ -10,7 +10,7 @@
 void BeatDetector::Setup(float rate, float now) {
     rate_ = rate;
     classic.Setup(rate, now);
-    tracker.Setup(rate, kTightHoldSeconds);
+    tracker.Setup(rate);
     haveLastRead_ = false;
 }
 

@@ -22,13 +22,11 @@ class AudioSource;
 /// whole window has passed it.
 class BeatDetector {
 public:
-    /// Game-clock seconds a kind waits after a Tight report before it can be reported again.
-    static constexpr float kTightHoldSeconds = 0.15f;
     /// Largest beat offset either way, in seconds.
     static constexpr float kMaxOffsetSeconds = 0.15f;
 
-    /// Classic (the default) or Tight; see settings::BeatSync.
-    settings::BeatSync mode = settings::BeatSync::Classic;
+    /// Tight (the default) or Classic; see settings::BeatSync.
+    settings::BeatSync mode = settings::BeatSync::Tight;
     /// Seconds by which the sound reaches the player later than the output is mixed (wireless
     /// headphones): the detector reads that much earlier in the song, so beats land later.
     /// Clamped to ±kMaxOffsetSeconds.
@@ -42,7 +40,8 @@ public:
     /// The passes of one frame; each beat is reported (and traced as a "beat" record) at once.
     /// Classic: passes repeat while each gives exactly one kind. Tight: one pass, reporting bass,
     /// mid and high in that order when the heard sample has reached an onset of theirs that the
-    /// tracker found ahead of it (each kind then waits kTightHoldSeconds). Returns the passes run.
+    /// tracker found ahead of it (each kind then waits its hold: OnsetTracker::kBassHold, kMidHold,
+    /// kHighHold). Returns the passes run.
     int RunFrame(const engine::AudioSource* source, float now, const std::function<void(TempoType)>& onBeat);
 
     /// Classic: the band onsets and beat rules of every pass.

@@ -22,104 +22,99 @@ float Log1p(float x) {
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+std::size_t Slot(std::int64_t hop, int frames) { return static_cast<std::size_t>(hop - FloorDiv(hop, frames) * frames); }
 }  // namespace
 
-void OnsetTracker::Setup(float rate, float holdSeconds) {
+void OnsetTracker::Setup(float rate) {
     rate_ = rate > 0.0f ? rate : 48000.0f;
-    hold_ = std::llround(holdSeconds * rate_);
+    for (std::size_t k = 0; k < kRanges.size(); ++k) hold_[k] = std::llround(kRanges[k].holdSeconds * rate_);
     lead_ = kHop / 2;
     lookAhead_ = static_cast<std::int64_t>(kAheadHops) * kHop;
-    const float binHz = rate_ / static_cast<float>(kWindow);
-    const int lastBin = kWindow / 2 - 1;
+    bass_.Setup(rate_);
     for (std::size_t k = 0; k < kRanges.size(); ++k) {
-        const float low = kRanges[k].low;
-        int first = std::clamp(static_cast<int>(std::ceil(low / binHz)), 1, lastBin);
+        const bool low = k == 0;
+        const float binHz = low ? bass_.binHz() : rate_ / static_cast<float>(kWindow);
+        const int lastBin = (low ? lowBins_ : upperBins_) - 1;
+        int first = std::clamp(static_cast<int>(std::ceil(kRanges[k].low / binHz)), 1, lastBin);
         int last = std::clamp(static_cast<int>(std::floor(kRanges[k].high / binHz)), first, lastBin);
         bins_[k] = {first, last};
     }
     block_[0].assign(static_cast<std::size_t>((kMaxHops - 1) * kHop + kWindow), 0.0f);
     block_[1].assign(block_[0].size(), 0.0f);
     mono_.assign(kWindow, 0.0f);
-    spectrum_.assign(kWindow / 2, 0.0f);
-    level_.assign(kWindow / 2, 0.0f);
-    older_.assign(kWindow / 2, 0.0f);
-    current_.assign(kWindow / 2, 0.0f);
+    upper_.assign(static_cast<std::size_t>(kFrames * upperBins_), 0.0f);
+    low_.assign(static_cast<std::size_t>(kFrames * lowBins_), 0.0f);
+    level_.assign(static_cast<std::size_t>(upperBins_), 0.0f);
+    older_.assign(level_.size(), 0.0f);
+    current_.assign(level_.size(), 0.0f);
     Reset();
     for (Kind& kind : kinds_) kind.lastOnset = INT64_MIN / 2;
 }
 
 void OnsetTracker::Reset() {
-    nextHop_ = -1;
+    reading_ = false;
+    nextHop_ = 0;
+    hopsRead_ = 0;
     haveLevel_ = false;
+    bass_.Reset();
+    std::fill(upper_.begin(), upper_.end(), 0.0f);
+    std::fill(low_.begin(), low_.end(), 0.0f);
     for (Kind& kind : kinds_) {
         kind.recent.fill(0.0f);
+        kind.recentSum = 0.0;
         kind.recentCount = kind.recentAt = 0;
         kind.previous = kind.candidate = 0.0f;
         kind.candidateLoud = false;
         kind.queuedCount = 0;
+        kind.strength.fill(0.0f);
     }
 }
 
-void OnsetTracker::Hop(const float* window, std::int64_t centre) {
-    engine::SpectrumReader::For(kWindow / 2).Read(window, spectrum_.data());
-    std::array<float, 3> rise{}, strength{};
+void OnsetTracker::Hop(const float* window, std::int64_t hop) {
+    engine::SpectrumReader::For(static_cast<std::size_t>(upperBins_))
+        .Read(window, &upper_[Slot(hop, kFrames) * static_cast<std::size_t>(upperBins_)]);
+    // The bass filter takes each frame once: the newest hop of the window.
+    bass_.Feed(window + kWindow - kHop, kHop);
+    bass_.Read(&low_[Slot(hop - kBassDelayHops, kFrames) * static_cast<std::size_t>(lowBins_)]);
+    if (++hopsRead_ <= kLagHops) return;
+    const std::int64_t present = hop - kLagHops;
     std::array<bool, 3> loud{};
+    const std::array<float, 3> rise = Rises(present, loud);
+    Judge(rise, loud, present * kHop);
+}
+
+std::array<float, 3> OnsetTracker::Rises(std::int64_t present, std::array<bool, 3>& loud) {
+    std::array<float, 3> rise{};
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
-        Kind& kind = kinds_[k];
-        const auto [first, last] = bins_[k];
-        float sum = 0.0f;
         const Range& range = kRanges[k];
+        const bool low = k == 0;
+        const std::vector<float>& frames = low ? low_ : upper_;
+        const auto bins = static_cast<std::size_t>(low ? lowBins_ : upperBins_);
+        const float* now = &frames[Slot(present, kFrames) * bins];
+        const float* near = &frames[Slot(present + range.holdNear, kFrames) * bins];
+        const float* far = &frames[Slot(present + range.holdFar, kFrames) * bins];
+        const float* before = &frames[Slot(present - range.beforeNear, kFrames) * bins];
+        const float* longBefore = &frames[Slot(present - range.beforeFar, kFrames) * bins];
+        const auto [first, last] = bins_[k];
+        float sum = 0.0f, struckSum = 0.0f;
         for (int b = first; b <= last; ++b) {
+            // What the bin held before, and what it still holds a little later (the larger share
+            // of it), is held; the rest of it was struck.
+            const float held = std::max({range.heldShare * std::max(near[b], far[b]), before[b], longBefore[b]});
+            const float struck = range.holdFar > 0 ? std::max(now[b] - held, 0.0f) : now[b];
             if (range.perBin) {
-                const float level = current_[b] = Log1p(range.compression * spectrum_[b]);
+                const float level = current_[b] = Log1p(range.compression * struck);
                 if (haveLevel_) rise[k] += std::max(level - std::max(level_[b], older_[b]), 0.0f);
             }
-            sum += spectrum_[b];
+            struckSum += struck;
+            sum += now[b];
         }
         const float count = static_cast<float>(last - first + 1);
         rise[k] /= count;
         if (!range.perBin) {
-            const float level = Log1p(range.compression * sum / count);
-            rise[k] = haveLevel_ ? std::max(level - std::max(total_[k], olderTotal_[k]), 0.0f) : 0.0f;
-            olderTotal_[k] = haveLevel_ ? total_[k] : level;
-            total_[k] = level;
+            rise[k] = Log1p(range.compression * struckSum / count);
         }
         loud[k] = sum / count > kSilence;
-        // The candidate (the hop before this one) is judged now that the hop after it is known:
-        // how far it stands above the threshold of its range.
-        float mean = 0.0f;
-        for (int i = 0; i < kind.recentCount; ++i) mean += kind.recent[static_cast<std::size_t>(i)];
-        if (kind.recentCount > 0) mean /= static_cast<float>(kind.recentCount);
-        const bool peak = kind.candidate > kind.previous && kind.candidate >= rise[k] && kind.candidateLoud;
-        strength[k] = peak ? kind.candidate / (kPeakFactor * mean + range.floor) : 0.0f;
-    }
-    for (std::size_t k = 0; k < kinds_.size(); ++k) {
-        Kind& kind = kinds_[k];
-        const std::int64_t at = centre - kHop - lead_;
-        // A rise that is mostly the edge of another range's hit (a kick's click in the mid
-        // range, a snare's body in the bass) is not an onset of this one.
-        const float others = std::max(strength[(k + 1) % 3], strength[(k + 2) % 3]);
-        if (strength[k] > 1.0f && strength[k] >= kRanges[k].dominance * others) {
-            // Close after the newest onset found: the stronger of the two stands.
-            const int newest = kind.queuedCount - 1;
-            if (newest >= 0 && at - kind.queued[newest] < kReplaceHops * kHop) {
-                if (strength[k] > kind.queuedStrength[newest]) {
-                    kind.queued[newest] = kind.lastOnset = at;
-                    kind.queuedStrength[newest] = strength[k];
-                }
-            } else if (at - kind.lastOnset >= hold_ && kind.queuedCount < kQueue) {
-                kind.lastOnset = at;
-                kind.queued[kind.queuedCount] = at;
-                kind.queuedStrength[kind.queuedCount] = strength[k];
-                ++kind.queuedCount;
-            }
-        }
-        kind.recent[static_cast<std::size_t>(kind.recentAt)] = kind.candidate;
-        kind.recentAt = (kind.recentAt + 1) % kRecent;
-        kind.recentCount = std::min(kind.recentCount + 1, kRecent);
-        kind.previous = kind.candidate;
-        kind.candidate = rise[k];
-        kind.candidateLoud = loud[k];
     }
     // The levels move back a hop (bins outside the per-bin ranges are never read).
     if (!haveLevel_) {
@@ -130,13 +125,70 @@ void OnsetTracker::Hop(const float* window, std::int64_t centre) {
         level_.swap(current_);
     }
     haveLevel_ = true;
+    return rise;
+}
+
+void OnsetTracker::Judge(const std::array<float, 3>& rise, const std::array<bool, 3>& loud, std::int64_t centre) {
+    // Each candidate (the hop before this one) is judged now that the hop after it is known:
+    // how far it stands above the threshold of its range. It is kept by the hop where its hit
+    // started, so that the ranges' peaks of one hit meet.
+    const std::int64_t candidateHop = centre / kHop - 1;
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+        Kind& kind = kinds_[k];
+        const float mean = kind.recentCount > 0 ? static_cast<float>(kind.recentSum / kind.recentCount) : 0.0f;
+        const bool peak = kind.candidate > kind.previous && kind.candidate >= rise[k] && kind.candidateLoud;
+        kind.strength[Slot(candidateHop - kRanges[k].peakHops, kStrengths)] =
+            peak ? kind.candidate / (kPeakFactor * mean + kRanges[k].floor) : 0.0f;
+    }
+    // The hop decided now: every range's peak of a hit that started there, or kMeetHops either
+    // side of it, is known.
+    const std::int64_t decided = candidateHop - kDecideHops;
+    const std::int64_t at = decided * kHop - lead_;
+    std::array<float, 3> nearby{};
+    for (std::size_t k = 0; k < kinds_.size(); ++k)
+        for (int d = -kMeetHops; d <= kMeetHops; ++d)
+            nearby[k] = std::max(nearby[k], kinds_[k].strength[Slot(decided + d, kStrengths)]);
+    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+        Kind& kind = kinds_[k];
+        const float strength = kind.strength[Slot(decided, kStrengths)];
+        // A rise that is mostly the edge of another range's hit (a kick's click in the high
+        // range, a snare's body in the bass) is not an onset of this one.
+        bool dominant = true;
+        for (std::size_t j = 0; j < kinds_.size(); ++j) dominant = dominant && strength >= kRanges[k].dominance[j] * nearby[j];
+        if (strength > 1.0f && dominant) {
+            // Close after the newest onset found: the stronger of the two stands.
+            const int newest = kind.queuedCount - 1;
+            if (newest >= 0 && at - kind.queued[newest] < kReplaceHops * kHop) {
+                if (strength > kind.queuedStrength[newest]) {
+                    kind.queued[newest] = kind.lastOnset = at;
+                    kind.queuedStrength[newest] = strength;
+                }
+            } else if (at - kind.lastOnset >= hold_[k] && kind.queuedCount < kQueue) {
+                kind.lastOnset = at;
+                kind.queued[kind.queuedCount] = at;
+                kind.queuedStrength[kind.queuedCount] = strength;
+                ++kind.queuedCount;
+            }
+        }
+        float& slot = kind.recent[static_cast<std::size_t>(kind.recentAt)];
+        kind.recentSum += kind.candidate - (kind.recentCount == kRecent ? slot : 0.0f);
+        slot = kind.candidate;
+        kind.recentAt = (kind.recentAt + 1) % kRecent;
+        kind.recentCount = std::min(kind.recentCount + 1, kRecent);
+        kind.previous = kind.candidate;
+        kind.candidate = rise[k];
+        kind.candidateLoud = loud[k];
+    }
 }
 
 int OnsetTracker::Advance(const engine::AudioSource& source, std::int64_t heard, std::int64_t halfFrame) {
-    // Far behind (the first call, a long stall) or ahead (the read point moved back): start again.
-    if (nextHop_ < 0 || nextHop_ * kHop < heard - kMaxHops * kHop || nextHop_ * kHop > heard + 2 * lookAhead_ + kMaxHops * kHop) {
+    // Far behind (the first call, a long stall) or ahead (the read point moved back): start again,
+    // far enough behind the heard sample that the hops from it on are judged.
+    if (!reading_ || nextHop_ * kHop < heard - (kMaxHops + kLagHops) * kHop ||
+        nextHop_ * kHop > heard + 2 * lookAhead_ + kMaxHops * kHop) {
         Reset();
-        nextHop_ = FloorDiv(heard, kHop);
+        reading_ = true;
+        nextHop_ = FloorDiv(heard, kHop) - kLagHops;
     }
     if ((nextHop_ - 1) * kHop < heard + lookAhead_) {
         const std::int64_t lastHop = FloorDiv(heard + lookAhead_, kHop) + kReadHops;
@@ -149,19 +201,20 @@ int OnsetTracker::Advance(const engine::AudioSource& source, std::int64_t heard,
             const auto from = static_cast<std::size_t>(h * kHop);
             for (int i = 0; i < kWindow; ++i)
                 mono_[static_cast<std::size_t>(i)] = 0.5f * (block_[0][from + i] + block_[1][from + i]);
-            Hop(mono_.data(), (nextHop_ + h) * kHop);
+            Hop(mono_.data(), nextHop_ + h);
         }
         nextHop_ += count;
     }
     // An onset is handed over once no stronger one can replace it (the hops judged reach past
     // its replacement span) and the heard sample has reached it.
-    const std::int64_t judged = (nextHop_ - 2) * kHop - lead_;
+    const std::int64_t judged = (nextHop_ - 2 - kLagHops - kDecideHops) * kHop - lead_;
     int flags = 0;
     for (std::size_t k = 0; k < kinds_.size(); ++k) {
         Kind& kind = kinds_[k];
         if (kind.queuedCount == 0) continue;
         const std::int64_t at = kind.queued[0];
-        if (at > heard + halfFrame || (kind.queuedCount == 1 && at + kReplaceHops * kHop > judged)) continue;
+        const std::int64_t replaceable = at + kReplaceHops * kHop;
+        if (at > heard + halfFrame || (kind.queuedCount == 1 && replaceable > judged)) continue;
         flags |= 1 << k;
         std::copy(kind.queued.begin() + 1, kind.queued.end(), kind.queued.begin());
         std::copy(kind.queuedStrength.begin() + 1, kind.queuedStrength.end(), kind.queuedStrength.begin());

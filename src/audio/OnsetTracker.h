@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/BassSpectrum.h"
+
 namespace engine {
 class AudioSource;
 }
@@ -10,54 +12,76 @@ class AudioSource;
 /// Finds the onsets of the bass, mid and high ranges of the music ahead of the heard sample and
 /// hands each one over when the heard sample reaches it.
 ///
-/// The decoded song is ahead of the output, so the music a little past the heard sample can be
-/// read. It is read in hops of kHop frames, a mono window of kWindow frames centred on each hop.
-/// A range's rise in a hop is how far its level, log(1 + compression × magnitude), grew over the
-/// higher of the two hops before (so a tone beating in the window does not rise): bin by bin,
-/// averaged, for mid and high; of the range's mean magnitude for bass (a falling kick moves
-/// between bins without rising). An onset is a hop whose rise is a local peak (above the hop
-/// before and not below the hop after), stands above the range's threshold (kPeakFactor × the
-/// mean of its recent rises plus the range's floor), is not far smaller than another range's
-/// peak in the same hop (measured against their thresholds), and whose range is not silent.
-/// Its time is the hop less half a hop: where the sound started rising. Onsets of a range closer
-/// than the hold are one: the stronger of those within kReplaceHops of the first stands (the
-/// later ones are dropped). What is found does not depend on how often or how far it is read. All figures were chosen by measuring with tools/measure_beats.py.
+/// The decoded song is ahead of the output, so the music past the heard sample can be read. It
+/// is read in hops of kHop frames: a mono window of kWindow frames centred on each hop for mid
+/// and high, and for bass a BassSpectrum (a longer window of the low-passed music, whose bins
+/// resolve 40-150 Hz). What is struck is told from what is held before onsets are looked for: a
+/// bin's struck part in a hop is how far it stands above what it still holds a little later (the
+/// higher of its magnitudes `hold` hops on), so a held bass note or chord has none and a kick
+/// on top of one has its own. A range's rise in a hop is how far its struck level,
+/// log(1 + compression × struck magnitude), grew over the higher of the two hops before: bin by
+/// bin, averaged, for mid and high; of the range's mean for bass. An onset is a hop whose rise is
+/// a local peak (above the hop before and not below the hop after), stands above the range's
+/// threshold (kPeakFactor × the mean of its rises over the last kRecent hops, about half a
+/// second, plus the range's floor), is not far smaller than another range's peak in the same hop
+/// (measured against their thresholds: a kick's click is no high onset, a snare's body no bass
+/// one), and whose range is not silent. Its time is the hop less half a hop: where the sound
+/// started rising. Onsets of a range closer than the hold are one: the stronger of those within
+/// kReplaceHops of the first stands (the later ones are dropped). What is found does not depend
+/// on how often or how far it is read. All figures were chosen by measuring with
+/// tools/measure_beats.py.
 class OnsetTracker {
 public:
     static constexpr int kHop = 256;
     static constexpr int kWindow = 1024;
-    /// Hops of recent rises that a peak is compared with.
-    static constexpr int kRecent = 32;
-    /// Most hops read in one call; further behind than that, the reading starts again at the
-    /// heard sample.
-    static constexpr int kMaxHops = 48;
+    /// Hops of recent rises that a peak is compared with (0.5 s at 48000 Hz).
+    static constexpr int kRecent = 96;
     /// An onset is replaced by a stronger one of its range up to this many hops after it...
     static constexpr int kReplaceHops = 6;
+    /// Hops by which the bass window's centre trails the mid and high window's.
+    static constexpr int kBassDelayHops =
+        (BassSpectrum::kWindow * BassSpectrum::kDecimation / 2 - kWindow / 2) / kHop;
+    /// Hops after a hop that its struck parts need (the bass window's delay and the furthest hold).
+    static constexpr int kLagHops = kBassDelayHops + 12;
+    /// Peaks of two ranges this many hops apart are of one hit; a hop is decided kDecideHops
+    /// after its candidate, when every range's peak of a hit that started there is known.
+    static constexpr int kMeetHops = 4;
+    static constexpr int kDecideHops = 2 + kMeetHops;
     /// ...so the music is read at least this many hops past the heard sample, and when it is
     /// read, kReadHops more (rendering the music ahead costs by the frame, from the heard
     /// sample on, so it is read every few frames rather than every frame).
-    static constexpr int kAheadHops = kReplaceHops + 4;
-    static constexpr int kReadHops = 16;
+    static constexpr int kAheadHops = kReplaceHops + 4 + kLagHops + kDecideHops;
+    static constexpr int kReadHops = 24;
+    /// Most hops read in one call; further behind than that, the reading starts again at the
+    /// heard sample.
+    static constexpr int kMaxHops = 64;
     /// Onsets of a range found and not handed over yet, at most.
     static constexpr int kQueue = 4;
     static constexpr float kPeakFactor = 2.0f;
     /// Mean magnitude below which a range is silent.
     static constexpr float kSilence = 0.00001f;
 
+    static constexpr float kBassHold = 0.15f, kMidHold = 0.1f, kHighHold = 0.08f;
     /// A frequency range (Hz) of bass, mid or high and how its rises are judged.
     struct Range {
         float low, high;
         float compression;  // of the level, log(1 + compression × magnitude)
-        bool perBin;        // rise bin by bin, else of the range's mean magnitude
-        float floor;        // least rise of an onset
-        float dominance;    // least share of the strongest other range's peak
+        bool perBin;        // rise bin by bin; else the level of the range's mean is the peak
+        float floor;        // least rise (or level) of an onset
+        std::array<float, 3> dominance;  // least share of each range's peak of the same hit
+        int holdNear, holdFar;  // hops on at which a bin's held part is read (0: all is struck)
+        float heldShare;        // that part times this is held
+        int beforeNear, beforeFar;  // hops back at which what was there before is read
+        int peakHops;           // hops from a hit's start to its peak
+        float holdSeconds;      // least time between two onsets of the range
     };
-    static constexpr std::array<Range, 3> kRanges{{{30.0f, 150.0f, 10.0f, false, 0.03f, 0.7f},
-                                                   {200.0f, 3000.0f, 100.0f, true, 0.03f, 0.5f},
-                                                   {5000.0f, 16000.0f, 30000.0f, true, 0.05f, 0.0f}}};
+    static constexpr std::array<Range, 3> kRanges{
+        {{30.0f, 150.0f, 10.0f, false, 0.02f, {0.0f, 0.4f, 0.0f}, 12, 12, 1.5f, 8, 12, 2, kBassHold},
+         {200.0f, 3000.0f, 100.0f, true, 0.035f, {0.7f, 0.0f, 0.0f}, 8, 12, 1.5f, 3, 6, 0, kMidHold},
+         {5000.0f, 16000.0f, 30000.0f, true, 0.05f, {0.5f, 0.3f, 0.0f}, 0, 0, 1.0f, 0, 0, 0, kHighHold}}};
 
-    /// Sizes for the output rate; `holdSeconds` is the least time between two onsets of a range.
-    void Setup(float rate, float holdSeconds);
+    /// Sizes for the output rate.
+    void Setup(float rate);
     /// Forgets what was read (a new song, a jump).
     void Reset();
     /// Reads the source's music up to a little past `heard` (a frame index as heardFrame() counts
@@ -69,32 +93,43 @@ public:
     std::int64_t lookAhead() const { return lookAhead_; }
 
 private:
-    void Hop(const float* window, std::int64_t centre);
+    static constexpr int kFrames = kLagHops + 13;  // hops of spectra kept: kLagHops on, 12 back
+    static constexpr int kStrengths = 16;  // hops of candidates' strengths kept
+    void Hop(const float* window, std::int64_t hop);
+    // The rises of the three ranges at hop `present`, whose held parts are known by now.
+    std::array<float, 3> Rises(std::int64_t present, std::array<bool, 3>& loud);
+    void Judge(const std::array<float, 3>& rise, const std::array<bool, 3>& loud, std::int64_t centre);
 
     float rate_ = 48000.0f;
-    std::int64_t hold_ = 7200;
+    std::array<std::int64_t, 3> hold_{};  // least frames between two onsets of a range
     std::int64_t lookAhead_ = 2048;
     std::int64_t lead_ = 0;
-    // Bin ranges [first, last] of bass, mid and high in the window's spectrum.
+    // Bin ranges [first, last] of bass (in the bass spectrum), mid and high.
     std::array<std::array<int, 2>, 3> bins_{};
-    // The next hop to read (its centre is nextHop_ × kHop); -1 before the first.
-    std::int64_t nextHop_ = -1;
+    // The next hop to read (its centre is nextHop_ × kHop); hops read since the last reset.
+    bool reading_ = false;
+    std::int64_t nextHop_ = 0;
+    std::int64_t hopsRead_ = 0;
     std::vector<float> block_[2];
     std::vector<float> mono_;
-    std::vector<float> spectrum_;
-    std::vector<float> level_;  // log-compressed magnitudes of the hop before
-    bool haveLevel_ = false;
-    std::array<float, 3> total_{};
-    std::array<float, 3> olderTotal_{};
+    BassSpectrum bass_;
+    // The last kFrames spectra, by hop modulo kFrames: of the window, and of the bass.
+    std::vector<float> upper_, low_;
+    int upperBins_ = kWindow / 2, lowBins_ = BassSpectrum::kWindow / 2;
+    std::vector<float> level_;  // struck levels of the hop before, per bin
     std::vector<float> older_;  // and of the hop before that
     std::vector<float> current_;
+    bool haveLevel_ = false;
     struct Kind {
         std::array<float, kRecent> recent{};  // rises of the hops before the candidate
+        double recentSum = 0.0;
         int recentCount = 0;
         int recentAt = 0;
         float previous = 0.0f;   // rise two hops back
         float candidate = 0.0f;  // rise one hop back: the peak being judged
         bool candidateLoud = false;
+        // Strengths of the candidates by the hop where their hit started (0: no peak).
+        std::array<float, kStrengths> strength{};
         std::int64_t lastOnset = INT64_MIN / 2;
         // Onsets found and not handed over yet, oldest first: their times and strengths.
         std::array<std::int64_t, kQueue> queued{};

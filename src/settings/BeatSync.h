@@ -7,8 +7,9 @@ namespace settings {
 /// How the beat detector turns band onsets into beats.
 ///
 /// Classic: a pass gives a beat only when exactly one kind's rule holds, and such a pass is
-/// followed by another in the same frame. Tight: one pass per frame; every kind whose rule holds
-/// is reported, each at most once and then not again for kTightHoldSeconds.
+/// followed by another in the same frame. Tight (the default): the onsets of bass, mid and high
+/// found in the music ahead, what is struck told from what is held, each kind reported when its
+/// onset is heard and then not again for its hold (see OnsetTracker).
 enum class BeatSync { Classic = 0, Tight = 1 };
 
 /// "Classic" or "Tight", as the Settings panel shows it.

@@ -94,12 +94,13 @@ void PlayerSettings::Apply() const {
 bool PlayerSettings::ReduceFlashing() { return Prefs::GetInt(kReduceFlashingKey, 0) != 0; }
 
 BeatSync PlayerSettings::StoredBeatSync() {
-    const int v = Prefs::GetInt(kBeatSyncKey, 0);
-    if (v == static_cast<int>(BeatSync::Tight)) return BeatSync::Tight;
-    if (v != static_cast<int>(BeatSync::Classic))
+    // A player who never chose has no key: Tight.
+    const int v = Prefs::GetInt(kBeatSyncKey, static_cast<int>(BeatSync::Tight));
+    if (v == static_cast<int>(BeatSync::Classic)) return BeatSync::Classic;
+    if (v != static_cast<int>(BeatSync::Tight))
         engine::Log::Warning(std::string("Preference ") + kBeatSyncKey + " = " + std::to_string(v) +
-                             " is neither 0 (Classic) nor 1 (Tight); Classic is used");
-    return BeatSync::Classic;
+                             " is neither 0 (Classic) nor 1 (Tight); Tight is used");
+    return BeatSync::Tight;
 }
 
 int PlayerSettings::StoredBeatOffsetMs() {

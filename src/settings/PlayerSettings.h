@@ -6,8 +6,8 @@ namespace settings {
 
 /// What the player chose on the settings panel, kept in the preferences.
 ///
-/// The defaults leave the game as it always was: both volumes 1, a window (unless the player
-/// picked full screen), flashing as the music drives it, the Classic beat detector, no beat
+/// The defaults: both volumes 1, a window (unless the player picked full screen), flashing as
+/// the music drives it, the Tight beat detector (a player who chose Classic keeps it), no beat
 /// offset.
 struct PlayerSettings {
     static constexpr const char* kMusicVolumeKey = "SETTINGS_MUSIC_VOLUME";
@@ -29,14 +29,14 @@ struct PlayerSettings {
     /// Fewer and dimmer beat flashes of the background (see FlashLimiter).
     bool reduceFlashing = false;
     /// How beats are found ("Beat sync").
-    BeatSync beatSync = BeatSync::Classic;
+    BeatSync beatSync = BeatSync::Tight;
     /// Milliseconds by which the player's sound arrives late (negative: early), a multiple of
     /// kBeatOffsetStepMs from −kMaxBeatOffsetMs to kMaxBeatOffsetMs ("Beat offset").
     int beatOffsetMs = 0;
 
     /// The stored settings; missing keys take the defaults, a volume outside 0..1 or not a
     /// number is logged and clamped (or reset to 1), an unknown beat sync is logged and read as
-    /// Classic, a beat offset off the range or its steps is logged and moved to the nearest.
+    /// Tight, a beat offset off the range or its steps is logged and moved to the nearest.
     static PlayerSettings Load();
     /// Stores the settings and writes the preferences file.
     void Save() const;

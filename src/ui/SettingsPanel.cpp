@@ -180,6 +180,9 @@ void SettingsPanel::BeatRows(engine::Transform* card, float& y) {
     beatSyncClassic->gameObject()->AddComponent<engine::LayoutName>()->name = "Beat sync Classic";
     beatSyncTight->gameObject()->AddComponent<engine::LayoutName>()->name = "Beat sync Tight";
     y = syncY - 45.0f - kRowGap;
+    Label("Beat syncHint", card, "Tight, the default, follows the drums", 34, {kInner, 50.0f},
+          {0.0f, y + kRowGap - 30.0f}, engine::TextAnchor::MiddleLeft, colors::kQuietText);
+    y -= 55.0f;
     // "Beat offset": − and + around the value, for sound that reaches the player late.
     const float offsetY = y - kStepper / 2.0f;
     Label("Beat offsetLabel", card, "Beat offset", 46, {kInner, 90.0f}, {0.0f, offsetY});

@@ -16,7 +16,7 @@ class VolumeSlider;
 
 /// The player's settings panel: music and effects volume (a slider to press or drag, or steps of
 /// 10% with − and + or the focused slider's Left and Right), full screen and
-/// "Reduce flashing", "Beat sync" (Classic or Tight), "Beat offset" (−150 to +150 ms in steps of
+/// "Reduce flashing", "Beat sync" (Classic or Tight, the default), "Beat offset" (−150 to +150 ms in steps of
 /// 10 ms) with "Calibrate" (tapping along with a click sets it, BeatCalibrationPanel), and a
 /// Close button. It opens on a canvas of its own above whatever the
 /// scene shows and blocks touches to it; every change is stored in the preferences and applied

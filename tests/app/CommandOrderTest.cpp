@@ -28,9 +28,10 @@ TEST(CommandOrderTest, AnalyzeTakesItsOptionsOnEitherSideOfTheFile) {
         {{"analyze", "s.ogg", "--offset", "30", "--beats", "tight"}, "s.ogg", BeatSync::Tight, 30},
         {{"--beats", "tight", "analyze", "s.ogg"}, "s.ogg", BeatSync::Tight, 0},
         // A file whose name looks like an option comes after "--"; a value may start with a dash.
-        {{"analyze", "--offset", "-150", "--", "--odd.mp3"}, "--odd.mp3", BeatSync::Classic, -150},
-        {{"analyze", "--", "analyze"}, "analyze", BeatSync::Classic, 0},
-        {{"analyze", "-"}, "-", BeatSync::Classic, 0},
+        // Without --beats, analyze listens with Tight.
+        {{"analyze", "--offset", "-150", "--", "--odd.mp3"}, "--odd.mp3", BeatSync::Tight, -150},
+        {{"analyze", "--", "analyze"}, "analyze", BeatSync::Tight, 0},
+        {{"analyze", "-"}, "-", BeatSync::Tight, 0},
     };
     for (const Case& c : cases) {
         auto r = ParseOptions(c.args);

@@ -20,6 +20,7 @@ TEST_F(BeatDetectorFrame, ABassBeatRepeatsThePassInTheSameFrame) {
     for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.9f * std::sin(2.0 * std::numbers::pi * 47.0 * i / 48000.0);
     auto d = std::make_unique<BeatDetector>();
     d->Setup(48000.0f, engine::Time::time());
+    d->mode = settings::BeatSync::Classic;
     int beats = 0;
     for (int f = 0; f < 10; ++f) {
         Step(1);
@@ -94,17 +95,19 @@ TEST_F(BeatDetectorFrame, TheWindowIsCentredOnTheHeardSampleAndTheOffsetMovesIt)
     }
 }
 
-// Bursts of a 47 Hz and a 9 kHz tone together, 40 ms each (5 ms rise and fall), at 1.0, 1.1 and 1.4 s:
-// Tight reports each kind whose rule holds once, bass first, holds them through the burst
-// 100 ms later, and reports the same kinds again at 1.4 s, one pass a frame.
-TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsItFor150Ms) {
+// Bursts of a 47 Hz and a 9 kHz tone together, 40 ms each (5 ms rise, 15 ms fall), at 1.0, 1.1 and 1.4 s:
+// Tight reports each kind whose rule holds once, bass first, holds bass (150 ms) through the
+// burst 100 ms later but not high (80 ms), and reports the same kinds again at 1.4 s, one pass a
+// frame.
+TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsEachForItsHold) {
     std::vector<float> clip(48000 * 2, 0.0f);
     for (double start : {1.0, 1.1, 1.4})
         for (std::size_t i = static_cast<std::size_t>(start * 48000); i < static_cast<std::size_t>((start + 0.04) * 48000); ++i) {
             const double t = static_cast<double>(i) / 48000.0;
-            // 5 ms rise and fall: a burst cut off at once would end in a click of its own.
+            // 5 ms rise and 15 ms fall: a burst cut off quickly ends in a click of its own (a
+            // 5 ms fall spreads into the mid range).
             const std::size_t from = static_cast<std::size_t>(start * 48000), to = static_cast<std::size_t>((start + 0.04) * 48000);
-            clip[i] = Ramp(i - from, 240) * Ramp(to - i, 240) * static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 47.0 * t) +
+            clip[i] = Ramp(i - from, 240) * Ramp(to - i, 720) * static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 47.0 * t) +
                                          0.3 * std::sin(2.0 * std::numbers::pi * 9000.0 * t));
         }
     auto* source = Create("music")->AddComponent<engine::AudioSource>();
@@ -120,16 +123,18 @@ TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsItFor150Ms) {
             EXPECT_EQ(passes, 1);
             Step(1);
         }
-        std::vector<TempoType> at[2];
+        std::vector<TempoType> at[3];
         for (auto& [t, kind] : reports) {
-            ASSERT_TRUE(std::abs(t - 1.0) < 0.02 || std::abs(t - 1.4) < 0.02) << t;
-            at[t > 1.2].push_back(kind);
+            const int burst = std::abs(t - 1.0) < 0.02 ? 0 : std::abs(t - 1.1) < 0.02 ? 1 : std::abs(t - 1.4) < 0.02 ? 2 : -1;
+            ASSERT_GE(burst, 0) << t << " " << TempoName(kind);
+            at[burst].push_back(kind);
         }
         ASSERT_FALSE(at[0].empty());
         EXPECT_EQ(at[0].front(), TempoType::bass);
         EXPECT_NE(std::find(at[0].begin(), at[0].end(), TempoType::high), at[0].end());
         for (TempoType kind : at[0]) EXPECT_EQ(std::count(at[0].begin(), at[0].end(), kind), 1);
-        EXPECT_EQ(at[0], at[1]);
+        EXPECT_EQ(at[1], std::vector<TempoType>{TempoType::high});
+        EXPECT_EQ(at[0], at[2]);
     }
 }
 

@@ -145,13 +145,13 @@ TEST_F(BeatVisualsTest, SphereTextureCycleLengthFollowsTheSpeed) {
 TEST_F(BeatVisualsTest, TheDetectorTakesThePlayersBeatChoicesEveryFrame) {
     BackgroundAnim* anim = Build();
     Step(1);
-    EXPECT_EQ(anim->detector().mode, settings::BeatSync::Classic);
+    EXPECT_EQ(anim->detector().mode, settings::BeatSync::Tight);
     EXPECT_EQ(anim->detector().beatOffsetSeconds, 0.0f);
     settings::PlayerSettings chosen;
-    chosen.beatSync = settings::BeatSync::Tight;
+    chosen.beatSync = settings::BeatSync::Classic;
     chosen.beatOffsetMs = -70;
     chosen.Apply();
     Step(2);
-    EXPECT_EQ(anim->detector().mode, settings::BeatSync::Tight);
+    EXPECT_EQ(anim->detector().mode, settings::BeatSync::Classic);
     EXPECT_FLOAT_EQ(anim->detector().beatOffsetSeconds, -0.07f);
 }

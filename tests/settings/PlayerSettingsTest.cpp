@@ -27,6 +27,8 @@ TEST_F(PlayerSettingsTest, DefaultsLeaveVolumesWindowAndFlashingAsTheyWere) {
     EXPECT_FLOAT_EQ(s.effectsVolume, 1.0f);
     EXPECT_FALSE(s.fullScreen);
     EXPECT_FALSE(s.reduceFlashing);
+    // A player who never chose a beat sync gets Tight.
+    EXPECT_EQ(s.beatSync, settings::BeatSync::Tight);
     s.Apply();
     EXPECT_FLOAT_EQ(AudioMixer::Get().groupVolume(AudioGroup::Music), 1.0f);
     EXPECT_FLOAT_EQ(AudioMixer::Get().groupVolume(AudioGroup::Effects), 1.0f);
@@ -103,7 +105,7 @@ TEST_F(PlayerSettingsTest, StoredBeatChoicesAreReadBackAndOddValuesAreLoggedAndM
         bool warned;
     };
     for (Case c : {Case{1, 40, settings::BeatSync::Tight, 40, false}, Case{0, -150, settings::BeatSync::Classic, -150, false},
-                   Case{7, 0, settings::BeatSync::Classic, 0, true}, Case{1, 45, settings::BeatSync::Tight, 50, true},
+                   Case{7, 0, settings::BeatSync::Tight, 0, true}, Case{1, 45, settings::BeatSync::Tight, 50, true},
                    Case{0, 400, settings::BeatSync::Classic, 150, true}, Case{0, -1000000, settings::BeatSync::Classic, -150, true}}) {
         logs.clear();
         Prefs::SetInt(PlayerSettings::kBeatSyncKey, c.sync);

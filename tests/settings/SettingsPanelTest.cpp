@@ -151,25 +151,27 @@ TEST_F(SettingsPanelTest, BeatSyncAndBeatOffsetAreChosenStoredAndApplied) {
     Prefs::Load(dir / "prefs.json");
     SettingsPanel* panel = SettingsPanel::Open();
     Step();
-    for (const char* label : {"Beat sync", "Classic", "Tight", "Beat offset", "0 ms"})
+    for (const char* label : {"Beat sync", "Classic", "Tight", "Tight, the default, follows the drums", "Beat offset", "0 ms"})
         EXPECT_NE(Texts(panel->gameObject()).find(label), std::string::npos) << label;
-    Tap(panel->beatSyncTight);
-    for (int i = 0; i < 3; ++i) Tap(panel->beatOffsetUp);
+    // A player who never chose has Tight; choosing Classic is stored and stands.
     EXPECT_EQ(panel->shown().beatSync, settings::BeatSync::Tight);
-    EXPECT_EQ(PlayerSettings::Applied().beatSync, settings::BeatSync::Tight);
+    Tap(panel->beatSyncClassic);
+    for (int i = 0; i < 3; ++i) Tap(panel->beatOffsetUp);
+    EXPECT_EQ(panel->shown().beatSync, settings::BeatSync::Classic);
+    EXPECT_EQ(PlayerSettings::Applied().beatSync, settings::BeatSync::Classic);
     EXPECT_EQ(PlayerSettings::Applied().beatOffsetMs, 30);
     EXPECT_NE(Texts(panel->gameObject()).find("+30 ms"), std::string::npos);
     Prefs::Reset();
     Prefs::Load(dir / "prefs.json");
-    EXPECT_EQ(PlayerSettings::Load().beatSync, settings::BeatSync::Tight);
+    EXPECT_EQ(PlayerSettings::Load().beatSync, settings::BeatSync::Classic);
     EXPECT_EQ(PlayerSettings::Load().beatOffsetMs, 30);
-    // The offset stops at -150 ms, and Classic can be chosen again.
+    // The offset stops at -150 ms, and Tight can be chosen again.
     for (int i = 0; i < 25; ++i) Tap(panel->beatOffsetDown);
     EXPECT_EQ(panel->shown().beatOffsetMs, -150);
     EXPECT_FALSE(panel->beatOffsetDown->interactable);
     EXPECT_NE(Texts(panel->gameObject()).find("\xE2\x88\x92" "150 ms"), std::string::npos);
-    Tap(panel->beatSyncClassic);
-    EXPECT_EQ(PlayerSettings::Applied().beatSync, settings::BeatSync::Classic);
+    Tap(panel->beatSyncTight);
+    EXPECT_EQ(PlayerSettings::Applied().beatSync, settings::BeatSync::Tight);
 }
 
 // The back key's order: the topmost open panel closes first (Settings above the flashing

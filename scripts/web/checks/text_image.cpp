@@ -1,11 +1,12 @@
 // SDL2 (what runs without a page: events, timers, surfaces), SDL2_ttf over FreeType and
-// HarfBuzz, FriBidi, libjpeg, stb, nlohmann-json, glm and kissfft.
+// HarfBuzz, FriBidi, libjpeg, libpng, stb, nlohmann-json, glm and kissfft.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fribidi.h>
 #include <hb.h>
 #include <jpeglib.h>
 #include <kiss_fftr.h>
+#include <png.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -134,6 +135,18 @@ static void CheckImages() {
     }, &png, w, h, 3, rgb.data(), w * 3);
     unsigned char* fromPng = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &sw, &sh, &sc, 3);
     check::expect(fromPng && std::memcmp(fromPng, rgb.data(), rgb.size()) == 0, "stb PNG round trip");
+    // libpng reads the same PNG back (the game's covers go through it).
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<unsigned char> fromLibpng;
+    if (png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+        image.format = PNG_FORMAT_RGB;
+        fromLibpng.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, fromLibpng.data(), 0, nullptr)) fromLibpng.clear();
+    }
+    check::expect(static_cast<int>(image.width) == w && static_cast<int>(image.height) == h &&
+                      fromLibpng.size() == rgb.size() && std::memcmp(fromLibpng.data(), rgb.data(), rgb.size()) == 0,
+                  "libpng reads the PNG");
     stbi_image_free(pixels);
     stbi_image_free(fromPng);
     std::free(jpeg);

@@ -14,9 +14,6 @@ AudioSource::AudioSource() {
     history_[0].assign(kHistoryFrames, 0.0f);
     history_[1].assign(kHistoryFrames, 0.0f);
     readBuffer_.resize(kMaxRead);
-    ahead_[0].resize(kMaxAhead);
-    ahead_[1].resize(kMaxAhead);
-    aheadScratch_.resize(2 * kMaxAhead);
     AudioMixer::Get().Add(this);
 }
 
@@ -166,6 +163,12 @@ void AudioSource::MixInto(float* out, std::size_t frames, int rate, std::vector<
 const float* AudioSource::Ahead(std::size_t frames, int channel) const {
     const AheadKey key{written_, main_.position, pitch, volume, main_.clip.get(), playing_, loop};
     if (!(key == aheadKey_) || frames > aheadFrames_) {
+        // The buffers grow to the furthest read asked for (at most kMaxAhead), so a source read
+        // only behind its newest mix (an effect's) never holds them.
+        if (ahead_[0].size() < frames) {
+            for (auto& channel : ahead_) channel.resize(frames);
+            aheadScratch_.resize(2 * frames);
+        }
         aheadKey_ = key;
         aheadFrames_ = frames;
         std::fill_n(aheadScratch_.begin(), 2 * frames, 0.0f);

@@ -28,7 +28,7 @@ public:
     /// Largest read that output and spectrum calls accept (samples per channel).
     static constexpr std::size_t kMaxRead = 2048;
     /// Furthest a read may reach past the newest mixed frame (frames).
-    static constexpr std::size_t kMaxAhead = 16384;
+    static constexpr std::size_t kMaxAhead = 32768;
 
     AudioSource();
     ~AudioSource() override;

@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <vector>
+
+/// The spectrum of the lowest notes at a resolution that tells 40 Hz from 50 Hz: the music,
+/// low-passed (two Butterworth sections at kCutoffHz) and kept one sample in kDecimation, is
+/// read kWindow of those samples (kWindow × kDecimation output frames, 85 ms at 48000 Hz) at a
+/// time, so a bin is rate / (kWindow × kDecimation) wide (11.7 Hz at 48000 Hz).
+///
+/// Fed the output frames in order, hop by hop; Read gives the spectrum of the newest window.
+class BassSpectrum {
+public:
+    static constexpr int kDecimation = 16;
+    static constexpr int kWindow = 256;
+    static constexpr float kCutoffHz = 250.0f;
+
+    /// Sizes for the output rate.
+    void Setup(float rate);
+    /// Forgets the samples and the filter's state.
+    void Reset();
+    /// Takes `count` output frames (a multiple of kDecimation), following those fed before.
+    void Feed(const float* frames, int count);
+    /// Writes the kWindow / 2 magnitudes of the newest window (scaled as SpectrumReader's).
+    void Read(float* out);
+    /// Width of a bin in Hz.
+    float binHz() const { return binHz_; }
+
+private:
+    struct Section {
+        float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        float z1 = 0, z2 = 0;
+        float Step(float x) {
+            const float y = b0 * x + z1;
+            z1 = b1 * x - a1 * y + z2;
+            z2 = b2 * x - a2 * y;
+            return y;
+        }
+    };
+    std::array<Section, 2> sections_{};
+    float binHz_ = 11.71875f;
+    int phase_ = 0;
+    // The newest kWindow samples, a ring; linear_ is its unrolled copy for the transform.
+    std::vector<float> ring_, linear_;
+    int ringAt_ = 0;
+};
