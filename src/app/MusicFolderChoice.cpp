@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/FolderDialog.h"

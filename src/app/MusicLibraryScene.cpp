@@ -22,17 +22,12 @@ public:
     void Update() override {
         auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
         if (permissions && !permissions->asked()) return;
+        // The first refresh is over (songs listed, or none found).
         std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
-        refreshSeen_ = refreshSeen_ || board->refreshing();
-        // The first refresh is over: songs are listed, or it ended without any.
-        const bool listed = board->Metadatas && !board->Metadatas->empty();
-        if (board->refreshing() || (!listed && !refreshSeen_)) return;
+        if (board->refreshing() || !board->refreshed()) return;
         FlashNotice::ShowOnce();
         engine::Destroy(gameObject());
     }
-
-private:
-    bool refreshSeen_ = false;
 };
 }  // namespace
 

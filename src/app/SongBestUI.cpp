@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
@@ -71,7 +70,9 @@ void SongBestKeeper::Start() {
     if (newBestBadge) newBestBadge->gameObject()->SetActive(false);
 }
 
-void SongBestKeeper::OnSetPoint(std::int32_t point) { _point = point; }
+void SongBestKeeper::OnSetPoint(std::int32_t point) {
+    _point = point;
+}
 
 void SongBestKeeper::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::end) return;

@@ -100,7 +100,8 @@ std::array<float, 3> OnsetTracker::Rises(std::int64_t present, std::array<bool, 
         for (int b = first; b <= last; ++b) {
             // What the bin held before, and what it still holds a little later (the larger share
             // of it), is held; the rest of it was struck.
-            const float held = std::max({range.heldShare * std::max(near[b], far[b]), before[b], longBefore[b]});
+            const float held =
+                std::max(range.heldShare * std::max(near[b], far[b]), kBeforeShare * std::max(before[b], longBefore[b]));
             const float struck = range.holdFar > 0 ? std::max(now[b] - held, 0.0f) : now[b];
             if (range.perBin) {
                 const float level = current_[b] = Log1p(range.compression * struck);

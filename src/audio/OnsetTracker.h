@@ -62,6 +62,8 @@ public:
     static constexpr float kSilence = 0.00001f;
 
     static constexpr float kBassHold = 0.15f, kMidHold = 0.1f, kHighHold = 0.08f;
+    /// What a bin held before counts this much over: a held note's small swells are not struck.
+    static constexpr float kBeforeShare = 1.2f;
     /// A frequency range (Hz) of bass, mid or high and how its rises are judged.
     struct Range {
         float low, high;
@@ -76,7 +78,7 @@ public:
         float holdSeconds;      // least time between two onsets of the range
     };
     static constexpr std::array<Range, 3> kRanges{
-        {{30.0f, 150.0f, 10.0f, false, 0.02f, {0.0f, 0.4f, 0.0f}, 12, 12, 1.5f, 8, 12, 2, kBassHold},
+        {{30.0f, 150.0f, 10.0f, false, 0.02f, {0.0f, 0.55f, 0.0f}, 12, 12, 1.5f, 8, 12, 2, kBassHold},
          {200.0f, 3000.0f, 100.0f, true, 0.035f, {0.7f, 0.0f, 0.0f}, 8, 12, 1.5f, 3, 6, 0, kMidHold},
          {5000.0f, 16000.0f, 30000.0f, true, 0.05f, {0.5f, 0.3f, 0.0f}, 0, 0, 1.0f, 0, 0, 0, kHighHold}}};
 

@@ -14,7 +14,9 @@ void FolderDialog::Set(Dialog dialog) {
     Current() = dialog ? std::make_shared<const Dialog>(std::move(dialog)) : nullptr;
 }
 
-bool FolderDialog::available() { return Current() != nullptr; }
+bool FolderDialog::available() {
+    return Current() != nullptr;
+}
 
 Task<FolderDialogResult> FolderDialog::Choose(const std::string& start) {
     // The worker keeps its own hold on the dialog: a later Set does not pull it away mid-call.

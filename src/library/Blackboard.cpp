@@ -29,10 +29,15 @@ bool FileExists(const std::optional<std::string>& path) {
     return path && std::filesystem::is_regular_file(*path, ec);
 }
 
-// Clears the refresh flag however the routine ends (finished, failed or stopped).
+// Clears the refresh flag, and notes that a refresh ended, however the routine ends (finished,
+// failed or stopped).
 struct RefreshFlag {
     bool& flag;
-    ~RefreshFlag() { flag = false; }
+    bool& ended;
+    ~RefreshFlag() {
+        flag = false;
+        ended = true;
+    }
 };
 }  // namespace
 
@@ -84,6 +89,7 @@ void Blackboard::RestoreSelection() {
 void Blackboard::Clear() {
     _selectedSongMeta.reset();
     Metadatas.reset();
+    _refreshed = false;
 }
 
 void Blackboard::NoteLibraryFolder(bool permissionGranted) {
@@ -98,7 +104,7 @@ void Blackboard::OnStart(engine::Component& owner) {
 }
 
 engine::Routine Blackboard::Refresh(std::shared_ptr<Blackboard> self) {
-    RefreshFlag flag{self->_refreshing};
+    RefreshFlag flag{self->_refreshing, self->_refreshed};
     self->_permissionManager = engine::Handle<PermissionManager>(engine::World::Get().FindObjectOfType<PermissionManager>());
     if (self->LoadSavedMetadatas()) {
         // The saved library is shown; titles it was saved without are read behind it.

@@ -41,6 +41,8 @@ public:
     void OnStart(engine::Component& owner);
     /// True from OnStart until that refresh has ended (with or without records).
     bool refreshing() const { return _refreshing; }
+    /// True once a start-up refresh has ended (with or without records).
+    bool refreshed() const { return _refreshed; }
 
     /// Selects the first record whose SongPath is exactly songPath and raises SelectedNewSong
     /// with it; true then. A path that no record has is an error: logged, the selection stays,
@@ -52,7 +54,7 @@ public:
     /// The song selected at the last launch, when its file is still there.
     static std::optional<std::string> RememberedSongPath();
 
-    /// Forgets the selection and the records (Metadatas absent).
+    /// Forgets the selection and the records (Metadatas absent), and that a refresh ended.
     void Clear();
 
     /// The preference that names the folder the saved library was last read from: a saved
@@ -98,4 +100,5 @@ private:
     std::optional<Metadata> _selectedSongMeta;
     engine::Handle<engine::Component> _owner;
     bool _refreshing = false;
+    bool _refreshed = false;
 };

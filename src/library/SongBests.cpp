@@ -3,10 +3,9 @@
 #include <atomic>
 #include <filesystem>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <unordered_map>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/Files.h"
@@ -42,7 +41,8 @@ void Read(Store& store, const std::string& path) {
     engine::ReadResult read = engine::ReadRegularFile(path, SongBests::FileLimit, text);
     if (read.status == engine::ReadStatus::Missing) return;
     if (!read.ok()) {
-        engine::Log::Warning("SongBests: cannot read '" + path + "' (" + read.reason + "); the songs' bests start again");
+        engine::Log::Warning("SongBests: cannot read '" + path + "' (" + read.reason +
+                             "); the songs' bests start again");
         return;
     }
     try {
@@ -51,7 +51,8 @@ void Read(Store& store, const std::string& path) {
             if (best.is_number_integer() && best.get<std::int64_t>() > 0 && best.get<std::int64_t>() <= INT32_MAX)
                 store.bests[song] = static_cast<std::int32_t>(best.get<std::int64_t>());
     } catch (const std::exception& e) {
-        engine::Log::Warning("SongBests: '" + path + "' cannot be parsed (" + e.what() + "); the songs' bests start again");
+        engine::Log::Warning("SongBests: '" + path + "' cannot be parsed (" + e.what() +
+                             "); the songs' bests start again");
         store.bests.clear();
     }
 }
@@ -102,4 +103,6 @@ bool SongBests::Record(const std::string& songPath, std::int32_t score) {
     return true;
 }
 
-void SongBests::WaitForSaves() { engine::TaskPool::WaitIdle(); }
+void SongBests::WaitForSaves() {
+    engine::TaskPool::WaitIdle();
+}

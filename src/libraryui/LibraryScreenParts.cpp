@@ -122,7 +122,7 @@ void LoadingProgressUI::Update() {
 void LibraryRescanUI::Awake() {
     if (auto* button = GetComponent<engine::Button>())
         button->onClick.AddListener([this] {
-            if (!running_) StartCoroutine("Rescan", Rescan());
+            if (!_running) StartCoroutine("Rescan", Rescan());
         });
 }
 
@@ -135,15 +135,15 @@ std::string LibraryRescanUI::ResultText(int added, int removed) {
 void LibraryRescanUI::Update() {
     const SelectMusicUIManager* screen = ScreenAbove(*this);
     bool listing = screen && !screen->songs().empty();
-    if (RescanRequested() && listing && !running_) {
+    if (RescanRequested() && listing && !_running) {
         RescanRequested() = false;
         StartCoroutine("Rescan", Rescan());
     }
     // Only a loaded library is rescanned, so the first refresh keeps its slots to itself.
-    if (auto* button = GetComponent<engine::Button>()) button->interactable = listing && !running_;
+    if (auto* button = GetComponent<engine::Button>()) button->interactable = listing && !_running;
     if (!status) return;
-    if (running_) status->text = progress_;
-    else if (!result_.empty() && engine::Time::realtimeSinceStartup() < resultUntil_) status->text = result_;
+    if (_running) status->text = _progress;
+    else if (!_result.empty() && engine::Time::realtimeSinceStartup() < _resultUntil) status->text = _result;
     else if (listing && !screen->query().empty())
         status->text = std::to_string(screen->shownCount()) + " of " + Songs(screen->songs().size(), "song");
     else if (listing) status->text = Songs(screen->songs().size(), "song");
@@ -151,8 +151,8 @@ void LibraryRescanUI::Update() {
 }
 
 engine::Routine LibraryRescanUI::Rescan() {
-    running_ = true;
-    progress_ = "Scanning…";
+    _running = true;
+    _progress = "Scanning…";
     engine::Trace::Record("library", "rescan", nlohmann::json::array());
     auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
     bool granted = permissions && permissions->StorageReadPermissionGranted();
@@ -163,7 +163,7 @@ engine::Routine LibraryRescanUI::Rescan() {
         paths = co_await scan;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Rescan: ") + e.what());
-        running_ = false;
+        _running = false;
         co_return;
     }
     std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
@@ -187,7 +187,7 @@ engine::Routine LibraryRescanUI::Rescan() {
         if (!known.count(p)) fresh.push_back(p);
     std::vector<Metadata> added;
     for (size_t i = 0; i < fresh.size(); ++i) {
-        progress_ = "Reading tags " + std::to_string(i + 1) + " / " + std::to_string(fresh.size());
+        _progress = "Reading tags " + std::to_string(i + 1) + " / " + std::to_string(fresh.size());
         try {
             engine::Task<Metadata> record = Factory::CreateMetadata(fresh[i]);
             Metadata m = co_await record;
@@ -196,12 +196,12 @@ engine::Routine LibraryRescanUI::Rescan() {
             engine::Log::Error(std::string("Exception: ") + e.what());
         }
     }
-    running_ = false;
+    _running = false;
     engine::Trace::Record("library", "rescanned",
                           nlohmann::json::array({static_cast<int>(added.size()), static_cast<int>(dropped)}));
     // What changed stays on the status line a while.
-    result_ = ResultText(static_cast<int>(added.size()), static_cast<int>(dropped));
-    resultUntil_ = engine::Time::realtimeSinceStartup() + ResultSeconds;
+    _result = ResultText(static_cast<int>(added.size()), static_cast<int>(dropped));
+    _resultUntil = engine::Time::realtimeSinceStartup() + ResultSeconds;
     Blackboard::NoteLibraryFolder(granted);
     // Songs of a library saved before titles were kept get theirs too.
     board->FillMissingTitles();

@@ -75,8 +75,8 @@ public:
 
 private:
     engine::Routine Rescan();
-    bool running_ = false;
-    std::string progress_;
-    std::string result_;
-    double resultUntil_ = 0.0;
+    bool _running = false;
+    std::string _progress;
+    std::string _result;
+    double _resultUntil = 0.0;
 };

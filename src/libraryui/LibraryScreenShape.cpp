@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "engine/input/Screen.h"
 #include "engine/Transform.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -42,25 +42,26 @@ void Place(engine::RectTransform* rt, glm::vec2 anchorMin, glm::vec2 anchorMax, 
 
 void LibraryScreenShape::Apply(bool force) {
     const glm::ivec2 screen{engine::Screen::width(), engine::Screen::height()};
-    if (!force && applied_ && screen == screen_ && headerApplied_ == headerHeight) return;
-    applied_ = true;
-    screen_ = screen;
-    headerApplied_ = headerHeight;
-    shape_ = ScreenShape::For(screen.x, screen.y);
-    if (canvas) canvas->referenceResolution = shape_.reference;
-    const float banner = shape_.bannerUnits;
-    const float row = shape_.wide ? wideRowHeight : rowHeight;
+    if (!force && _applied && screen == _screen && _headerApplied == headerHeight) return;
+    _applied = true;
+    _screen = screen;
+    _headerApplied = headerHeight;
+    _shape = ScreenShape::For(screen.x, screen.y);
+    if (canvas) canvas->referenceResolution = _shape.reference;
+    const float banner = _shape.bannerUnits;
+    const float row = _shape.wide ? wideRowHeight : rowHeight;
     if (listLayout) listLayout->SetRowHeight(row);
     if (scroll) {
         scroll->scrollSensitivity = row;
         scroll->keyStep = row + rowSpacing;
     }
-    if (column) column->SetMaxSize({shape_.wide ? wideColumnWidth : columnWidth, 0.0f});
+    if (column) column->SetMaxSize({_shape.wide ? wideColumnWidth : columnWidth, 0.0f});
     if (header) header->SetSizeDelta({0.0f, headerHeight});
-    if (!shape_.wide) {
+    if (!_shape.wide) {
         // The list between the header and the Play bar, the bar above the banner's strip.
         const float bottom = banner + playBarHeight;
-        Place(listView, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -(headerHeight + bottom)}, {0, (bottom - headerHeight) * 0.5f});
+        Place(listView, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -(headerHeight + bottom)},
+              {0, (bottom - headerHeight) * 0.5f});
         if (playBar) {
             playBar->gameObject()->SetActive(true);
             Place(playBar, {0, 0}, {1, 0}, {0.5f, 0}, {0, playBarHeight}, {0, banner});
@@ -74,13 +75,14 @@ void LibraryScreenShape::Apply(bool force) {
     }
     // A wide window: the list at the left, the selected song's panel at the right, both between
     // the header and the banner's strip.
-    const float columnUnits = std::min(shape_.reference.x, wideColumnWidth);
+    const float columnUnits = std::min(_shape.reference.x, wideColumnWidth);
     const float panel = std::clamp(columnUnits * detailShare, detailMin, detailMax);
     Place(listView, {0, 0}, {1, 1}, {0, 0.5f}, {-panel, -(headerHeight + banner)}, {0, (banner - headerHeight) * 0.5f});
     if (playBar) playBar->gameObject()->SetActive(false);
     if (detail) {
         detail->gameObject()->SetActive(true);
-        Place(detail, {1, 0}, {1, 1}, {1, 0.5f}, {panel, -(headerHeight + banner)}, {0, (banner - headerHeight) * 0.5f});
+        Place(detail, {1, 0}, {1, 1}, {1, 0.5f}, {panel, -(headerHeight + banner)},
+              {0, (banner - headerHeight) * 0.5f});
     }
     if (playButton && detailPlaySlot && playButton->transform()->parent() != detailPlaySlot->transform()) {
         playButton->transform()->SetParent(detailPlaySlot->transform(), false);

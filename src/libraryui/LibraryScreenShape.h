@@ -68,14 +68,14 @@ public:
     float detailMax = 1300.0f;
 
     /// The shape laid out now.
-    const ScreenShape& shape() const { return shape_; }
+    const ScreenShape& shape() const { return _shape; }
     /// Lays out for the window now (also when the shape has not changed: `force`).
     void Apply(bool force = false);
     void Update() override { Apply(); }
 
 private:
-    ScreenShape shape_;
-    bool applied_ = false;
-    glm::ivec2 screen_{0, 0};
-    float headerApplied_ = -1.0f;
+    ScreenShape _shape;
+    bool _applied = false;
+    glm::ivec2 _screen{0, 0};
+    float _headerApplied = -1.0f;
 };

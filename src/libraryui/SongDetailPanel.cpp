@@ -13,7 +13,9 @@
 #include "libraryui/CoverLoader.h"
 
 namespace {
-bool Blank(const std::optional<std::string>& text) { return !text || text->empty(); }
+bool Blank(const std::optional<std::string>& text) {
+    return !text || text->empty();
+}
 void Write(engine::Text* text, const std::string& value) {
     if (text && text->text != value) text->text = value;
 }
@@ -28,7 +30,9 @@ void SongDetailPanel::Awake() {
     });
 }
 
-void SongDetailPanel::Start() { Show(_board->SelectedSongMeta()); }
+void SongDetailPanel::Start() {
+    Show(_board->SelectedSongMeta());
+}
 
 void SongDetailPanel::OnDestroy() {
     if (!_board) return;

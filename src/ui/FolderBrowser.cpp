@@ -89,8 +89,9 @@ FolderBrowser* FolderBrowser::Open(const std::string& start, std::function<void(
     self->upButton->gameObject()->AddComponent<engine::LayoutName>()->name = "Folder up";
     // The pages' controls and the two answers at the card's foot.
     const float bottom = -kCard.y / 2.0f;
-    self->_previous = TextButton("FolderPrevious", card, "◀", {140.0f, 90.0f}, {-kInner / 2.0f + 70.0f, bottom + 240.0f},
-                                 colors::kControl, colors::kText, [self] { self->Page(-1); });
+    self->_previous =
+        TextButton("FolderPrevious", card, "◀", {140.0f, 90.0f}, {-kInner / 2.0f + 70.0f, bottom + 240.0f},
+                   colors::kControl, colors::kText, [self] { self->Page(-1); });
     self->_previous->gameObject()->AddComponent<engine::LayoutName>()->name = "Previous folders";
     self->_next = TextButton("FolderNext", card, "▶", {140.0f, 90.0f}, {kInner / 2.0f - 70.0f, bottom + 240.0f},
                              colors::kControl, colors::kText, [self] { self->Page(1); });
@@ -98,10 +99,12 @@ FolderBrowser* FolderBrowser::Open(const std::string& start, std::function<void(
     self->_pageText = Label("FolderPage", card, "", 34, {kInner - 320.0f, 90.0f}, {0.0f, bottom + 240.0f},
                             engine::TextAnchor::MiddleCenter, colors::kQuietText);
     const glm::vec2 answer{(kInner - 30.0f) / 2.0f, 110.0f};
-    self->cancelButton = TextButton("FolderCancel", card, "Cancel", answer, {-(answer.x + 30.0f) / 2.0f, bottom + 100.0f},
-                                    colors::kControl, colors::kText, [self] { self->Cancel(); });
-    self->useButton = TextButton("FolderUse", card, "Use this folder", answer, {(answer.x + 30.0f) / 2.0f, bottom + 100.0f},
-                                 colors::kAccent, colors::kOnAccent, [self] { self->Use(); });
+    self->cancelButton =
+        TextButton("FolderCancel", card, "Cancel", answer, {-(answer.x + 30.0f) / 2.0f, bottom + 100.0f},
+                   colors::kControl, colors::kText, [self] { self->Cancel(); });
+    self->useButton =
+        TextButton("FolderUse", card, "Use this folder", answer, {(answer.x + 30.0f) / 2.0f, bottom + 100.0f},
+                   colors::kAccent, colors::kOnAccent, [self] { self->Use(); });
     self->Enter(ExistingFolder(start));
     return self;
 }
@@ -157,8 +160,8 @@ void FolderBrowser::Show() {
         _buttons.push_back(button);
     }
     const int pages = std::max<int>(1, static_cast<int>((_subfolders.size() + PageSize - 1) / PageSize));
-    _pageText->text = _subfolders.empty() ? "No folders here"
-                                           : "Page " + std::to_string(_page + 1) + " of " + std::to_string(pages);
+    _pageText->text =
+        _subfolders.empty() ? "No folders here" : "Page " + std::to_string(_page + 1) + " of " + std::to_string(pages);
     _previous->gameObject()->SetActive(_page > 0);
     _next->gameObject()->SetActive(_page + 1 < pages);
     fs::path p(_folder);

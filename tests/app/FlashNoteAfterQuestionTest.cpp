@@ -51,14 +51,12 @@ TEST_F(TestWorld, TheFlashingNoteWaitsForTheMusicFolderQuestion) {
     app::RegisterMusicLibraryScene();
     ASSERT_TRUE(Scenes::LoadImmediately("MusicLibrary"));
     bool noteDuringScan = false;
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
-            noteDuringScan = noteDuringScan || (board->refreshing() && FlashNotice::Current() != nullptr);
-            return FlashNotice::Current() != nullptr;
-        },
-        600))
-        << "no note on the first launch";
+    // Frames run until the note comes; the scan's workers take what time they need.
+    ASSERT_TRUE(WaitFor([&] {
+        std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
+        noteDuringScan = noteDuringScan || (board->refreshing() && FlashNotice::Current() != nullptr);
+        return FlashNotice::Current() != nullptr;
+    })) << "no note on the first launch";
     EXPECT_FALSE(noteDuringScan) << "the note covered the scan's progress";
     EXPECT_EQ(question->asked, 1);
     EXPECT_FALSE(question->noteWhileAsked) << "the note was on screen while the question was asked";
@@ -106,7 +104,8 @@ TEST_F(TestWorld, TheMusicFolderQuestionIsTheGamesOwnPanelAndTheLibraryWaitsForI
     ASSERT_NE(UiFocus::focused(), nullptr);
     EXPECT_EQ(UiFocus::focused()->name(), "Yes");
     PointerInput::KeyDown(NavKey::Enter);
-    ASSERT_TRUE(StepUntil([&] { return FlashNotice::Current() != nullptr; }, 300));
+    // The note waits for the scan that the answer starts.
+    ASSERT_TRUE(WaitFor([&] { return FlashNotice::Current() != nullptr; }));
     EXPECT_EQ(service->answer, std::optional<bool>(true));
     EXPECT_EQ(QuestionPanel::Current("MusicFolderQuestion"), nullptr);
     // The library's refresh runs only now, and lists the folder's song.

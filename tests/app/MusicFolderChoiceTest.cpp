@@ -49,9 +49,8 @@ TEST_F(MusicFolderChoiceTest, ChangeInTheSettingsOpensTheBrowserAndTheFolderUsed
     fs::create_directories(second / "Albums");
     app::Options options;
     options.musicDir = first.path().string();
-    app::SetUpLibraryServices(options, [](const std::string&) {
-        return std::make_shared<headless::HeadlessPermissions>(false);
-    });
+    app::SetUpLibraryServices(
+        options, [](const std::string&) { return std::make_shared<headless::HeadlessPermissions>(false); });
     Create("PermissionManager")->AddComponent<PermissionManager>();
     EXPECT_EQ(SongsScanner::RootPath(), first.path().string());
 
@@ -75,9 +74,8 @@ TEST_F(MusicFolderChoiceTest, ChangeInTheSettingsOpensTheBrowserAndTheFolderUsed
 
     // The next launch without --music-dir reads the folder picked; a folder gone is forgotten.
     SongsScanner::SetRootPath("");
-    app::SetUpLibraryServices(app::Options{}, [](const std::string&) {
-        return std::make_shared<headless::HeadlessPermissions>(true);
-    });
+    app::SetUpLibraryServices(app::Options{},
+                              [](const std::string&) { return std::make_shared<headless::HeadlessPermissions>(true); });
     EXPECT_EQ(SongsScanner::RootPath(), (second / "Albums"));
     fs::remove_all(second / "Albums");
     EXPECT_EQ(app::MusicFolderChoice::Remembered(), "");

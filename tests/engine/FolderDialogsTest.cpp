@@ -1,12 +1,11 @@
 // The desktop's folder dialogs: which programs are tried with which arguments, how their answer
 // is read, and a real run of a dialog program found on PATH.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <sys/stat.h>
 
 #include "TempDir.h"
 #include "TestWorld.h"
@@ -55,10 +54,10 @@ TEST(FolderDialogs, OnlyAnAbsoluteFolderPrintedWithSuccessIsAnAnswer) {
     } cases[] = {
         {0, "/home/ann/Music\n", "/home/ann/Music"},
         {0, "/a b/ç \"q\"\nextra", "/a b/ç \"q\""},
-        {1, "", std::nullopt},                // cancelled
-        {0, "", std::nullopt},                // nothing printed
-        {0, "relative/path\n", std::nullopt}, // not a full path
-        {5, "/home\n", std::nullopt},         // an error exit
+        {1, "", std::nullopt},                 // cancelled
+        {0, "", std::nullopt},                 // nothing printed
+        {0, "relative/path\n", std::nullopt},  // not a full path
+        {5, "/home\n", std::nullopt},          // an error exit
     };
     for (const Case& c : cases) EXPECT_EQ(desktop::FolderFromDialogOutput(c.status, c.output), c.folder) << c.output;
 }

@@ -3,7 +3,6 @@
 // song remembered from the last launch, and each song's best score.
 #include <filesystem>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "StartupFixture.h"
@@ -37,8 +36,8 @@ struct Kind {
 }  // namespace
 
 TEST_F(SongTitles, EveryFormatGivesTheTitleAndArtistAnotherWriterPutThere) {
-    const Kind kinds[] = {{Clip::Mp3, "id3.mp3"},        {Clip::Wav, "riff.wav"},         {Clip::M4a, "mp4.m4a"},
-                          {Clip::Flac, "blocks.flac"},   {Clip::OggVorbis, "vorbis.ogg"}, {Clip::OggOpus, "opus.ogg"}};
+    const Kind kinds[] = {{Clip::Mp3, "id3.mp3"},      {Clip::Wav, "riff.wav"},         {Clip::M4a, "mp4.m4a"},
+                          {Clip::Flac, "blocks.flac"}, {Clip::OggVorbis, "vorbis.ogg"}, {Clip::OggOpus, "opus.ogg"}};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         std::string path = Song(k.name, k.clip, {"Ålbum", {}}, {"Battle Music 東京", "Søren & the Hűmans"});
@@ -64,10 +63,14 @@ TEST(ShownTitle, TheTitleTagElseTheFileNameWithoutItsExtension) {
         std::string shown;
     };
     const Case cases[] = {
-        {"Intro.mp3", std::nullopt, "Intro"},        {"Intro.mp3", "", "Intro"},
-        {"Intro.mp3", "Opening Theme", "Opening Theme"}, {"a.b.flac", std::nullopt, "a.b"},
-        {".ogg", std::nullopt, ".ogg"},              {"no extension", std::nullopt, "no extension"},
-        {"أغنية.m4a", std::nullopt, "أغنية"},          {std::nullopt, std::nullopt, ""},
+        {"Intro.mp3", std::nullopt, "Intro"},
+        {"Intro.mp3", "", "Intro"},
+        {"Intro.mp3", "Opening Theme", "Opening Theme"},
+        {"a.b.flac", std::nullopt, "a.b"},
+        {".ogg", std::nullopt, ".ogg"},
+        {"no extension", std::nullopt, "no extension"},
+        {"أغنية.m4a", std::nullopt, "أغنية"},
+        {std::nullopt, std::nullopt, ""},
     };
     for (const Case& c : cases) {
         Metadata m;
@@ -81,10 +84,11 @@ TEST_F(SongTitles, TheFileKeepsTheFourFieldsFirstAndTheTitleAndArtistAfterThem) 
     Metadata tagged{"a.mp3", "/m/a.mp3", "Album", "", "Title \"A\"", "Artist"};
     Metadata unread{"b.mp3", "/m/b.mp3", std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     const std::string text = MetadataDAL::ToJson({tagged, unread});
-    EXPECT_EQ(text,
-              "{\"Collection\":[{\"SongName\":\"a.mp3\",\"SongPath\":\"/m/a.mp3\",\"Album\":\"Album\",\"CoverPath\":\"\","
-              "\"Title\":\"Title \\\"A\\\"\",\"Artist\":\"Artist\"},"
-              "{\"SongName\":\"b.mp3\",\"SongPath\":\"/m/b.mp3\",\"Album\":\"\",\"CoverPath\":\"\"}]}");
+    EXPECT_EQ(
+        text,
+        "{\"Collection\":[{\"SongName\":\"a.mp3\",\"SongPath\":\"/m/a.mp3\",\"Album\":\"Album\",\"CoverPath\":\"\","
+        "\"Title\":\"Title \\\"A\\\"\",\"Artist\":\"Artist\"},"
+        "{\"SongName\":\"b.mp3\",\"SongPath\":\"/m/b.mp3\",\"Album\":\"\",\"CoverPath\":\"\"}]}");
     std::vector<Metadata> back = MetadataDAL::FromJson(text);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_TRUE(back[0].Equals(tagged));

@@ -71,4 +71,3 @@ protected:
     int loaded = 0;
     int updated = 0;
 };
-

@@ -41,9 +41,9 @@ TEST(ScreenShapeTest, WideWindowsGetTheirOwnReadableScaleAndTallOnesFitTheRefere
         float scale;
     };
     const Case cases[] = {
-        {540, 960, false, 0.5f},     {1080, 1920, false, 1.0f},  {1000, 900, false, 900.0f / 1920.0f},
-        {2560, 1080, true, 0.45f},   {1280, 720, true, 0.42f},   {900, 500, true, 0.42f},
-        {2000, 600, true, 0.42f},    {7680, 4320, true, 1.2f},
+        {540, 960, false, 0.5f},   {1080, 1920, false, 1.0f}, {1000, 900, false, 900.0f / 1920.0f},
+        {2560, 1080, true, 0.45f}, {1280, 720, true, 0.42f},  {900, 500, true, 0.42f},
+        {2000, 600, true, 0.42f},  {7680, 4320, true, 1.2f},
     };
     for (const Case& c : cases) {
         ScreenShape shape = ScreenShape::For(c.w, c.h);
@@ -70,8 +70,8 @@ TEST_F(WideScreen, AWideWindowShowsThePanelWithPlayAndANarrowOneThePlayBar) {
     EXPECT_EQ(screen.play->transform()->parent(), screen.detailPlaySlot->transform());
     EXPECT_EQ(Panel()->title->text, SongDetailPanel::NoSelection);
     // The list ends where the panel begins.
-    EXPECT_NEAR(screen.listView->rect().size.x + screen.detail->rect().size.x,
-                screen.shape->column->rect().size.x, 0.5f);
+    EXPECT_NEAR(screen.listView->rect().size.x + screen.detail->rect().size.x, screen.shape->column->rect().size.x,
+                0.5f);
 
     Screen::SetSize(540, 960);
     Step(2);

@@ -1,12 +1,12 @@
 #include "engine/platform/desktop/FolderDialogs.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/Log.h"
 
