@@ -138,6 +138,29 @@ void BM_DetectorPass(benchmark::State& state) {
 }
 BENCHMARK(BM_DetectorPass)->Unit(benchmark::kMicrosecond);
 
+// One frame of Tight (the default): the song mixed a frame on, the tracker reading it ahead in
+// hops and handing over the onsets heard; the mean over many frames, since the music is read
+// every few frames. Counts the allocations of the frames after the first read.
+void BM_TightFrame(benchmark::State& state) {
+    engine::AudioSource* source = SongThirtySecondsIn();
+    auto detector = std::make_unique<BeatDetector>();
+    detector->Setup(static_cast<float>(kRate), 0.0f);
+    detector->mode = settings::BeatSync::Tight;
+    const auto frame = static_cast<std::size_t>(kRate * kFrame);
+    int beats = 0;
+    detector->RunFrame(source, 0.0f, [&](TempoType) { ++beats; });
+    long long before = AllocationCount();
+    for (auto _ : state) {
+        engine::AudioMixer::Get().Mix(frame);
+        detector->RunFrame(source, 0.0f, [&](TempoType) { ++beats; });
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["beats_per_frame"] = static_cast<double>(beats) / static_cast<double>(state.iterations());
+    engine::World::Get().Clear();
+}
+BENCHMARK(BM_TightFrame)->Unit(benchmark::kMicrosecond)->Iterations(3600);
+
 // One of the pass's two spectrum reads alone (2048 samples, window, real FFT, magnitudes).
 void BM_SpectrumRead(benchmark::State& state) {
     engine::AudioSource* source = SongThirtySecondsIn();

@@ -3,7 +3,8 @@
 #include <vector>
 
 /// The spectrum of the lowest notes at a resolution that tells 40 Hz from 50 Hz: the music,
-/// low-passed (two Butterworth sections at kCutoffHz) and kept one sample in kDecimation, is
+/// low-passed (averaged kBoxFrames at a time, then two Butterworth sections at kCutoffHz) and
+/// kept one sample in kDecimation, is
 /// read kWindow of those samples (kWindow × kDecimation output frames, 85 ms at 48000 Hz) at a
 /// time, so a bin is rate / (kWindow × kDecimation) wide (11.7 Hz at 48000 Hz).
 ///
@@ -13,6 +14,7 @@ public:
     static constexpr int kDecimation = 16;
     static constexpr int kWindow = 256;
     static constexpr float kCutoffHz = 250.0f;
+    static constexpr int kBoxFrames = 4;
 
     /// Sizes for the output rate.
     void Setup(float rate);
@@ -39,6 +41,8 @@ private:
     std::array<Section, 2> sections_{};
     float binHz_ = 11.71875f;
     int phase_ = 0;
+    float box_ = 0.0f;
+    int boxCount_ = 0;
     // The newest kWindow samples, a ring; linear_ is its unrolled copy for the transform.
     std::vector<float> ring_, linear_;
     int ringAt_ = 0;

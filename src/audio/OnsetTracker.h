@@ -51,7 +51,7 @@ public:
     /// read, kReadHops more (rendering the music ahead costs by the frame, from the heard
     /// sample on, so it is read every few frames rather than every frame).
     static constexpr int kAheadHops = kReplaceHops + 4 + kLagHops + kDecideHops;
-    static constexpr int kReadHops = 24;
+    static constexpr int kReadHops = 48;
     /// Most hops read in one call; further behind than that, the reading starts again at the
     /// heard sample.
     static constexpr int kMaxHops = 64;
