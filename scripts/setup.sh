@@ -23,6 +23,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # The layer rules' check (tools/check_layers.py, standard library only).
   python3
+  # The browser build's end-to-end test (tests/web/): headless Chromium driven from node.
+  chromium nodejs librsvg2-bin
 )
 
 SUDO=""
