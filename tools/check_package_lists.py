@@ -2,8 +2,9 @@
 """Checks that every platform build's package list covers what scripts/setup.sh installs.
 
 scripts/setup.sh installs the packages of the desktop build (its `PACKAGES=(...)` list). A
-platform build that makes its own root (scripts/build-*.sh, with a `PACKAGES=(...)` list of its
-own) needs each of them again, in one of three ways:
+platform build of the same program for another machine (scripts/build-*.sh with a
+`PACKAGES=(...)` list of its own and a `SETUP_UNNEEDED=(...)` list, which says it mirrors
+scripts/setup.sh) needs each of them again, in one of three ways:
 
   - the same package, for the build machine or for the platform's architecture (`name` or
     `name:arm64`);
@@ -14,8 +15,9 @@ own) needs each of them again, in one of three ways:
 Reports as `script: missing: name` each package of scripts/setup.sh a platform list lacks, and
 as `script: stale: name` each entry of SETUP_REPLACED or SETUP_UNNEEDED that names no package of
 scripts/setup.sh any more (or whose replacement the list lacks), then exits 1; else prints a
-summary and exits 0. Python 3 standard library only: it runs in CI's first stage, before any
-build.
+summary and exits 0. Build scripts with a package list but no SETUP_UNNEEDED list (a browser
+build, whose libraries come from its own toolchain) are named in the summary as not mirroring
+scripts/setup.sh. Python 3 standard library only: it runs in CI's first stage, before any build.
 """
 
 import argparse
@@ -74,8 +76,9 @@ def main(argv):
         return 2
 
     scripts = args.scripts or sorted(glob.glob(os.path.join(root, "scripts", "build-*.sh")))
-    failed, checked = False, 0
+    failed, checked, own = False, 0, []
     for path in scripts:
+        name = os.path.relpath(path, root) if path.startswith(root + os.sep) else path
         try:
             with open(path, encoding="utf-8") as f:
                 text = f.read()
@@ -83,12 +86,14 @@ def main(argv):
                 if args.scripts:
                     raise ValueError("no PACKAGES=( list")
                 continue
+            if bash_array(text, "SETUP_UNNEEDED") is None and not args.scripts:
+                own.append(name)
+                continue
             missing, stale = check_platform(setup_packages, text)
         except (OSError, ValueError) as error:
             print(f"check_package_lists: {path}: {error}", file=sys.stderr)
             return 2
         checked += 1
-        name = os.path.relpath(path, root) if path.startswith(root + os.sep) else path
         for p in missing:
             print(f"{name}: missing: {p} (scripts/setup.sh installs it; add it, or list it in "
                   f"SETUP_REPLACED or SETUP_UNNEEDED with the reason)")
@@ -97,7 +102,8 @@ def main(argv):
         failed = failed or bool(missing or stale)
     if failed:
         return 1
-    print(f"package lists: {checked} platform builds cover the {len(setup_packages)} packages of scripts/setup.sh")
+    print(f"package lists: {checked} platform builds cover the {len(setup_packages)} packages of scripts/setup.sh" +
+          (f"; with lists of their own: {', '.join(own)}" if own else ""))
     return 0
 
 

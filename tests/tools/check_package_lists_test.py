@@ -42,9 +42,12 @@ def run_check(platform, setup=SETUP):
             f.write(setup)
         with open(os.path.join(root, "scripts", "build-arm64.sh"), "w", encoding="utf-8") as f:
             f.write(platform)
-        # A platform script without a list of its own is not a platform build: skipped.
+        # A script without a list of its own is not a platform build: skipped; one whose list
+        # does not mirror the setup script's (no SETUP_UNNEEDED list) is named as such.
         with open(os.path.join(root, "scripts", "build-other.sh"), "w", encoding="utf-8") as f:
             f.write("#!/usr/bin/env bash\necho no list\n")
+        with open(os.path.join(root, "scripts", "build-web.sh"), "w", encoding="utf-8") as f:
+            f.write("#!/usr/bin/env bash\nPACKAGES=(emscripten nodejs)\n")
         done = subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True, text=True)
         return done.returncode, done.stdout + done.stderr
 
@@ -54,6 +57,7 @@ class PackageListsTest(unittest.TestCase):
         code, out = run_check(PLATFORM)
         self.assertEqual(code, 0, out)
         self.assertIn("1 platform builds cover the 7 packages", out)
+        self.assertIn("with lists of their own: scripts/build-web.sh", out)
 
     def test_each_gap_fails_naming_the_package(self):
         cases = [
