@@ -17,11 +17,14 @@ PACKAGES=(
   libicu-dev libharfbuzz-dev libfribidi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri ffmpeg
-  # Real key presses for the keyboard play-through test (tests/e2e/KeyboardPlayE2ETest.cpp).
-  xdotool
+  # Real key presses for the keyboard play-through test (tests/e2e/KeyboardPlayE2ETest.cpp),
+  # and xset to switch the virtual display's key repeat off there.
+  xdotool x11-xserver-utils
   clang libclang-rt-14-dev
   # The layer rules' check (tools/check_layers.py, standard library only).
   python3
+  # The browser build's end-to-end test (tests/web/): headless Chromium driven from node.
+  chromium nodejs librsvg2-bin
 )
 
 SUDO=""

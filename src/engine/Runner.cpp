@@ -22,13 +22,15 @@
 namespace engine {
 namespace {
 std::atomic<bool> g_stop{false};
-std::atomic<int> g_signal{0};
-sem_t g_signalled;
 
 // After a stop signal, work still running gets this long before the program ends without it;
 // the watcher ends the program itself at kSignalGraceSeconds whatever the main thread does.
 constexpr double kWorkerGraceSeconds = 0.5;
+#ifndef __EMSCRIPTEN__
+// A browser page gets no signals: the watcher and its handler are the other platforms'.
 constexpr double kSignalGraceSeconds = 0.9;
+std::atomic<int> g_signal{0};
+sem_t g_signalled;
 
 void OnStopSignal(int signal) {
     g_signal.store(signal);
@@ -46,6 +48,7 @@ void WatchForStopSignal() {
     [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
     ::_exit(128 + g_signal.load());
 }
+#endif
 }  // namespace
 
 void Runner::RequestStop() {

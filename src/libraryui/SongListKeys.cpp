@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/input/PointerInput.h"
 #include "engine/ui/EventSystem.h"
 #include "libraryui/PlayBtnUI.h"
 #include "libraryui/SelectMusicUIManager.h"
@@ -32,6 +33,8 @@ bool SongListKeys::OnFocusKey(engine::NavKey key, engine::GameObject* focused) {
             engine::UiFocus::Focus(selected->gameObject());
         return true;
     }
+    // A space between the words of a search is typed, not a press, wherever the focus is.
+    if (key == NavKey::Space && search && search->HasQuery()) return true;
     if (!entry && !onSearch) return false;
     const std::vector<SongUI*> shown = screen->visibleSongs();
     switch (key) {
@@ -64,8 +67,8 @@ bool SongListKeys::OnFocusKey(engine::NavKey key, engine::GameObject* focused) {
             return true;
         }
         case NavKey::Space:
-            // A space between the words of a search is typed, not a press.
-            return onSearch || (search && search->HasQuery());
+            // On the search field a space is typed (an empty search drops it).
+            return onSearch;
         default:
             return false;
     }
@@ -73,6 +76,11 @@ bool SongListKeys::OnFocusKey(engine::NavKey key, engine::GameObject* focused) {
 
 void SongListKeys::Update() {
     if (_startFocused || !screen) return;
+    // A player who moved the focus before the songs were listed keeps it where it went.
+    if (engine::PointerInput::AnyKeyPressed()) {
+        _startFocused = true;
+        return;
+    }
     // Once the list shows with a song selected (back from a run), the focus starts on it.
     SongUI* selected = SongUI::_clickSongUI.get();
     if (screen->songs().empty()) return;

@@ -12,7 +12,7 @@ class SongUI;
 /// goes with the selection, which scrolls into view), Enter plays the selected song (the focused
 /// entry's, selecting it first), and Space types a space while there is a search. Tab into the
 /// list lands on the selected song when it is in sight. When the list first shows with a song
-/// selected, the focus starts on it.
+/// selected, the focus starts on it, unless a key was pressed on the screen before that.
 class SongListKeys : public engine::Component, public engine::FocusKeyHandler {
 public:
     SelectMusicUIManager* screen = nullptr;

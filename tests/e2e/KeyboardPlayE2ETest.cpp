@@ -136,8 +136,8 @@ std::vector<float> Tone(double seconds) {
 TEST(KeyboardPlayE2E, APlayerCanDoEverythingWithTheKeyboardAlone) {
     if (!std::getenv(kInsideVariable)) {
         REQUIRE_XVFB();
-        ASSERT_EQ(Shell("command -v xdotool").status, 0)
-            << "xdotool is missing: install the packages of scripts/setup.sh to run the keyboard test";
+        ASSERT_EQ(Shell("command -v xdotool && command -v xset").status, 0)
+            << "xdotool or xset is missing: install the packages of scripts/setup.sh to run the keyboard test";
         RunTestInsideXvfb("KeyboardPlayE2E.APlayerCanDoEverythingWithTheKeyboardAlone", kInsideVariable, "1280x720x24",
                           900);
         return;
@@ -154,6 +154,9 @@ TEST(KeyboardPlayE2E, APlayerCanDoEverythingWithTheKeyboardAlone) {
                   (dir / "music") + " --trace " + trace,
               trace, dir / "log.txt");
     ASSERT_EQ(std::system("xdotool search --sync --name Kestrune windowfocus >/dev/null 2>&1"), 0);
+    // One press is one key: a busy machine that delays a release must not make the X server
+    // repeat the key (the arrows and Tab repeat in the game, as held keys should).
+    ASSERT_EQ(std::system("xset r off"), 0);
 
     // The first launch: the question about the music folder, in the game's own look; Enter allows.
     ASSERT_TRUE(game.WaitFor("the music-folder question", [](const Trace& t) { return Shows(t, "Allow"); }));
@@ -203,7 +206,9 @@ TEST(KeyboardPlayE2E, APlayerCanDoEverythingWithTheKeyboardAlone) {
         return Count(t, "event", "OnAnimFailEvent", One("end")) == 2 && Shows(t, "RESTART");
     }));
     Key("Escape");
-    ASSERT_TRUE(game.WaitFor("the song list again", [](const Trace& t) { return Count(t, "scene", "loaded", One("MusicLibrary")) == 2 && Shows(t, "Settings"); }));
+    ASSERT_TRUE(game.WaitFor("the song list again", [](const Trace& t) {
+        return Count(t, "scene", "loaded", One("MusicLibrary")) == 2 && Count(t, "library", "shown") >= 2 && Shows(t, "Settings");
+    }));
     for (const auto& r : game.Records())
         if (r["kind"] == "library" && r["name"] == "shown") {
             EXPECT_TRUE(r["args"][1] == "" || r["args"][1] == first) << r.dump();

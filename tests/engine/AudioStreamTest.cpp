@@ -238,7 +238,8 @@ TEST_F(AudioStream, AStreamedMp3PlaysWhatTheWholeDecodePlays) {
 
 // A read that waits for frames a stuck file never gives up (a hung share) does not hold the
 // frame loop once the program is stopping: it returns what there is. In a child process, since
-// the stop is for good.
+// the stop is for good (so not where there are no child processes: the browser build's suites).
+#if GTEST_HAS_DEATH_TEST
 TEST_F(AudioStream, AWaitingReadOfAStuckFileEndsWhenTheProgramStops) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto body = [this] {
@@ -264,6 +265,7 @@ TEST_F(AudioStream, AWaitingReadOfAStuckFileEndsWhenTheProgramStops) {
     };
     EXPECT_EXIT(body(), ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 // Without threads (a browser page) the reads decode: with no wait for decoding, as a window
 // plays, a looped song longer than the ring still plays every frame in order, and a damaged or

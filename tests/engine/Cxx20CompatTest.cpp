@@ -121,7 +121,8 @@ TEST(Cxx20Compat, ParsingReadsWhatTheStandardLibraryReadsAndStopsWhereItStops) {
         }
     }
     float f = 0.0f;
-    EXPECT_EQ(std::from_chars("0.25", "0.25" + 4, f).ec, std::errc{});
+    const char* quarter = "0.25";
+    EXPECT_EQ(std::from_chars(quarter, quarter + 4, f).ec, std::errc{});
     EXPECT_EQ(f, 0.25f);
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "libraryui/LibraryScreenParts.h"
 #include "libraryui/SongSearchUI.h"
 #include "libraryui/SongUI.h"
+#include "engine/ui/UiFocus.h"
 #include "ui/QuestionPanel.h"
 #include "ui/SettingsPanel.h"
 
@@ -146,6 +147,14 @@ TEST_F(SongSearchScreen, SpacesBetweenWordsAreTypedAndLeadingOnesDropped) {
     Type(" ");
     EXPECT_EQ(screen.screen->query(), "ap ");
     EXPECT_EQ(SongUI::_clickSongUI.get(), nullptr) << "the space pressed the focused entry";
+    // Also with the focus on another control (the order control): the space is typed only.
+    UiFocus::Focus(screen.sort);
+    const SongSort before = screen.screen->sort();
+    PointerInput::KeyDown(NavKey::Space);
+    Type(" ");
+    Type("x");
+    EXPECT_EQ(screen.screen->query(), "ap  x");
+    EXPECT_EQ(screen.screen->sort(), before) << "the space pressed the order control";
 }
 
 TEST_F(SongSearchScreen, TextGoesNowhereWhileTheSettingsCoverTheList) {
