@@ -111,6 +111,8 @@ struct Batch : std::enable_shared_from_this<Batch> {
             failures[i] = "unknown error";
         }
         done[i] = 1;
+        // The record holds the path now: a long list of long paths is not kept twice.
+        std::string().swap(paths[i]);
         for (; logged < next && done[logged]; ++logged)
             if (failures[logged]) {
                 engine::Log::Error("Exception: " + *failures[logged]);
