@@ -1,5 +1,6 @@
 // The large music folder of the end-to-end tests (10,000 songs in 2,000 folders, names in many
-// scripts, at the length limit and in deep paths): the real binary's first refresh of it
+// scripts, at the length limit and in deep paths), and one of 50,000 songs for the peak memory of
+// its first refresh: the real binary's first refresh of it
 // (`kestrune library scan` with an empty data folder) and its second launch (the saved library),
 // and the game's first scene doing the same refresh at one record per frame, then the song
 // screen over its 10,000 records: listing them (main-thread time until the last
@@ -16,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +141,51 @@ void BM_FirstLaunchOnScreen10000(benchmark::State& state) {
     state.counters["frames_to_list"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_FirstLaunchOnScreen10000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// The first refresh of 50,000 songs (10,000 folders of five, the same names, depths and path
+// lengths as above) by the real binary with an empty data folder: its peak resident memory, as
+// the kernel counts it for the child (what /usr/bin/time -v reports), and its seconds. The goal:
+// 200 MB at most.
+void BM_FirstLaunchScan50000PeakMemory(benchmark::State& state) {
+    const fs::path root = fs::temp_directory_path() / ("kestrune-bench-50000-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    MusicTreeShape shape;
+    shape.folders = 10000;
+    MusicTree tree = MakeMusicTree(root / "music", root / "clips", shape);
+    const std::string music = (root / "music").string(), data = (root / "data").string();
+    double peakMb = 0.0, seconds = 0.0;
+    for (auto _ : state) {
+        fs::remove_all(data);
+        auto start = Clock::now();
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, STDOUT_FILENO);
+                ::dup2(null, STDERR_FILENO);
+            }
+            ::execl(KESTRUNE_BIN, KESTRUNE_BIN, "library", "scan", "--permission", "granted", "--music-dir",
+                    music.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the scan failed");
+            break;
+        }
+        seconds = Since(start);
+        // ru_maxrss is in kilobytes.
+        peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["songs"] = static_cast<double>(tree.songs.size());
+    state.counters["peak_MB"] = peakMb;
+    state.counters["seconds"] = seconds;
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+BENCHMARK(BM_FirstLaunchScan50000PeakMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // The tree's records as the scan saved them.
 const std::vector<Metadata>& Records() {

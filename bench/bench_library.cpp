@@ -1,4 +1,5 @@
-// Library benchmarks: the first refresh of 200 songs of 5 MB against md5sum over the same files,
+// Library benchmarks: the first refresh of 200 songs of 5 MB, and of 100 tagged MP3s of 5 MB,
+// against md5sum over the same files,
 // loading a saved library of 10,000 records, and listing a tree of 100,000 files against find.
 // Every data set is made in a temporary folder before the clocks start and removed at exit.
 #include <benchmark/benchmark.h>
@@ -128,16 +129,17 @@ struct SongFolder {
     }
 };
 
-// The first refresh of the songs (scan, then one record after another: tag reading, digest,
-// thumbnail), with an empty thumbnail folder every time; against md5sum over the same files.
-void BM_FirstRefresh200Songs(benchmark::State& state) {
+// The first refresh of `paths` as the library does it (records made several songs at once on the
+// workers: tag reading, digest, thumbnail), with an empty thumbnail folder every time; against
+// md5sum over the same files, which hashes on one core. Both read from the page cache (one
+// warm-up pass) and take turns. "ratio" is the refresh's time over md5sum's.
+void TimeRefreshAgainstMd5sum(benchmark::State& state, const std::vector<std::string>& paths, bool scan) {
     SongFolder& songs = SongFolder::Get();
     engine::Log::SetEcho(false);
     engine::Application::SetPersistentDataPath(songs.data.string());
     SongsScanner::SetRootPath(songs.music.string());
     std::vector<std::string> md5sum = {"md5sum"};
-    md5sum.insert(md5sum.end(), songs.paths.begin(), songs.paths.end());
-    // Both sides read from the page cache (one warm-up pass), and take turns.
+    md5sum.insert(md5sum.end(), paths.begin(), paths.end());
     double ours = 0.0, theirs = 0.0, warmUp = 0.0;
     if (!AddCommandTime(state, md5sum, warmUp)) return;
     size_t records = 0, covers = 0;
@@ -145,16 +147,19 @@ void BM_FirstRefresh200Songs(benchmark::State& state) {
         fs::remove_all(songs.data / "Thumbnails");
         if (!AddCommandTime(state, md5sum, theirs)) return;
         auto start = Clock::now();
-        auto scan = SongsScanner::ScanForAudioFilesAsync(true);
-        Pump(scan);
-        records = covers = 0;
-        for (const std::string& path : scan.Result()) {
-            auto record = Factory::CreateMetadata(path);
-            Pump(record);
-            if (record.failed()) continue;
-            ++records;
-            if (record.Result().CoverPath) ++covers;
+        std::vector<std::string> found = paths;
+        if (scan) {
+            auto listing = SongsScanner::ScanForAudioFilesAsync(true);
+            Pump(listing);
+            found = listing.Result();
         }
+        records = covers = 0;
+        auto made = Factory::CreateMetadatas(found, [&](size_t, Metadata&& m) {
+            ++records;
+            if (m.CoverPath) ++covers;
+            return true;
+        });
+        Pump(made);
         double taken = Seconds(Clock::now() - start);
         ours += taken;
         state.SetIterationTime(taken);
@@ -163,12 +168,29 @@ void BM_FirstRefresh200Songs(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(records);
     state.counters["covers"] = static_cast<double>(covers);
     state.counters["MB"] = 0.0;
-    for (const auto& p : songs.paths) state.counters["MB"] += static_cast<double>(fs::file_size(p)) / 1e6;
+    for (const auto& p : paths) state.counters["MB"] += static_cast<double>(fs::file_size(p)) / 1e6;
+    state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+    state.counters["workers"] = static_cast<double>(engine::TaskPool::workerCount());
     state.counters["ours_ms"] = ours / runs * 1000.0;
     state.counters["md5sum_ms"] = theirs / runs * 1000.0;
     state.counters["ratio"] = ours / theirs;
 }
+
+// The whole folder, scan included: 150 MP3s and 50 WAVs.
+void BM_FirstRefresh200Songs(benchmark::State& state) {
+    TimeRefreshAgainstMd5sum(state, SongFolder::Get().paths, true);
+}
 BENCHMARK(BM_FirstRefresh200Songs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// 100 tagged MP3s of 5 MB each (every one with an album, every other one with a cover). The goal
+// on a machine of four cores or more: a ratio of 0.5 or less.
+void BM_FirstRefresh100Mp3s(benchmark::State& state) {
+    std::vector<std::string> mp3s;
+    for (const std::string& p : SongFolder::Get().paths)
+        if (mp3s.size() < 100 && p.ends_with(".mp3")) mp3s.push_back(p);
+    TimeRefreshAgainstMd5sum(state, mp3s, false);
+}
+BENCHMARK(BM_FirstRefresh100Mp3s)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Loading a saved library of 10,000 records with realistic paths and covers.
 void BM_LoadLibrary10000(benchmark::State& state) {

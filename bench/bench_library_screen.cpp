@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/Log.h"
@@ -45,6 +46,13 @@ constexpr int kCoverFiles = 50;
 
 double Seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// Processor time of the calling thread.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Fifty different 400 × 400 PNG covers (a typical embedded picture), shared round-robin.
@@ -172,10 +180,15 @@ void BM_ScrollFrame1000Entries(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollFrame1000Entries)->Unit(benchmark::kMicrosecond);
 
-// One keystroke in the search field of a list of n songs: the filter, the entries switched on or
-// off, and the list placed again (the layout's pass); worst_ms is the slowest keystroke. The
-// queries are typed and erased a character at a time, through
-// states that show every song, a tenth of them, a few and none.
+// One keystroke in the search field of a list of n songs, as the player pays for it: all the
+// main thread's processor time from the keystroke until the list shows its result (the search
+// itself runs on a worker for a long list), over the frames in between, less what those frames
+// cost without a keystroke (the median idle frame, measured first). Processor time, not the
+// clock's: on a busy machine the clock also counts the time the thread waits for a core.
+// keystroke_ms is the mean, worst_ms the slowest keystroke, wall_ms the clock's mean for the
+// same span, frames_to_result the mean count of frames until the result shows. The
+// queries are typed and erased a character at a time, through states that show every song, a
+// tenth of them, a few and none. The goal: at most 5 ms at 50,000 songs, whatever the matches.
 void BM_SearchKeystroke(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::shared_ptr<Blackboard> board;
@@ -185,27 +198,58 @@ void BM_SearchKeystroke(benchmark::State& state) {
     board->Metadatas = records;
     board->Loaded.Raise();
     World::Get().Frame(1.0 / 60.0);
-    auto* layout = screen.list->gameObject()->GetComponent<SongListLayout>();
+    World::Get().Frame(1.0 / 60.0);
+    auto frame = [] {
+        // The time between frames is the workers' (a shown frame waits for the display).
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        double start = ThreadSeconds();
+        World::Get().Frame(1.0 / 60.0);
+        benchmark::DoNotOptimize(UiMeshes::Collect());
+        return ThreadSeconds() - start;
+    };
+    std::vector<double> idle;
+    for (int i = 0; i < 31; ++i) idle.push_back(frame());
+    std::nth_element(idle.begin(), idle.begin() + 15, idle.end());
+    const double idleFrame = idle[15];
     const std::string word = "track 12 rather";
     std::vector<std::string> queries;
     for (size_t n = 0; n <= word.size(); ++n) queries.push_back(word.substr(0, n));
     for (size_t n = word.size(); n-- > 1;) queries.push_back(word.substr(0, n));
-    size_t next = 0;
-    double worst = 0.0;
+    size_t next = 0, frames = 0, most = 0, least = static_cast<size_t>(-1);
+    double worst = 0.0, total = 0.0, wall = 0.0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        auto clock = Clock::now();
+        double start = ThreadSeconds();
         screen.screen->SetQuery(queries[next]);
-        layout->Apply();
-        double took = Seconds(start);
+        double took = ThreadSeconds() - start;
+        // The frames until the result is shown: the one that takes it in places the rows.
+        size_t n = 0;
+        do {
+            took += frame() - idleFrame;
+            ++n;
+        } while (screen.screen->searching());
+        took = std::max(took, 0.0);
+        wall += Seconds(clock);
+        frames += n;
         worst = std::max(worst, took);
+        total += took;
         state.SetIterationTime(took);
+        most = std::max(most, screen.screen->shownCount());
+        least = std::min(least, screen.screen->shownCount());
         next = (next + 1) % queries.size();
     }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["keystroke_ms"] = total / runs * 1000.0;
     state.counters["worst_ms"] = worst * 1000.0;
+    state.counters["wall_ms"] = wall / runs * 1000.0;
+    state.counters["idle_frame_ms"] = idleFrame * 1000.0;
+    state.counters["frames_to_result"] = static_cast<double>(frames) / runs;
+    state.counters["most_matches"] = static_cast<double>(most);
+    state.counters["fewest_matches"] = static_cast<double>(least);
     board->Clear();
     World::Get().Clear();
 }
-BENCHMARK(BM_SearchKeystroke)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchKeystroke)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Resident memory the process gains with a list of n songs with covers over the empty screen:
 // the covers near the view loaded (as the screen keeps them), and for comparison every cover

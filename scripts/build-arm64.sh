@@ -31,20 +31,25 @@ PACKAGES=(
   libtag1-dev:arm64 libssl-dev:arm64 nlohmann-json3-dev libkissfft-dev:arm64 libstb-dev:arm64
   libjpeg62-turbo-dev:arm64 libpng-dev:arm64
   libsdl2-ttf-dev:arm64 libfontconfig-dev:arm64 libmp3lame-dev:arm64
+  libicu-dev:arm64 libharfbuzz-dev:arm64 libfribidi-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64 lintian appstream ffmpeg
+  # The layer rules' check, run by the tests.
+  python3
   # The windowed tests: the build machine's X server, arm64 Mesa drawing in software.
-  xvfb xauth libgl1-mesa-dri:arm64
+  xvfb xauth xdotool x11-xserver-utils libgl1-mesa-dri:arm64
   fontconfig fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-tlwg-loma-ttf
 )
-# Every development package of scripts/setup.sh has its counterpart here (the benchmarks'
-# and the fuzzers' are not needed).
-for dev in $(grep -o '[a-z0-9.+-]*-dev\b' scripts/setup.sh); do
-  case " ${PACKAGES[*]} " in
-    *" $dev "* | *" $dev:arm64 "*) ;;
-    *) [ "$dev" = libbenchmark-dev ] || [ "$dev" = libclang-rt-14-dev ] ||
-         { echo "arm64: scripts/setup.sh needs $dev, which this script's list lacks" >&2; exit 1; } ;;
-  esac
-done
+# What scripts/setup.sh installs that this build has in another form, or does not need. CI's
+# first stage checks that the lists here cover scripts/setup.sh (tools/check_package_lists.py).
+SETUP_REPLACED=(build-essential=crossbuild-essential-arm64 pkg-config=pkgconf)
+SETUP_UNNEEDED=(
+  git               # the version text is described on the host, above
+  libbenchmark-dev  # the benchmarks are not built here (KESTRUNE_BENCH=OFF)
+  clang libclang-rt-14-dev  # the sanitizer build and the fuzzers run on the host only
+  chromium nodejs librsvg2-bin  # the browser build's test, not part of this pass
+)
+python3 tools/check_package_lists.py scripts/build-arm64.sh ||
+  { echo "arm64: this script's package list does not cover scripts/setup.sh" >&2; exit 1; }
 root_create "$ROOT"
 if [ "$(cat "$ROOT/.kestrune-packages" 2>/dev/null)" != "${PACKAGES[*]}" ]; then
   echo "arm64: installing the cross toolchain and arm64 packages in $ROOT"

@@ -301,10 +301,10 @@ def check(root):
     return graph, found, edges, files
 
 
-def archive_symbols(archive):
+def archive_symbols(archive, nm="nm"):
     """(defined, undefined) external symbols of a static library, read with nm."""
     def run(*flags):
-        done = subprocess.run(["nm", "-C", *flags, archive], capture_output=True, text=True)
+        done = subprocess.run([nm, "-C", *flags, archive], capture_output=True, text=True)
         if done.returncode != 0:
             raise OSError(f"nm failed on '{archive}': {done.stderr.strip()}")
         return done.stdout.splitlines()
@@ -321,7 +321,7 @@ def archive_symbols(archive):
     return defined, undefined
 
 
-def check_archives(graph, folder):
+def check_archives(graph, folder, nm="nm"):
     """symbol-from-above: a layer's library uses a symbol that only layers it does not link
     define (a call that the includes do not show, e.g. a class whose definitions are spread
     over layers)."""
@@ -329,7 +329,7 @@ def check_archives(graph, folder):
     for name in sorted(graph.links):
         archive = os.path.join(folder, f"lib{name}.a")
         if os.path.isfile(archive):
-            symbols[name] = archive_symbols(archive)
+            symbols[name] = archive_symbols(archive, nm)
     owners = defaultdict(set)
     for name, (defined, _) in symbols.items():
         for symbol in defined:
@@ -376,6 +376,7 @@ def main(argv):
     parser.add_argument("--archives", metavar="DIR",
                         help="also check the built layers' libraries in DIR (build/src): each uses only "
                              "symbols of itself and of the layers it links")
+    parser.add_argument("--nm", default="nm", help="the nm that reads those libraries (a cross build's own)")
     args = parser.parse_args(argv)
     root = os.path.abspath(args.root)
     if not os.path.isdir(os.path.join(root, "src")):
@@ -386,7 +387,7 @@ def main(argv):
     archives = 0
     if args.archives:
         try:
-            from_archives, archives = check_archives(graph, args.archives)
+            from_archives, archives = check_archives(graph, args.archives, args.nm)
         except OSError as error:
             print(f"check_layers: {error}", file=sys.stderr)
             return 2

@@ -284,7 +284,9 @@ def print_score_table(rows):
         print("%-15s %-7s %5s %9s %8s %9s %7s %9.2f   chance: %5s %9s %8s%s" %
               (r["track"], r["mode"], cell(r["kick"], ".2f"), cell(r["snare/mid"], ".2f"), cell(r["hat/high"], ".2f"),
                cell(r["bass/kick"], ".2f"), cell(r["kick ms"], "+.1f"), r["bass_per_second"],
-               cell(c["kick"] or None, ".2f"), cell(c["snare/mid"] or None, ".2f"), cell(c["hat/high"] or None, ".2f"),
+               cell(c["kick"] if r["kick"] is not None else None, ".2f"),
+               cell(c["snare/mid"] if r["snare/mid"] is not None else None, ".2f"),
+               cell(c["hat/high"] if r["hat/high"] is not None else None, ".2f"),
                extra))
     for mode in ("classic", "tight"):
         sel = [r for r in rows if r["mode"] == mode]

@@ -66,7 +66,7 @@ void GameObject::RefreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     World& world = World::Get();
-    world.MarkSceneChanged();
+    world.MarkActiveChanged(*this);
     if (now) {
         // Components added by an Awake are woken by Attach itself, so only the first n are walked.
         size_t n = components_.size();

@@ -409,8 +409,22 @@ Component* World::FindFirstOfType(std::type_index type, const std::function<bool
     auto it = lookups_.find(type);
     if (it != lookups_.end() && it->second.generation == sceneGeneration_) return it->second.found;
     Component* found = FindFirst(match);
-    lookups_[type] = {sceneGeneration_, found};
+    lookups_[type] = {sceneGeneration_, found, match};
     return found;
+}
+
+void World::MarkActiveChanged(const GameObject& object) {
+    // A lookup none of whose matches is on this object finds the same components as before.
+    auto matchesHere = [&object](const std::function<bool(Component*)>& match) {
+        if (!match) return true;
+        for (auto& c : object.components())
+            if (c->alive() && match(c.get())) return true;
+        return false;
+    };
+    for (auto& [type, entry] : lookups_)
+        if (entry.generation == sceneGeneration_ && matchesHere(entry.match)) entry.generation = 0;
+    for (auto& [type, entry] : allLookups_)
+        if (entry.generation == sceneGeneration_ && matchesHere(entry.match)) entry.generation = 0;
 }
 
 const std::vector<Component*>& World::FindAllOfType(std::type_index type,
@@ -418,6 +432,7 @@ const std::vector<Component*>& World::FindAllOfType(std::type_index type,
     LookupAll& entry = allLookups_[type];
     if (entry.generation == sceneGeneration_ && entry.generation != 0) return entry.found;
     entry.generation = sceneGeneration_;
+    entry.match = match;
     entry.found.clear();
     ForEachActive([&](Component* c) {
         if (match(c)) entry.found.push_back(c);

@@ -53,6 +53,9 @@ public:
     Component* FindFirstOfType(std::type_index type, const std::function<bool(Component*)>& match) const;
     /// Notes that the set of active objects or their components changed (drops remembered lookups).
     void MarkSceneChanged() { ++sceneGeneration_; }
+    /// Notes that one object became active or inactive: only the remembered lookups that one of
+    /// its components matches are dropped (a long list switching its rows keeps the others).
+    void MarkActiveChanged(const GameObject& object);
     /// Every active component of type T, in object creation order. Remembered per type until
     /// objects or components next change, so per-frame lookups over a large scene stay cheap.
     template <class T>
@@ -129,11 +132,13 @@ private:
     struct Lookup {
         std::uint64_t generation;
         Component* found;
+        std::function<bool(Component*)> match;
     };
     mutable std::unordered_map<std::type_index, Lookup> lookups_;
     struct LookupAll {
         std::uint64_t generation;
         std::vector<Component*> found;
+        std::function<bool(Component*)> match;
     };
     mutable std::unordered_map<std::type_index, LookupAll> allLookups_;
     std::vector<Component*> updateList_;

@@ -169,13 +169,8 @@ engine::Routine Blackboard::FillMissingTitlesRoutine(std::shared_ptr<Blackboard>
 
 void Blackboard::RemoveCorrupted() {
     if (!Metadatas || Metadatas->empty()) return;
-    std::vector<Metadata> valid;
-    for (const Metadata& m : *Metadatas)
-        if (!m.Corrupted()) valid.push_back(m);
-    std::vector<Metadata> present;
-    for (const Metadata& m : valid)
-        if (FileExists(m.SongPath)) present.push_back(m);
-    Metadatas = std::move(present);
+    // In place: a library of many songs with long paths is not copied to filter it.
+    std::erase_if(*Metadatas, [](const Metadata& m) { return m.Corrupted() || !FileExists(m.SongPath); });
 }
 
 bool Blackboard::LoadSavedMetadatas() {
@@ -244,19 +239,18 @@ engine::Routine Blackboard::CreateMetadatasRoutine(std::shared_ptr<Blackboard> s
     }
 
     if (!paths.empty()) {
-        self->Metadatas = std::vector<Metadata>(paths.size());
-        for (size_t i = 0; i < paths.size(); ++i) {
-            std::optional<Metadata> record;
-            try {
-                record = co_await Factory::CreateMetadata(paths[i]);
-            } catch (...) {
-                engine::Log::Error("Exception: " + Message(std::current_exception()));
-            }
-            if (!record) continue;
-            // Someone cleared the library meanwhile: its slots are gone.
-            if (!self->Metadatas || i >= self->Metadatas->size()) break;
-            (*self->Metadatas)[i] = std::move(*record);
-        }
+        const size_t count = paths.size();
+        self->Metadatas = std::vector<Metadata>(count);
+        // Several songs at once, each record into its own slot: the library keeps the scan's
+        // order. Awaited as a named task: no temporaries live across the suspension.
+        engine::Task<void> records =
+            Factory::CreateMetadatas(std::move(paths), [self, count](size_t i, Metadata&& record) {
+                // Someone cleared the library meanwhile: its slots are gone.
+                if (!self->Metadatas || self->Metadatas->size() != count) return false;
+                (*self->Metadatas)[i] = std::move(record);
+                return true;
+            });
+        co_await records;
     }
     self->RemoveCorrupted();
     bool created = self->Metadatas && !self->Metadatas->empty();

@@ -83,8 +83,9 @@ private:
     /// Loads the saved library and keeps its valid records; true (and Loaded raised) when any
     /// besides the built-in song's copy, which is always there.
     bool LoadSavedMetadatas();
-    /// Scans, builds one record per file in turn, keeps the valid ones, saves them and raises
-    /// Loaded; the task's result tells whether records exist.
+    /// Scans, builds one record per file (several files at once, Factory::CreateMetadatas),
+    /// keeps the valid ones, saves them and raises Loaded; the task's result tells whether
+    /// records exist.
     engine::Task<bool> CreateMetadatas();
     engine::Routine CreateMetadatasRoutine(std::shared_ptr<Blackboard> self,
                                            std::shared_ptr<engine::TaskCompletion<bool>> done);

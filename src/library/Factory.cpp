@@ -3,6 +3,8 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/TaskCompletion.h"
@@ -71,6 +73,67 @@ engine::Task<Metadata> Factory::CreateMetadata(const std::string& songPath) {
         pending->StepDone();
     });
     return pending->done.task();
+}
+
+namespace {
+// The songs of one CreateMetadatas call: up to `width` in hand, a new one started as each lands.
+struct Batch : std::enable_shared_from_this<Batch> {
+    std::vector<std::string> paths;
+    std::function<bool(size_t, Metadata&&)> landed;
+    size_t width = 1;
+    size_t next = 0;
+    size_t inHand = 0;
+    bool stopped = false;
+    // Failures wait here until every song before them has landed, so they log in order.
+    std::vector<std::optional<std::string>> failures;
+    std::vector<char> done;
+    size_t logged = 0;
+    engine::TaskCompletion<void> finished;
+
+    void StartMore() {
+        while (!stopped && inHand < width && next < paths.size()) {
+            size_t i = next++;
+            ++inHand;
+            Factory::CreateMetadata(paths[i]).Then(
+                [self = shared_from_this(), i](const engine::Task<Metadata>& made) { self->Land(i, made); });
+        }
+        if (inHand == 0) finished.SetResult();
+    }
+
+    void Land(size_t i, const engine::Task<Metadata>& made) {
+        --inHand;
+        try {
+            Metadata record = made.Result();
+            if (!stopped && !landed(i, std::move(record))) stopped = true;
+        } catch (const std::exception& e) {
+            failures[i] = e.what();
+        } catch (...) {
+            failures[i] = "unknown error";
+        }
+        done[i] = 1;
+        for (; logged < next && done[logged]; ++logged)
+            if (failures[logged]) {
+                engine::Log::Error("Exception: " + *failures[logged]);
+                failures[logged].reset();
+            }
+        StartMore();
+    }
+};
+}  // namespace
+
+size_t Factory::SongsAtOnce() { return 2 * static_cast<size_t>(engine::TaskPool::workerCount()); }
+
+engine::Task<void> Factory::CreateMetadatas(std::vector<std::string> paths,
+                                            std::function<bool(size_t, Metadata&&)> landed) {
+    auto batch = std::make_shared<Batch>();
+    batch->failures.resize(paths.size());
+    batch->done.assign(paths.size(), 0);
+    batch->paths = std::move(paths);
+    batch->landed = std::move(landed);
+    batch->width = SongsAtOnce();
+    engine::Task<void> task = batch->finished.task();
+    batch->StartMore();
+    return task;
 }
 
 engine::Task<std::vector<std::optional<Factory::SongTags>>> Factory::ReadTitles(std::vector<std::string> songPaths) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,16 @@ public:
     /// main thread, so call it there and let frames run (continuations) until it is done.
     static engine::Task<Metadata> CreateMetadata(const std::string& songPath);
 
+    /// Makes the records of many songs, several at once (twice as many as there are workers, so
+    /// that hashing and tag reading keep every core busy): `landed(i, record)` is called on the
+    /// main thread as the record of paths[i] is made, in whatever order they finish; returning
+    /// false starts no further song. A song that fails is logged as the error line "Exception: "
+    /// with its error, in the paths' order whatever order they finish in. Completes on the main
+    /// thread once every song started has landed.
+    static engine::Task<void> CreateMetadatas(std::vector<std::string> paths,
+                                              std::function<bool(size_t, Metadata&&)> landed);
+    /// How many songs CreateMetadatas has in hand at once.
+    static size_t SongsAtOnce();
     /// A song's title and artist tags as ReadTitles finds them.
     struct SongTags {
         std::string title;

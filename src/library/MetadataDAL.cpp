@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -27,15 +28,6 @@ std::optional<std::string> Metadata::*FieldOf(int i) {
     return fields[i];
 }
 
-// True when the record's texts can be written as JSON (which holds UTF-8 only).
-bool Writable(const Json& song) {
-    try {
-        (void)song.dump();
-        return true;
-    } catch (const Json::type_error&) {
-        return false;
-    }
-}
 // Reads the library file's text straight into records, without building a document first: the
 // saved library is read on the main thread at start-up. Keys other than the record's are skipped
 // whatever their values; a record's texts may be strings or null (absent), nothing else.
@@ -149,29 +141,35 @@ bool MetadataDAL::SaveExists() {
 }
 
 std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
-    MetadataCollection collection{metadatas};
-    Json songs = Json::array();
-    for (const Metadata& m : collection.Collection) {
+    // The text of {"Collection": [...]} written song by song: a library of 50,000 songs with long
+    // paths is not copied whole, nor held as a document beside its text.
+    std::string text = "{\"Collection\":[";
+    bool first = true;
+    for (const Metadata& m : metadatas) {
         Json song = Json::object();
         for (int i = 0; i < (m.TagsRead() ? kAllKeys : kRecordKeys); ++i) song[kKeys[i]] = (m.*FieldOf(i)).value_or("");
-        if (!Writable(song)) {
+        std::string one;
+        try {
+            one = song.dump();
+        } catch (const Json::type_error&) {
             // A JSON text is UTF-8: a name in another encoding cannot be stored faithfully.
             engine::Log::Warning("MetadataDAL: leaving out of the library file a song whose texts are not UTF-8: " +
                                  Json(m.SongPath.value_or("")).dump(-1, ' ', true, Json::error_handler_t::replace));
             continue;
         }
-        songs.push_back(std::move(song));
+        if (!first) text += ',';
+        text += one;
+        first = false;
     }
-    Json root = Json::object();
-    root["Collection"] = std::move(songs);
-    return root.dump();
+    text += "]}";
+    return text;
 }
 
 std::vector<Metadata> MetadataDAL::FromJson(const std::string& text) {
     MetadataCollection collection;
     LibraryReader reader(collection.Collection);
     if (!Json::sax_parse(text, &reader)) throw std::runtime_error(reader.error);
-    return collection.Collection;
+    return std::move(collection.Collection);
 }
 
 std::optional<std::vector<Metadata>> MetadataDAL::LoadMetadatas() {

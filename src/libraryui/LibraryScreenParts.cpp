@@ -1,6 +1,8 @@
 #include "libraryui/LibraryScreenParts.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -185,17 +187,28 @@ engine::Routine LibraryRescanUI::Rescan() {
     std::vector<std::string> fresh;
     for (const std::string& p : scanned)
         if (!known.count(p)) fresh.push_back(p);
+    // Several songs at once; the new ones follow in the scan's order. What lands is kept apart
+    // from this routine, which ends early when the screen goes.
+    struct Made {
+        std::vector<std::optional<Metadata>> records;
+        size_t landed = 0;
+    };
+    auto made = std::make_shared<Made>();
+    made->records.resize(fresh.size());
+    const size_t total = fresh.size();
+    if (total > 0) _progress = "Reading tags 0 / " + std::to_string(total);
+    engine::Task<void> records = Factory::CreateMetadatas(
+        fresh, [made, total, ui = engine::Handle<LibraryRescanUI>(this)](size_t i, Metadata&& m) {
+            made->records[i] = std::move(m);
+            LibraryRescanUI* self = ui.get();
+            if (!self) return false;
+            self->_progress = "Reading tags " + std::to_string(++made->landed) + " / " + std::to_string(total);
+            return true;
+        });
+    co_await records;
     std::vector<Metadata> added;
-    for (size_t i = 0; i < fresh.size(); ++i) {
-        _progress = "Reading tags " + std::to_string(i + 1) + " / " + std::to_string(fresh.size());
-        try {
-            engine::Task<Metadata> record = Factory::CreateMetadata(fresh[i]);
-            Metadata m = co_await record;
-            if (!m.Corrupted()) added.push_back(std::move(m));
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("Exception: ") + e.what());
-        }
-    }
+    for (std::optional<Metadata>& m : made->records)
+        if (m && !m->Corrupted()) added.push_back(std::move(*m));
     _running = false;
     engine::Trace::Record("library", "rescanned",
                           nlohmann::json::array({static_cast<int>(added.size()), static_cast<int>(dropped)}));

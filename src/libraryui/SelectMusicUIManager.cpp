@@ -55,64 +55,107 @@ void SelectMusicUIManager::Start() {
 }
 
 void SelectMusicUIManager::Update() {
-    if (_viewDirty) ApplyView();
-    SwitchEntries(kTogglesPerFrame);
-    // The highlighted entry's title, when too long for its line, moves along it.
-    if (SongUI* selected = SongUI::_clickSongUI.get(); selected && selected->listed)
+    // A worker's search or order that landed, or songs added: shown now.
+    if (_view.Poll() || _viewDirty) ApplyView();
+    // The highlighted entry's title, when too long for its line, moves along it (while its row
+    // is switched on).
+    if (SongUI* selected = SongUI::_clickSongUI.get(); selected && selected->gameObject()->activeInHierarchy())
         selected->TickTitle(engine::Time::unscaledDeltaTime());
 }
 
-void SelectMusicUIManager::LateUpdate() { UpdateCovers(); }
+void SelectMusicUIManager::LateUpdate() {
+    PlaceWindow();
+    UpdateCovers();
+}
 
-void SelectMusicUIManager::UpdateCovers() {
+void SelectMusicUIManager::PlaceWindow() {
     auto* content = _listPanel ? _listPanel->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     auto* view = _listPanel && _listPanel->parent()
                      ? _listPanel->parent()->gameObject()->GetComponent<engine::RectTransform>()
                      : nullptr;
-    if (!content || !view) return;
-    // Entries added or moved this frame are placed first.
-    if (auto* layout = _listPanel->gameObject()->GetComponent<SongListLayout>()) layout->Apply();
-    // The part of the list the view shows, in the list's own units (its top is 0, down is
-    // negative), widened by screens above and below.
+    auto* layout = _listPanel ? _listPanel->gameObject()->GetComponent<SongListLayout>() : nullptr;
+    if (!content || !view || !layout) return;
+    layout->Apply();
+    const std::vector<size_t>& visible = _view.Visible();
+    // The part of the list the view shows, in rows from the list's top (its anchored y grows as
+    // it scrolls down), widened by screens above and below.
     const float offset = content->anchoredPosition().y;
     const float height = std::max(view->rect().size.y, 1.0f);
-    const float showTop = -offset + CoverLoadScreens * height;
-    const float showBottom = -offset - height - CoverLoadScreens * height;
-    const float keepTop = -offset + CoverKeepScreens * height;
-    const float keepBottom = -offset - height - CoverKeepScreens * height;
-    auto span = [](const SongUI* song) {
-        auto* rt = song->GetComponent<engine::RectTransform>();
-        float top = rt->anchoredPosition().y + (1.0f - rt->pivot().y) * rt->rect().size.y;
-        return std::pair<float, float>(top, top - rt->rect().size.y);
-    };
-    // Covers held that went far from the view, or that the search hides, go.
-    std::erase_if(_coversHeld, [&](const engine::Handle<SongUI>& handle) {
-        SongUI* song = handle.get();
-        if (!song || !song->coverHeld()) return true;
-        auto [top, bottom] = span(song);
-        if (song->listed && bottom < keepTop && top > keepBottom) return false;
-        song->ReleaseCover();
-        return true;
-    });
-    // The entries shown run down the list: the near ones are found by halving.
-    const std::vector<size_t>& visible = _view.Visible();
-    auto entry = [&](size_t k) { return _songs[visible[k]].get(); };
-    size_t lo = 0, hi = visible.size();
-    while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        SongUI* song = entry(mid);
-        if (song && span(song).second >= showTop) lo = mid + 1;
-        else hi = mid;
+    const float margin = WindowMarginScreens * height;
+    const float pitch = std::max(layout->pitch(), 1.0f);
+    const float top = offset - margin - layout->RowTop(0);
+    const float bottom = offset + height + margin - layout->RowTop(0);
+    const size_t from = std::min(visible.size(), top <= 0.0f ? size_t{0} : static_cast<size_t>(top / pitch));
+    const size_t to = std::min(visible.size(), bottom <= 0.0f ? size_t{0} : static_cast<size_t>(bottom / pitch) + 1);
+    const float width = content->rect().size.x;
+    if (from == _windowFrom && to == _windowTo && width == _windowWidth && pitch == _windowPitch &&
+        _viewVersion == _windowVersion)
+        return;
+    std::vector<size_t> now;
+    now.reserve(to - from);
+    for (size_t k = from; k < to; ++k) now.push_back(visible[k]);
+    // Rows that left the view go dark, out of the list, and let their covers go.
+    for (size_t i : _window)
+        if (std::find(now.begin(), now.end(), i) == now.end()) Park(i);
+    for (size_t k = from; k < to; ++k) ShowRow(visible[k], k, *layout);
+    _window = std::move(now);
+    _windowFrom = from;
+    _windowTo = to;
+    _windowWidth = width;
+    _windowPitch = pitch;
+    _windowVersion = _viewVersion;
+}
+
+engine::Transform* SelectMusicUIManager::ParkingFor(size_t i) {
+    const size_t lot = i / kParkedPerHolder;
+    while (_parking.size() <= lot) {
+        // Switched off, so nothing below is drawn, laid out or updated.
+        engine::GameObject* holder = engine::GameObject::Create("ParkedSongs", transform(), false);
+        _parking.emplace_back(holder->transform());
     }
-    for (size_t k = lo; k < visible.size(); ++k) {
-        SongUI* song = entry(k);
-        if (!song) continue;
-        if (span(song).first <= showBottom) break;
-        if (!song->coverHeld() && !song->coverFile().empty() && song->listed) {
+    return _parking[lot].get();
+}
+
+void SelectMusicUIManager::Park(size_t i) {
+    SongUI* song = i < _songs.size() ? _songs[i].get() : nullptr;
+    if (!song) return;
+    song->ReleaseCover();
+    song->gameObject()->SetActive(false);
+    if (engine::Transform* holder = ParkingFor(i); holder && song->transform()->parent() != holder)
+        song->transform()->SetParent(holder, false);
+}
+
+void SelectMusicUIManager::ShowRow(size_t i, size_t k, SongListLayout& layout) {
+    SongUI* song = i < _songs.size() ? _songs[i].get() : nullptr;
+    if (!song) return;
+    if (song->transform()->parent() != _listPanel) {
+        song->transform()->SetParent(_listPanel, false);
+        song->transform()->SetLocalScale(glm::vec3(1.0f));
+    }
+    if (!song->gameObject()->activeSelf()) song->gameObject()->SetActive(true);
+    layout.PlaceRow(song->transform(), k);
+}
+
+void SelectMusicUIManager::UpdateCovers() {
+    // Covers held by rows that left the view went with them.
+    std::erase_if(_coversHeld, [](const engine::Handle<SongUI>& handle) {
+        SongUI* song = handle.get();
+        return !song || !song->coverHeld();
+    });
+    for (size_t i : _window) {
+        SongUI* song = i < _songs.size() ? _songs[i].get() : nullptr;
+        if (song && !song->coverHeld() && !song->coverFile().empty()) {
             song->RequestCover();
             _coversHeld.emplace_back(song);
         }
     }
+}
+
+std::vector<SongUI*> SelectMusicUIManager::onScreenSongs() const {
+    std::vector<SongUI*> out;
+    for (size_t i : _window)
+        if (SongUI* song = i < _songs.size() ? _songs[i].get() : nullptr) out.push_back(song);
+    return out;
 }
 
 void SelectMusicUIManager::OnDestroy() {
@@ -152,6 +195,9 @@ void SelectMusicUIManager::Add(const Metadata& metadata) {
     entry->SetCoverFile(Missing(metadata.CoverPath) ? std::string() : *metadata.CoverPath);
     _pathIndex.emplace(std::hash<std::string>{}(path), _songs.size());
     _songs.emplace_back(entry);
+    // Woken and filled, it waits switched off and out of the list until its row comes near the
+    // view: the list itself holds only the rows near the view.
+    Park(_songs.size() - 1);
     _view.Add(FieldsOf(metadata));
     _viewDirty = true;
 }
@@ -181,70 +227,31 @@ engine::ScrollRect* SelectMusicUIManager::ListScroll() const {
 void SelectMusicUIManager::SetQuery(const std::string& query) {
     if (query == _view.query()) return;
     _view.SetQuery(query);
-    ApplyView();
+    // A long list's search lands in a later frame (Update), and is traced then.
+    _searchToTrace = true;
+    if (!_view.pending()) ApplyView();
+}
+
+void SelectMusicUIManager::TraceSearch() {
+    if (!_searchToTrace || _view.pending()) return;
+    _searchToTrace = false;
     // Each search shows its best matches from the top.
     if (engine::ScrollRect* scroll = ListScroll(); scroll && scroll->content) {
         glm::vec2 at = scroll->content->anchoredPosition();
         scroll->content->SetAnchoredPosition({at.x, 0.0f});
     }
     engine::Trace::Record("library", "search",
-                          nlohmann::json::array({query, static_cast<int>(_view.Visible().size())}));
+                          nlohmann::json::array({_view.query(), static_cast<int>(_view.Visible().size())}));
 }
 
 void SelectMusicUIManager::ApplyView() {
     _viewDirty = false;
+    TraceSearch();
     if (!_listPanel) return;
     const std::vector<size_t>& visible = _view.Visible();
-    std::vector<char> show(_songs.size(), 0);
-    for (size_t i : visible) show[i] = 1;
-    // The shown entries first, in the view's order; the list's other children keep their
-    // order after them.
-    const auto& children = _listPanel->children();
-    std::vector<engine::Transform*> order;
-    order.reserve(children.size());
-    auto inList = [this](const SongUI* song) { return song && song->transform()->parent() == _listPanel; };
-    for (size_t i : visible)
-        if (SongUI* song = _songs[i].get(); inList(song)) order.push_back(song->transform());
-    for (size_t i = 0; i < _songs.size(); ++i)
-        if (SongUI* song = _songs[i].get(); !show[i] && inList(song)) order.push_back(song->transform());
-    // Anything else under the list (none, unless someone put it there) keeps its order after.
-    if (order.size() != children.size()) {
-        std::unordered_set<const engine::Transform*> placed(order.begin(), order.end());
-        for (engine::Transform* child : children)
-            if (!placed.count(child)) order.push_back(child);
-    }
-    _listPanel->SetChildOrder(order);
-    for (size_t i = 0; i < _songs.size(); ++i) {
-        SongUI* song = _songs[i].get();
-        if (!song || song->listed == (show[i] != 0)) continue;
-        song->listed = show[i] != 0;
-        // Out of the way until its object is switched off.
-        if (!song->listed)
-            if (auto* rt = song->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({-kParked, 0.0f});
-        _togglesPending = true;
-    }
-    _toggleCursor = 0;
-    if (auto* layout = _listPanel->gameObject()->GetComponent<SongListLayout>())
-        layout->SetRows(std::vector<engine::Transform*>(
-            order.begin(), order.begin() + static_cast<std::ptrdiff_t>(std::min(order.size(), visible.size()))));
-    // The first rows match at once; the rest follow over the next frames.
-    const size_t first = std::min(visible.size(), kTogglesAtOnce);
-    for (size_t k = 0; k < first; ++k)
-        if (SongUI* song = _songs[visible[k]].get(); song && !song->gameObject()->activeSelf())
-            song->gameObject()->SetActive(true);
-    SwitchEntries(kTogglesAtOnce);
-}
-
-void SelectMusicUIManager::SwitchEntries(size_t budget) {
-    if (!_togglesPending) return;
-    size_t done = 0;
-    while (_toggleCursor < _songs.size() && done < budget) {
-        SongUI* song = _songs[_toggleCursor++].get();
-        if (!song || song->gameObject()->activeSelf() == song->listed) continue;
-        song->gameObject()->SetActive(song->listed);
-        ++done;
-    }
-    if (_toggleCursor >= _songs.size()) _togglesPending = false;
+    if (auto* layout = _listPanel->gameObject()->GetComponent<SongListLayout>()) layout->SetRowCount(visible.size());
+    ++_viewVersion;
+    PlaceWindow();
 }
 
 void SelectMusicUIManager::OnSongUIClicked(SongUI* songUI) {
@@ -306,6 +313,10 @@ void SelectMusicUIManager::DropGone() {
         if (!song || !library.count(song->Path())) any = true;
     if (!any) return;
     // The order and search start again over the entries that stay.
+    // The rows switched on are counted by their old places: they go dark, and the view's rows
+    // come on again at the next placing.
+    for (size_t i : _window) Park(i);
+    _window.clear();
     std::vector<engine::Handle<SongUI>> kept;
     SongListView view;
     view.SetSort(_view.sort());
@@ -345,11 +356,41 @@ void SelectMusicUIManager::AddLibrary() {
 }
 
 void SelectMusicUIManager::ShowSelected(const std::string& path) {
-    for (const auto& song : _songs) {
+    for (const auto& handle : _songs) {
+        SongUI* song = handle.get();
         if (!song || song->Path() != path) continue;
         song->Click();
-        if (engine::ScrollRect* scroll = ListScroll())
-            scroll->Reveal(song->gameObject()->GetComponent<engine::RectTransform>());
+        BringIntoView(song);
         return;
     }
+}
+
+size_t SelectMusicUIManager::IndexOf(const SongUI* song) const {
+    if (!song) return _songs.size();
+    auto [from, to] = _pathIndex.equal_range(std::hash<std::string>{}(song->Path()));
+    for (auto it = from; it != to; ++it)
+        if (_songs[it->second].get() == song) return it->second;
+    return _songs.size();
+}
+
+bool SelectMusicUIManager::IsShown(const SongUI* song) const {
+    const size_t i = IndexOf(song);
+    if (i >= _songs.size()) return false;
+    const std::vector<size_t>& visible = _view.Visible();
+    return std::find(visible.begin(), visible.end(), i) != visible.end();
+}
+
+void SelectMusicUIManager::BringIntoView(SongUI* song) {
+    const size_t i = IndexOf(song);
+    if (i >= _songs.size()) return;
+    // Its row is placed and switched on now, so that the scroll view (and the focus) can reach it.
+    const std::vector<size_t>& visible = _view.Visible();
+    auto at = std::find(visible.begin(), visible.end(), i);
+    auto* layout = _listPanel ? _listPanel->gameObject()->GetComponent<SongListLayout>() : nullptr;
+    if (at == visible.end() || !layout) return;
+    layout->Apply();
+    ShowRow(i, static_cast<size_t>(at - visible.begin()), *layout);
+    if (std::find(_window.begin(), _window.end(), i) == _window.end()) _window.push_back(i);
+    if (engine::ScrollRect* scroll = ListScroll())
+        scroll->Reveal(song->gameObject()->GetComponent<engine::RectTransform>());
 }

@@ -16,6 +16,7 @@ class Transform;
 }
 class Blackboard;
 class LoadingPanelUI;
+class SongListLayout;
 enum class SceneType;
 
 /// The song selection screen: one entry per song record of the library, each path shown once,
@@ -24,6 +25,10 @@ enum class SceneType;
 /// screen's own: the library's records and their file keep their order. When the list is shown
 /// with a song already selected (back from a run), that entry is highlighted and scrolled into
 /// view.
+///
+/// However long the list, only the entries of the rows on and near the screen are switched on
+/// and placed (the others wait switched off), and a long list searches and sorts on a worker
+/// (SongListView): a keystroke costs the same at fifty songs and at fifty thousand.
 class SelectMusicUIManager : public GenericPool<SongUI> {
 public:
     /// The container that holds the entries (its layout arranges them).
@@ -53,8 +58,18 @@ public:
     /// query ("" shows all), from the top of the list.
     void SetQuery(const std::string& query);
     const std::string& query() const { return _view.query(); }
-    /// Puts the entries in the view's order and shows only its songs (done by Update too).
+    /// Sizes the list for the view's songs and shows the rows near the screen (done by Update
+    /// too, and when a worker's search lands).
     void ApplyView();
+    /// Whether a search or order is still being worked out on a worker.
+    bool searching() const { return _view.pending(); }
+    /// The entries switched on now: the rows on and near the screen, top to bottom.
+    std::vector<SongUI*> onScreenSongs() const;
+    /// Whether the search shows the entry's song now.
+    bool IsShown(const SongUI* song) const;
+    /// Switches the entry's row on in its place and scrolls the list just far enough to show
+    /// it (nothing when the search hides it).
+    void BringIntoView(SongUI* song);
 
     void Awake() override;
     void Start() override;
@@ -62,16 +77,18 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-    /// Covers load for entries within this many view heights above or below the view, and are
-    /// let go beyond CoverKeepScreens.
-    static constexpr float CoverLoadScreens = 1.0f;
-    static constexpr float CoverKeepScreens = 3.0f;
+    /// The rows within this many view heights above or below the view are switched on, and
+    /// load their covers; rows further away are switched off and let theirs go. Each row that
+    /// comes on lays out its texts, so a search that changes every row pays for these rows only.
+    static constexpr float WindowMarginScreens = 0.25f;
     /// The entries whose covers are loaded or loading now.
     size_t coversHeld() const { return _coversHeld.size(); }
 
 private:
     using GenericPool<SongUI>::Add;
     bool Contains(const std::string& songPath) const;
+    // The entry's index in _songs; _songs.size() when it is none of them.
+    size_t IndexOf(const SongUI* song) const;
     void OnNewSongSelected(const Metadata& songMeta);
     void OnSongsLoaded();
     // The library's records got more of their tags: the entries show them.
@@ -81,7 +98,17 @@ private:
     void AddLibrary();
     // Removes the entries whose songs the library no longer holds.
     void DropGone();
-    // Loads the covers of the entries near the view and lets those far from it go.
+    // Switches on and places the rows near the view, and switches off those that left it.
+    void PlaceWindow();
+    // Takes entry i out of the list, switched off; puts it in the list at row k, switched on.
+    void Park(size_t i);
+    void ShowRow(size_t i, size_t k, SongListLayout& layout);
+    // The switched-off object that keeps entry i while it is out of the list. Entries wait in
+    // many small holders, so that taking one out costs little.
+    engine::Transform* ParkingFor(size_t i);
+    std::vector<engine::Handle<engine::Transform>> _parking;
+    static constexpr size_t kParkedPerHolder = 256;
+    // Loads the covers of the entries switched on.
     void UpdateCovers();
     // The scrolling view the list lies in.
     engine::ScrollRect* ListScroll() const;
@@ -100,14 +127,18 @@ private:
     std::unordered_multimap<std::size_t, size_t> _pathIndex;
     // Order and search over _songs (same indices); the view's last state applied to the entries.
     SongListView _view;
-    // Entries whose objects are still to be switched to match `listed`, looked for from the
-    // cursor on.
-    bool _togglesPending = false;
-    size_t _toggleCursor = 0;
-    void SwitchEntries(size_t budget);
-    static constexpr size_t kTogglesAtOnce = 300;
-    static constexpr size_t kTogglesPerFrame = 1500;
-    static constexpr float kParked = 1.0e6f;
+    // The rows switched on: their indices in _songs, and which part of the view they show, for
+    // which state of it.
+    std::vector<size_t> _window;
+    size_t _windowFrom = 0;
+    size_t _windowTo = 0;
+    float _windowWidth = -1.0f;
+    float _windowPitch = -1.0f;
+    std::uint64_t _viewVersion = 0;
+    std::uint64_t _windowVersion = static_cast<std::uint64_t>(-1);
     std::vector<engine::Handle<SongUI>> _coversHeld;
+    // A search whose result is still to be traced (when it lands).
+    bool _searchToTrace = false;
+    void TraceSearch();
     bool _viewDirty = false;
 };

@@ -15,6 +15,8 @@
 void SongListKeys::Choose(SongUI* song) {
     if (!song || !screen) return;
     if (SongUI::_clickSongUI.get() != song) screen->OnSongUIClicked(song);
+    // A long list switches on only the rows near its view: the chosen one is brought there.
+    screen->BringIntoView(song);
     engine::UiFocus::Focus(song->gameObject());
 }
 
@@ -29,7 +31,7 @@ bool SongListKeys::OnFocusKey(engine::NavKey key, engine::GameObject* focused) {
         engine::GameObject* now = engine::UiFocus::focused();
         SongUI* selected = SongUI::_clickSongUI.get();
         if (now && now->GetComponent<SongUI>() && selected && selected->gameObject() != now && !entry &&
-            selected->listed && selected->gameObject()->activeInHierarchy())
+            screen->IsShown(selected) && selected->gameObject()->activeInHierarchy())
             engine::UiFocus::Focus(selected->gameObject());
         return true;
     }
@@ -85,5 +87,5 @@ void SongListKeys::Update() {
     SongUI* selected = SongUI::_clickSongUI.get();
     if (screen->songs().empty()) return;
     _startFocused = true;
-    if (selected && selected->listed) engine::UiFocus::Focus(selected->gameObject());
+    if (selected && screen->IsShown(selected)) engine::UiFocus::Focus(selected->gameObject());
 }

@@ -7,6 +7,7 @@
 void SongListLayout::SetRows(std::vector<engine::Transform*> rows) {
     rows_ = std::move(rows);
     rowsGiven_ = true;
+    rowsCounted_ = false;
     rowsChanged_ = true;
 }
 
@@ -17,11 +18,36 @@ void SongListLayout::SetRowHeight(float height) {
     width_ = -1.0f;
 }
 
+void SongListLayout::SetRowCount(size_t count) {
+    rows_.clear();
+    rowCount_ = count;
+    rowsCounted_ = true;
+    rowsGiven_ = false;
+    rowsChanged_ = true;
+}
+
+void SongListLayout::PlaceRow(engine::Transform* row, size_t k) {
+    auto* own = GetComponent<engine::RectTransform>();
+    auto* rt = row ? row->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!own || !rt) return;
+    glm::vec2 size(own->rect().size.x - padding.x - padding.y, rowHeight);
+    rt->SetAnchors(glm::vec2(0.0f, 1.0f));
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition({padding.x + rt->pivot().x * size.x, -(RowTop(k) + (1.0f - rt->pivot().y) * size.y)});
+}
+
 void SongListLayout::Apply() {
     auto* own = GetComponent<engine::RectTransform>();
     if (!own) return;
     const auto& children = transform()->children();
     float width = own->rect().size.x;
+    if (rowsCounted_) {
+        if (!rowsChanged_ && width == width_) return;
+        rowsChanged_ = false;
+        width_ = width;
+        SizeFor(rowCount_);
+        return;
+    }
     if (rowsGiven_) {
         if (!rowsChanged_ && width == width_) return;
         rowsChanged_ = false;
@@ -48,7 +74,6 @@ void SongListLayout::Apply() {
 }
 
 void SongListLayout::Place(const std::vector<engine::Transform*>& rows, float width) {
-    auto* own = GetComponent<engine::RectTransform>();
     glm::vec2 size(width - padding.x - padding.y, rowHeight);
     float y = padding.z;
     size_t shown = 0;
@@ -63,11 +88,16 @@ void SongListLayout::Place(const std::vector<engine::Transform*>& rows, float wi
         y += rowHeight + spacing;
         ++shown;
     }
-    float height = shown ? y - spacing + padding.w : padding.z + padding.w;
+    SizeFor(shown);
+    // Placing the entries changed them: what is counted now is what was placed.
+    counted_ = transform()->childrenVersion();
+}
+
+void SongListLayout::SizeFor(size_t shown) {
+    auto* own = GetComponent<engine::RectTransform>();
+    float height = shown ? RowTop(shown) - spacing + padding.w : padding.z + padding.w;
     // The list is anchored across its view's width: only its height is its own.
     glm::vec2 listSize = own->sizeDelta();
     listSize.y = height - (own->rect().size.y - listSize.y);
     own->SetSizeDelta(listSize);
-    // Placing the entries changed them: what is counted now is what was placed.
-    counted_ = transform()->childrenVersion();
 }

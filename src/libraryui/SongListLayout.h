@@ -23,6 +23,15 @@ public:
 
     /// Gives the rows another height; they are placed again at the next Apply.
     void SetRowHeight(float height);
+    /// Lists `count` rows without placing any: the list is sized to hold them, and the caller
+    /// places the few it shows with PlaceRow (a long list switches on only the rows near its
+    /// view). Replaces SetRows.
+    void SetRowCount(size_t count);
+    /// Places one row at position k (0 at the top) of a list sized by SetRowCount.
+    void PlaceRow(engine::Transform* row, size_t k);
+    /// Where row k's top lies below the list's top, and the distance from one row to the next.
+    float RowTop(size_t k) const { return padding.z + static_cast<float>(k) * pitch(); }
+    float pitch() const { return rowHeight + spacing; }
 
     /// Places the entries now if anything changed.
     void Apply();
@@ -35,8 +44,12 @@ private:
     std::uint64_t counted_ = static_cast<std::uint64_t>(-1);
     float width_ = -1.0f;
     bool rowsGiven_ = false;
+    bool rowsCounted_ = false;
+    size_t rowCount_ = 0;
     bool rowsChanged_ = false;
     std::vector<engine::Transform*> rows_;
     // Places the rows from the top; sizes the list to hold `shown` of them.
     void Place(const std::vector<engine::Transform*>& rows, float width);
+    // Sizes the list to hold `shown` rows.
+    void SizeFor(size_t shown);
 };

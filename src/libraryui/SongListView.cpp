@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "libraryui/SongText.h"
 
@@ -20,10 +21,18 @@ SongListView::Row SongListView::RowOf(const SongFields& song) {
     return row;
 }
 
+SongListView::Rows& SongListView::MutableRows() {
+    // A worker may still be reading these rows: it keeps them, and this view goes on with a copy.
+    if (rows_.use_count() > 1) rows_ = std::make_shared<Rows>(*rows_);
+    order_.reset();
+    visibleStale_ = true;
+    job_ = {};
+    return *rows_;
+}
+
 size_t SongListView::Add(const SongFields& song) {
-    rows_.push_back(RowOf(song));
-    orderStale_ = visibleStale_ = true;
-    return rows_.size() - 1;
+    MutableRows().push_back(RowOf(song));
+    return rows_->size() - 1;
 }
 
 size_t SongListView::Add(const std::string& name, const std::optional<std::string>& album) {
@@ -31,9 +40,8 @@ size_t SongListView::Add(const std::string& name, const std::optional<std::strin
 }
 
 void SongListView::Set(size_t index, const SongFields& song) {
-    if (index >= rows_.size()) return;
-    rows_[index] = RowOf(song);
-    orderStale_ = visibleStale_ = true;
+    if (index >= rows_->size()) return;
+    MutableRows()[index] = RowOf(song);
 }
 
 std::string SongListView::SearchText(const SongFields& song) {
@@ -66,33 +74,38 @@ bool SongListView::Matches(std::string_view searchText, const std::vector<std::s
 void SongListView::SetSort(SongSort sort) {
     if (sort == sort_) return;
     sort_ = sort;
-    orderStale_ = visibleStale_ = true;
+    order_.reset();
+    if (rows_->size() >= asyncFrom_) StartJob();
+    else visibleStale_ = true;
 }
 
 void SongListView::SetQuery(const std::string& query) {
     if (query == query_) return;
     // Typing on narrows what shows already: only the songs shown now need looking at.
-    bool narrows = !visibleStale_ && !orderStale_ && query.size() > query_.size() && query.starts_with(query_) &&
-                   query_.find(' ') == std::string::npos && query.find(' ') == std::string::npos;
+    bool narrows = !visibleStale_ && order_ && !job_.valid() && query.size() > query_.size() &&
+                   query.starts_with(query_) && query_.find(' ') == std::string::npos &&
+                   query.find(' ') == std::string::npos;
     query_ = query;
     words_ = SearchWords(query);
+    if (rows_->size() >= asyncFrom_) {
+        StartJob();
+        return;
+    }
     if (narrows) {
-        std::erase_if(visible_, [this](size_t row) { return !Matches(row); });
+        std::erase_if(visible_, [this](size_t row) { return !Matches((*rows_)[row].searchText, words_); });
         return;
     }
     visibleStale_ = true;
 }
 
-bool SongListView::Matches(size_t row) const { return Matches(rows_[row].searchText, words_); }
-
-bool SongListView::Before(size_t a, size_t b) const {
-    const Row& x = rows_[a];
-    const Row& y = rows_[b];
-    if (sort_ == SongSort::ArtistThenName) {
+bool SongListView::Before(const Rows& rows, SongSort sort, size_t a, size_t b) {
+    const Row& x = rows[a];
+    const Row& y = rows[b];
+    if (sort == SongSort::ArtistThenName) {
         if (x.hasArtist != y.hasArtist) return x.hasArtist;
         if (x.artistKey != y.artistKey) return x.artistKey < y.artistKey;
     }
-    if (sort_ != SongSort::Name) {
+    if (sort != SongSort::Name) {
         if (x.hasAlbum != y.hasAlbum) return x.hasAlbum;
         if (x.albumKey != y.albumKey) return x.albumKey < y.albumKey;
     }
@@ -101,18 +114,59 @@ bool SongListView::Before(size_t a, size_t b) const {
     return a < b;
 }
 
-void SongListView::Update() const {
-    if (orderStale_) {
-        order_.resize(rows_.size());
-        std::iota(order_.begin(), order_.end(), size_t{0});
-        std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return Before(a, b); });
-        orderStale_ = false;
-        visibleStale_ = true;
+SongListView::Result SongListView::Compute(const std::shared_ptr<const Rows>& rows, std::shared_ptr<const Order> order,
+                                           SongSort sort, const std::vector<std::string>& words) {
+    Result result;
+    if (!order) {
+        auto sorted = std::make_shared<Order>(rows->size());
+        std::iota(sorted->begin(), sorted->end(), size_t{0});
+        std::sort(sorted->begin(), sorted->end(), [&](size_t a, size_t b) { return Before(*rows, sort, a, b); });
+        order = std::move(sorted);
     }
-    if (!visibleStale_) return;
-    visible_.clear();
-    for (size_t i : order_)
-        if (Matches(i)) visible_.push_back(i);
+    if (words.empty()) {
+        result.visible = *order;
+    } else {
+        for (size_t i : *order)
+            if (Matches((*rows)[i].searchText, words)) result.visible.push_back(i);
+    }
+    result.order = std::move(order);
+    return result;
+}
+
+void SongListView::StartJob() {
+    const std::uint64_t generation = ++generation_;
+    job_ = engine::RunTask([rows = std::shared_ptr<const Rows>(rows_), order = order_, sort = sort_, words = words_,
+                            generation] {
+        Result result = Compute(rows, order, sort, words);
+        result.generation = generation;
+        return result;
+    });
+}
+
+bool SongListView::Poll() {
+    if (!job_.valid() || !job_.IsDone()) return false;
+    engine::Task<Result> done = std::move(job_);
+    job_ = {};
+    if (done.failed()) {
+        // Out of memory on the worker: worked out here instead when next asked.
+        visibleStale_ = true;
+        return true;
+    }
+    Result& result = done.Result();
+    // Only the newest query's and order's result is ever shown.
+    if (result.generation != generation_) return false;
+    order_ = std::move(result.order);
+    visible_ = std::move(result.visible);
+    visibleStale_ = false;
+    return true;
+}
+
+void SongListView::Update() const {
+    // While a worker searches, the last result stays.
+    if (!visibleStale_ || job_.valid()) return;
+    Result result = Compute(rows_, order_, sort_, words_);
+    order_ = std::move(result.order);
+    visible_ = std::move(result.visible);
     visibleStale_ = false;
 }
 

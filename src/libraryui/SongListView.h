@@ -1,9 +1,13 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/Tasks.h"
 
 /// The orders the song list offers.
 enum class SongSort {
@@ -30,6 +34,11 @@ struct SongFields {
 /// Texts compare in the locale's natural order, blind to case and accents (SongText); a search
 /// keeps the songs whose title, artist, album or file name hold every word typed, blind to case
 /// and accents too. Neither changes the songs themselves or the order they were added in.
+///
+/// A long list (AsyncFromRows songs or more) searches and sorts on a worker: SetQuery and
+/// SetSort return at once, Visible() keeps the last result until the new one is taken in by
+/// Poll() on the main thread, and a result overtaken by a newer query or order is never taken
+/// in. A shorter list answers at once.
 class SongListView {
 public:
     /// Adds a song; returns its index (the count before the call). Songs whose titles compare
@@ -39,7 +48,7 @@ public:
     size_t Add(const std::string& name, const std::optional<std::string>& album);
     /// Gives the song at `index` new texts (its tags were read later).
     void Set(size_t index, const SongFields& song);
-    size_t size() const { return rows_.size(); }
+    size_t size() const { return rows_->size(); }
 
     void SetSort(SongSort sort);
     SongSort sort() const { return sort_; }
@@ -49,6 +58,16 @@ public:
 
     /// The indices of the songs shown, in the order shown.
     const std::vector<size_t>& Visible() const;
+
+    /// Takes in the worker's result when it is the one for the current query and order; true
+    /// when Visible() changed. Main thread, once a frame.
+    bool Poll();
+    /// Whether a worker is still searching or sorting for the current query and order.
+    bool pending() const { return job_.valid(); }
+    /// Lists this long or longer search and sort on a worker.
+    static constexpr size_t AsyncFromRows = 4096;
+    /// Lowers or raises that length for this view (tests).
+    void SetAsyncFrom(size_t rows) { asyncFrom_ = rows; }
 
     /// The search's pieces, pure and usable from any thread: the words of a typed search
     /// (folded, split at spaces), the folded text a song is searched in, and whether that text
@@ -72,18 +91,37 @@ private:
         bool hasArtist = false;
         std::string searchText;
     };
+    using Rows = std::vector<Row>;
+    using Order = std::vector<size_t>;
+    // What a search or sort makes: the sorted indices of every song and the visible ones.
+    struct Result {
+        std::shared_ptr<const Order> order;
+        Order visible;
+        std::uint64_t generation = 0;
+    };
     static Row RowOf(const SongFields& song);
-    bool Before(size_t a, size_t b) const;
-    bool Matches(size_t row) const;
+    static bool Before(const Rows& rows, SongSort sort, size_t a, size_t b);
+    // The whole search and sort, on any thread: `order` is reused when given (it is the rows'
+    // current order), else made.
+    static Result Compute(const std::shared_ptr<const Rows>& rows, std::shared_ptr<const Order> order, SongSort sort,
+                          const std::vector<std::string>& words);
+    // The rows to change, copied first when a worker still reads them; any search under way is
+    // dropped, as it does not know the change.
+    Rows& MutableRows();
     void Update() const;
+    // Starts the worker for the current query and order (dropping any earlier one).
+    void StartJob();
 
-    std::vector<Row> rows_;
+    std::shared_ptr<Rows> rows_ = std::make_shared<Rows>();
     SongSort sort_ = SongSort::Name;
     std::string query_;
     std::vector<std::string> words_;
-    // The sorted indices of every song, and the visible ones; rebuilt when out of date.
-    mutable std::vector<size_t> order_;
-    mutable std::vector<size_t> visible_;
-    mutable bool orderStale_ = true;
+    // The sorted indices of every song (null when out of date), and the visible ones.
+    mutable std::shared_ptr<const Order> order_;
+    mutable Order visible_;
     mutable bool visibleStale_ = true;
+    size_t asyncFrom_ = AsyncFromRows;
+    // The worker's search for the newest query and order, and the count that tells results apart.
+    engine::Task<Result> job_;
+    std::uint64_t generation_ = 0;
 };

@@ -43,10 +43,6 @@ public:
     engine::Text* _bestText = nullptr;
     /// Called with this entry on a tap: set by the list that shows the entry.
     std::function<void(SongUI*)> _onClicked;
-    /// Whether the list shows the entry now. A search that hides or shows many entries switches
-    /// their objects off or on over the next frames (near the view first); a hidden entry waiting
-    /// for that lies far outside the list.
-    bool listed = true;
     /// The entry highlighted now, if it still exists.
     static engine::Handle<SongUI> _clickSongUI;
 

@@ -143,3 +143,86 @@ TEST_F(Songs, ASongWhoseThumbnailCannotBeWrittenIsListedWithoutACover) {
     EXPECT_FALSE(m.CoverPath.has_value());
     EXPECT_TRUE(Logged(engine::LogLevel::Warning, "without a cover: cannot write the thumbnail"));
 }
+
+// The refresh's many songs at once: the same records as one song after another, in the paths'
+// order, failures logged in that order, identical copies sharing their thumbnail.
+TEST_F(Songs, ManySongsAtOnceGiveTheRecordsOfOneAfterAnother) {
+    const Kind kinds[] = {{Clip::Mp3, "mp3"}, {Clip::Flac, "flac"}, {Clip::M4a, "m4a"},
+                          {Clip::OggVorbis, "ogg"}, {Clip::Wav, "wav"}};
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3 * static_cast<int>(Factory::SongsAtOnce()); ++i) {
+        const Kind& k = kinds[i % 5];
+        std::string name = "song" + std::to_string(i) + "." + k.name;
+        if (i % 7 == 3) {
+            WriteText(music / name, "not audio " + std::to_string(i));
+            paths.push_back(music / name);
+        } else if (i % 6 == 5) {
+            // A copy of an earlier song: its thumbnail is that song's.
+            fs::copy_file(paths[static_cast<size_t>(i - 5)], music / ("copy of " + std::to_string(i - 5) + ".mp3"));
+            paths.push_back(music / ("copy of " + std::to_string(i - 5) + ".mp3"));
+        } else {
+            ClipTags tags{"Album " + std::to_string(i % 4), {}};
+            if (i % 2 == 0) tags.pictures.push_back(kFirst + std::to_string(i));
+            paths.push_back(Song(name, k.clip, tags));
+        }
+    }
+    auto failures = [this] {
+        std::vector<std::string> out;
+        for (auto& [level, text] : logs)
+            if (level == engine::LogLevel::Error && text.rfind("Exception: ", 0) == 0) out.push_back(text);
+        logs.clear();
+        return out;
+    };
+    std::vector<std::optional<Metadata>> oneByOne;
+    for (const std::string& p : paths) {
+        auto task = Factory::CreateMetadata(p);
+        std::string error = AwaitError(task);
+        if (error.empty()) {
+            oneByOne.push_back(task.Result());
+        } else {
+            engine::Log::Error("Exception: " + error);
+            oneByOne.emplace_back();
+        }
+    }
+    std::vector<std::string> failedOneByOne = failures();
+    ASSERT_GE(failedOneByOne.size(), 2u);
+
+    fs::remove_all(data.path() / "Thumbnails");
+    std::vector<std::optional<Metadata>> atOnce(paths.size());
+    std::vector<size_t> landedOrder;
+    Await(Factory::CreateMetadatas(paths, [&](size_t i, Metadata&& m) {
+        EXPECT_FALSE(atOnce[i].has_value()) << "landed twice: " << i;
+        atOnce[i] = std::move(m);
+        landedOrder.push_back(i);
+        return true;
+    }));
+    EXPECT_EQ(failures(), failedOneByOne);
+    ASSERT_EQ(atOnce.size(), oneByOne.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        ASSERT_EQ(atOnce[i].has_value(), oneByOne[i].has_value());
+        if (atOnce[i]) {
+            EXPECT_TRUE(atOnce[i]->Equals(*oneByOne[i]));
+        }
+        if (atOnce[i] && atOnce[i]->CoverPath) {
+            EXPECT_EQ(ReadText(*atOnce[i]->CoverPath), ReadText(*oneByOne[i]->CoverPath));
+        }
+    }
+}
+
+// Returning false from a landing starts no further song and hands on no further record; the
+// songs in hand finish (each writes its cover) and the batch ends.
+TEST_F(Songs, ABatchToldToStopStartsNoFurtherSong) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4 * static_cast<int>(Factory::SongsAtOnce()); ++i)
+        paths.push_back(Song("s" + std::to_string(i) + ".wav", Clip::Wav, {std::nullopt, {kSecond + std::to_string(i)}}));
+    size_t landed = 0;
+    Await(Factory::CreateMetadatas(paths, [&](size_t, Metadata&&) {
+        ++landed;
+        return false;
+    }));
+    EXPECT_EQ(landed, 1u);
+    engine::TaskPool::WaitIdle();
+    EXPECT_GE(ThumbnailCount(), 1u);
+    EXPECT_LE(ThumbnailCount(), Factory::SongsAtOnce());
+}

@@ -1,11 +1,16 @@
 // The song list's order and search, apart from the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "libraryui/SongListView.h"
+#include "engine/Tasks.h"
 #include "libraryui/SongText.h"
 
 namespace {
@@ -158,4 +163,125 @@ TEST(SongOrder, ATitleReadLaterMovesTheSongToItsPlace) {
     EXPECT_EQ(view.Visible(), (std::vector<size_t>{1, 0}));
     view.SetQuery("anthem");
     EXPECT_EQ(view.Visible(), std::vector<size_t>{1});
+}
+
+namespace {
+// A list long enough to search on a worker: names and albums in a few scripts and cases.
+std::vector<Song> LongList() {
+    const char* words[] = {"Night", "café", "ÉCLAIR", "rain", "Straße", "東京", "song"};
+    std::vector<Song> songs;
+    for (size_t i = 0; i < SongListView::AsyncFromRows + 900; ++i) {
+        std::string name = std::string(words[i % 7]) + " " + std::to_string(i) + " " + words[(i / 7) % 7];
+        std::optional<std::string> album;
+        if (i % 3 != 0) album = std::string("Album ") + words[(i / 3) % 7];
+        songs.push_back({name, album});
+    }
+    return songs;
+}
+
+// The plain filter: every song in the view's order whose folded name or album holds every
+// folded word, checked one by one.
+std::vector<size_t> PlainFilter(const std::vector<Song>& songs, const std::vector<size_t>& order,
+                                const std::string& query) {
+    std::vector<std::string> words;
+    std::string folded = SongText::Folded(query);
+    for (size_t i = 0; i < folded.size();) {
+        size_t end = std::min(folded.find(' ', i), folded.size());
+        if (end > i) words.push_back(folded.substr(i, end - i));
+        i = end + 1;
+    }
+    std::vector<size_t> out;
+    for (size_t i : order) {
+        std::string text = SongText::Folded(songs[i].name) + "\n" + SongText::Folded(songs[i].album.value_or(""));
+        bool all = true;
+        for (const std::string& w : words) all = all && text.find(w) != std::string::npos;
+        if (all) out.push_back(i);
+    }
+    return out;
+}
+
+// Takes in the worker's result, however long it takes to land.
+void Land(SongListView& view) {
+    for (int i = 0; i < 20000 && view.pending(); ++i) {
+        if (view.Poll()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(view.pending()) << "the search never landed";
+}
+}  // namespace
+
+TEST(SongSearchOnAWorker, ResultsEqualThePlainFilterInBothOrders) {
+    const std::vector<Song> songs = LongList();
+    SongListView view = ViewOf(songs);
+    SongListView plain = ViewOf(songs);
+    plain.SetAsyncFrom(static_cast<size_t>(-1));
+    const std::vector<std::string> queries = {"night", "CAFE", "cafe 1", "eclair night", "strasse", "東京 5",
+                                              "album rain", "1 2", "no such song", "", "s", "so", "son", "song 4"};
+    for (SongSort sort : {SongSort::Name, SongSort::AlbumThenName}) {
+        view.SetSort(sort);
+        plain.SetSort(sort);
+        Land(view);
+        plain.SetQuery("");
+        const std::vector<size_t> order = plain.Visible();
+        ASSERT_EQ(order.size(), songs.size());
+        for (const std::string& q : queries) {
+            SCOPED_TRACE(q);
+            view.SetQuery(q);
+            EXPECT_TRUE(view.pending()) << "a long list searches on a worker";
+            Land(view);
+            EXPECT_EQ(view.Visible(), PlainFilter(songs, order, q));
+            plain.SetQuery(q);
+            EXPECT_EQ(view.Visible(), plain.Visible());
+        }
+    }
+}
+
+// Keystrokes that come faster than the searches: until the newest query's result lands the list
+// keeps the last result it showed, and an overtaken query's result never shows.
+TEST(SongSearchOnAWorker, AnOvertakenResultIsNeverShown) {
+    const std::vector<Song> songs = LongList();
+    SongListView view = ViewOf(songs);
+    const std::vector<size_t> all = view.Visible();
+    SongListView plain = ViewOf(songs);
+    plain.SetAsyncFrom(static_cast<size_t>(-1));
+    auto plainOf = [&](const std::string& q) {
+        plain.SetQuery(q);
+        return plain.Visible();
+    };
+    const std::vector<size_t> newest = plainOf("night 12");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        view.SetQuery("");
+        Land(view);
+        // The first query's search may finish before the next keystroke, or not: either way it
+        // must not show.
+        view.SetQuery("n");
+        if (round % 2 == 1) engine::TaskPool::WaitIdle();
+        view.SetQuery("night");
+        view.SetQuery("night 1");
+        if (round % 3 == 0) engine::TaskPool::WaitIdle();
+        view.SetQuery("night 12");
+        EXPECT_EQ(view.Visible(), all) << "the last result shown stays until the newest lands";
+        while (view.pending()) {
+            if (view.Poll()) break;
+            EXPECT_EQ(view.Visible(), all);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_EQ(view.Visible(), newest);
+    }
+}
+
+// Songs added while a search runs are not lost: the view is worked out again with them.
+TEST(SongSearchOnAWorker, SongsAddedDuringASearchAreSearchedToo) {
+    std::vector<Song> songs = LongList();
+    SongListView view = ViewOf(songs);
+    view.SetQuery("night");
+    songs.push_back({"Night added late", std::nullopt});
+    view.Add(songs.back().name, songs.back().album);
+    EXPECT_FALSE(view.pending());
+    SongListView plain = ViewOf(songs);
+    plain.SetAsyncFrom(static_cast<size_t>(-1));
+    plain.SetQuery("night");
+    EXPECT_EQ(view.Visible(), plain.Visible());
+    EXPECT_NE(std::find(view.Visible().begin(), view.Visible().end(), songs.size() - 1), view.Visible().end());
 }

@@ -197,48 +197,65 @@ TEST_F(SongSearchScreen, ATapOnTheFieldAsksForTextInput) {
     TextInput::SetPlatformHook({});
 }
 
-// A search over thousands of songs answers at once: the rows it keeps are placed and switched on
-// in that keystroke, and the hidden ones, parked outside the list meanwhile, are switched off
-// over the next frames.
-TEST_F(SongSearchScreen, ManyEntriesAreSwitchedOffOverAFewFramesAndTheKeptOnesAtOnce) {
+// However long the list, only the rows on and near the screen are switched on and placed; a
+// search over thousands of songs runs on a worker, the list keeps its rows until the result
+// lands, then shows the result's first rows at the top.
+TEST_F(SongSearchScreen, ALongListSwitchesOnOnlyTheRowsNearTheView) {
     std::vector<Metadata> records;
-    for (int i = 0; i < 4000; ++i) records.push_back(Record("/m/song " + std::to_string(i) + ".mp3"));
+    for (int i = 0; i < 6000; ++i) records.push_back(Record("/m/song " + std::to_string(i) + ".mp3"));
     OpenWith(records);
     auto activeCount = [&] {
         size_t n = 0;
         for (const auto& song : screen.screen->songs()) n += song->gameObject()->activeSelf() ? 1 : 0;
         return n;
     };
-    ASSERT_EQ(activeCount(), 4000u);
-    size_t with39 = 0;
-    for (int i = 0; i < 4000; ++i) with39 += std::to_string(i).find("39") != std::string::npos ? 1 : 0;
-    screen.screen->SetQuery("song 39");
-    std::vector<SongUI*> kept = screen.screen->visibleSongs();
-    ASSERT_EQ(kept.size(), with39);
-    for (SongUI* song : kept) EXPECT_TRUE(song->gameObject()->activeSelf() && song->listed);
-    for (const auto& song : screen.screen->songs()) {
-        if (!song->listed && song->gameObject()->activeSelf()) {
-            EXPECT_LT(song->GetComponent<RectTransform>()->anchoredPosition().x, -1000.0f) << "parked";
-        }
-    }
-    int frames = 0;
-    while (activeCount() > kept.size() && frames < 10) {
-        Step();
-        ++frames;
-    }
-    EXPECT_EQ(activeCount(), kept.size());
-    EXPECT_GE(frames, 2) << "not all at once";
-    EXPECT_LE(frames, 4);
-    // The first of the kept songs is the list's first row.
+    ASSERT_EQ(screen.screen->songs().size(), 6000u);
+    EXPECT_EQ(screen.screen->shownCount(), 6000u);
+    const size_t near = activeCount();
+    EXPECT_GT(near, 5u);
+    EXPECT_LT(near, 100u) << "a few screens' rows, not the whole list's";
+    EXPECT_EQ(screen.screen->onScreenSongs().size(), near);
+    // The list is as tall as all its rows, so the scroll bar tells the whole length.
+    auto* list = screen.list->gameObject()->GetComponent<RectTransform>();
+    const float tall = list->rect().size.y;
+    EXPECT_GT(tall, 6000.0f * 50.0f);
+    // Names sort naturally: song 0, 1, 2, ...
     std::vector<std::string> names = OnScreen();
-    ASSERT_EQ(names.size(), with39);
-    EXPECT_EQ(names.front(), "song 39");
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "song 0");
+    EXPECT_EQ(names[1], "song 1");
+
+    size_t with39 = 0;
+    for (int i = 0; i < 6000; ++i) with39 += std::to_string(i).find("39") != std::string::npos ? 1 : 0;
+    screen.screen->SetQuery("song 39");
+    EXPECT_TRUE(screen.screen->searching()) << "a long list searches on a worker";
+    EXPECT_EQ(OnScreen(), names) << "the rows stay until the result lands";
+    ASSERT_TRUE(WaitFor([&] { return !screen.screen->searching(); }));
+    Step();
+    EXPECT_EQ(screen.screen->shownCount(), with39);
+    names = OnScreen();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "song 39");
     EXPECT_EQ(names[1], "song 139");
-    // Emptying the search switches them all on again, the first rows at once.
+    EXPECT_LT(activeCount(), 100u);
+    EXPECT_LT(list->rect().size.y, tall / 10.0f) << "the list is as tall as the result";
+
+    // At the bottom of the result: its last rows, and still only a few switched on.
+    screen.scroll->SetVerticalNormalizedPosition(0.0f);
+    Step(2);
+    names = OnScreen();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "song 5939");
+    EXPECT_LT(activeCount(), 100u);
+
+    // Emptying the search shows every song again, from the top.
     screen.screen->SetQuery("");
-    EXPECT_TRUE(screen.screen->visibleSongs().front()->gameObject()->activeSelf());
-    Step(4);
-    EXPECT_EQ(activeCount(), 4000u);
+    ASSERT_TRUE(WaitFor([&] { return !screen.screen->searching(); }));
+    screen.scroll->SetVerticalNormalizedPosition(1.0f);
+    Step(2);
+    EXPECT_EQ(screen.screen->shownCount(), 6000u);
+    EXPECT_EQ(OnScreen().front(), "song 0");
+    EXPECT_LT(activeCount(), 100u);
 }
 
 // A new search shows its matches from the top, wherever the list was scrolled to.

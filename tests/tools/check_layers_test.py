@@ -132,17 +132,19 @@ class CheckLayersTest(unittest.TestCase):
                     f.write(code)
                 obj = os.path.join(build, layer + ".o")
                 subprocess.run([os.environ.get("CXX", "c++"), "-c", source, "-o", obj], check=True)
-                subprocess.run(["ar", "rcs", os.path.join(build, f"libkestrune_{layer}.a"), obj], check=True)
+                subprocess.run([os.environ.get("AR", "ar"), "rcs", os.path.join(build, f"libkestrune_{layer}.a"), obj],
+                               check=True)
 
             archive("base", "int BaseHelper() { return 1; }\n")
             archive("core", "int SessionSpeed() { return 2; }\n")
             archive("world", "int BaseHelper();\nint RingLength() { return BaseHelper(); }\n")
-            code, out = run_check(CLEAN, ["--archives", build])
+            nm = ["--nm", os.environ["NM"]] if os.environ.get("NM") else []
+            code, out = run_check(CLEAN, ["--archives", build, *nm])
             self.assertEqual(code, 0, out)
             self.assertIn("3 libraries", out)
 
             archive("world", "int SessionSpeed();\nint RingLength() { return SessionSpeed(); }\n")
-            code, out = run_check(CLEAN, ["--archives", build])
+            code, out = run_check(CLEAN, ["--archives", build, *nm])
             self.assertEqual(code, 1, out)
             self.assertIn("libkestrune_world.a: symbol-from-above: uses SessionSpeed(), defined only in "
                           "kestrune_core, which kestrune_world does not link", out)
