@@ -1,6 +1,8 @@
 #include "entry/headless/HeadlessSurface.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/Log.h"
 #include "engine/input/Screen.h"
@@ -24,6 +26,15 @@ boot::Surface HeadlessSurface() {
         return std::make_unique<engine::headless::HeadlessPlatform>();
     };
     return surface;
+}
+
+bool CreateDataFolder(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    if (folder.empty() || (!std::filesystem::create_directories(folder, ec) && ec)) {
+        error = "no usable data folder '" + folder + "'";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace entry

@@ -5,9 +5,7 @@
 // test suite keeps it doing so.
 #include "entry/template/TemplateServices.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "entry/headless/HeadlessSurface.h"
@@ -19,14 +17,7 @@ boot::Services TemplateServices(const std::string& assetsFolder) {
 
     // PLATFORM: the folder for the game's own files (a phone: its internal storage path).
     services.dataFolder.resolve = [](const std::string& override) { return override; };
-    services.dataFolder.prepare = [](const std::string& folder, std::string& error) {
-        std::error_code ec;
-        if (folder.empty() || (!std::filesystem::create_directories(folder, ec) && ec)) {
-            error = "no usable data folder '" + folder + "'";
-            return false;
-        }
-        return true;
-    };
+    services.dataFolder.prepare = CreateDataFolder;
     // PLATFORM: keeps a second program off the folder (a phone runs one process: nothing to lock).
     services.dataFolder.lock = [](const std::string&, double, std::string&) { return true; };
 

@@ -1,9 +1,7 @@
 #include "entry/web/WebServices.h"
 
-#include <filesystem>
 #include <memory>
 #include <sstream>
-#include <system_error>
 
 #include "engine/Application.h"
 #include "engine/Files.h"
@@ -65,14 +63,7 @@ boot::Services WebServices() {
     services.dataFolder.resolve = [](const std::string& override) {
         return override.empty() ? std::string(WebPage::kDataFolder) : override;
     };
-    services.dataFolder.prepare = [](const std::string& folder, std::string& error) {
-        std::error_code ec;
-        if (folder.empty() || (!std::filesystem::create_directories(folder, ec) && ec)) {
-            error = "no usable data folder '" + folder + "'";
-            return false;
-        }
-        return true;
-    };
+    services.dataFolder.prepare = CreateDataFolder;
     // One page runs one program over its storage.
     services.dataFolder.lock = [](const std::string&, double, std::string&) { return true; };
     // Each file written to the data folder goes to the browser's storage at once.
