@@ -96,7 +96,9 @@ TEST_F(TestWorld, TheMusicFolderQuestionIsTheGamesOwnPanelAndTheLibraryWaitsForI
     app::SetUpLibraryServices(options, [service](const std::string&) { return service; });
     app::RegisterMusicLibraryScene();
     ASSERT_TRUE(Scenes::LoadImmediately("MusicLibrary"));
-    ASSERT_TRUE(StepUntil([&] { return QuestionPanel::Current("MusicFolderQuestion") != nullptr; }, 300));
+    // The question comes once the default song has been copied out, on a worker: wait for it,
+    // not for a count of frames that a fast burst of them would use up first.
+    ASSERT_TRUE(WaitFor([&] { return QuestionPanel::Current("MusicFolderQuestion") != nullptr; }));
     Step(30);
     EXPECT_EQ(FlashNotice::Current(), nullptr) << "the note came before the answer";
     EXPECT_TRUE(Traced("library", "loaded").empty()) << "the library did not wait for the answer";
