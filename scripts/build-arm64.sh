@@ -83,6 +83,9 @@ if [ $TESTS = 1 ]; then
   cd build-arm64
   start=\$(date +%s)
   status=0
+  # The tests that measure what an emulator distorts (resident memory, the wall clock, hours
+  # of software-drawn frames) skip themselves under it; the native runs cover them.
+  export KESTRUNE_EMULATED=1
   ctest -j $JOBS --output-on-failure --timeout 1800 ${CTEST_ARGS:-} || status=\$?
   echo \"arm64: the tests took \$(( \$(date +%s) - start )) s under qemu-user\"
   [ \$status = 0 ] || exit \$status

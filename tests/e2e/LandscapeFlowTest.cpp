@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -95,6 +96,9 @@ protected:
 
 TEST_F(LandscapeFlow, PickPlayLoseAndComeBackToTheHighlightedSong) {
     REQUIRE_XVFB();
+    // On the frame clock the outcome does not depend on speed, so the native runs cover it; its
+    // thousands of software-drawn frames, replayed for each step, take hours under an emulator.
+    if (std::getenv("KESTRUNE_EMULATED")) GTEST_SKIP() << "too slow under emulation; its frames are the same natively";
     // In name order the built-in song comes first, then Track 01 on: the sixth row.
     const std::string song = "Track 05";
     // The list at rest.

@@ -280,6 +280,9 @@ TEST(RenderSmokeE2E, WithoutAnAudioDeviceOneWarningThenBeatsFromOfflineMixing) {
 
 TEST(RenderSmokeE2E, SettingsPanelSwitchesToFullScreenAndTheNextLaunchStartsThere) {
     REQUIRE_XVFB();
+    // The tap and the screenshots are at times on the wall clock; an emulated window draws too
+    // few frames in that time for the switch to show.
+    if (std::getenv("KESTRUNE_EMULATED")) GTEST_SKIP() << "on the wall clock, which emulation cannot keep";
     TempDir dir;
     const std::string data = dir / "d";
     // A tap on the panel's "Full screen" switch (right of its row, 36% down the screen).

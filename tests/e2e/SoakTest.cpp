@@ -36,6 +36,9 @@ long MaxOf(const std::vector<long>& v, std::size_t from, std::size_t to) {
 TEST(SoakE2E, ThirtyMinutesOfRestartedRunsHoldTheirMemory) {
     // Under the sanitizers the same half a minute takes many minutes: that pass skips it.
     if (std::getenv("KESTRUNE_SANITIZED")) GTEST_SKIP() << "soak runs in the plain build only";
+    // Under an emulator (the arm64 build's qemu-user run) the resident size is mostly the
+    // emulator's own translation cache, which grows as code is translated: not the game's memory.
+    if (std::getenv("KESTRUNE_EMULATED")) GTEST_SKIP() << "under emulation it measures the emulator, not the game";
     const char* bin = std::getenv("KESTRUNE_BIN");
     ASSERT_NE(bin, nullptr);
     TempDir dir;
