@@ -97,7 +97,10 @@ TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
     // The refresh: progress, the scan's records saved, Loaded reaching the screen.
     size_t scanning = Find(trace, "library", "progress");
     ASSERT_LT(scanning, trace.size());
-    EXPECT_EQ(trace[scanning]["args"][0], "Scanning…");
+    // The scan runs on a worker: on a slow machine (an emulator) it returns before the list's
+    // first frame, which then already reads tags.
+    const std::string firstProgress = trace[scanning]["args"][0];
+    EXPECT_TRUE(firstProgress == "Scanning…" || firstProgress.starts_with("Reading tags ")) << firstProgress;
     size_t loaded = Find(trace, "library", "loaded");
     ASSERT_LT(loaded, trace.size());
     EXPECT_EQ(trace[loaded]["args"][0], 4);
