@@ -1,7 +1,9 @@
 #include "library/MetadataDAL.h"
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -129,21 +131,13 @@ private:
     bool collectionKey_ = false;
     int field_ = -1;
 };
-}  // namespace
 
-std::string MetadataDAL::FullPath() {
-    return (fs::path(engine::Application::persistentDataPath()) / _fileName).string();
-}
-
-bool MetadataDAL::SaveExists() {
-    std::error_code ec;
-    return fs::exists(FullPath(), ec);
-}
-
-std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
-    // The text of {"Collection": [...]} written song by song: a library of 50,000 songs with long
-    // paths is not copied whole, nor held as a document beside its text.
-    std::string text = "{\"Collection\":[";
+// The text of {"Collection": [...]} given song by song to `piece` (which returns false to stop):
+// a library of 50,000 songs with long paths is not copied whole, nor held as a document or as
+// one text beside its records.
+template <class Piece>
+void WriteLibraryText(const std::vector<Metadata>& metadatas, Piece&& piece) {
+    if (!piece("{\"Collection\":[")) return;
     bool first = true;
     for (const Metadata& m : metadatas) {
         Json song = Json::object();
@@ -157,11 +151,29 @@ std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
                                  Json(m.SongPath.value_or("")).dump(-1, ' ', true, Json::error_handler_t::replace));
             continue;
         }
-        if (!first) text += ',';
-        text += one;
+        if (!first) one.insert(one.begin(), ',');
+        if (!piece(std::string_view(one))) return;
         first = false;
     }
-    text += "]}";
+    piece("]}");
+}
+}  // namespace
+
+std::string MetadataDAL::FullPath() {
+    return (fs::path(engine::Application::persistentDataPath()) / _fileName).string();
+}
+
+bool MetadataDAL::SaveExists() {
+    std::error_code ec;
+    return fs::exists(FullPath(), ec);
+}
+
+std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
+    std::string text;
+    WriteLibraryText(metadatas, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
     return text;
 }
 
@@ -193,12 +205,14 @@ std::optional<std::vector<Metadata>> MetadataDAL::LoadMetadatas() {
 
 engine::Task<void> MetadataDAL::SaveMetadatas(const std::vector<Metadata>& metadatas) {
     engine::Log::Info("MetadataDAK: Saving metadata");
-    // The text is made here, so later changes to the caller's array do not reach the file.
-    std::string text = ToJson(metadatas);
+    // The text is made and written to the temporary file here, so later changes to the caller's
+    // array do not reach the file; only the flush to disk and the rename wait on the worker.
     std::string path = FullPath();
-    auto task = engine::RunTask([path, text = std::move(text)] {
+    auto writer = std::make_shared<engine::AtomicFileWriter>(path);
+    WriteLibraryText(metadatas, [&writer](std::string_view piece) { return writer->Write(piece); });
+    auto task = engine::RunTask([writer] {
         std::string why;
-        if (!engine::WriteFileAtomically(path, text, &why)) throw std::runtime_error(why);
+        if (!writer->Commit(&why)) throw std::runtime_error(why);
     });
     task.Then([path](const engine::Task<void>& done) {
         try {

@@ -21,9 +21,10 @@ public:
     /// and anything but a regular file are logged as a warning and treated as missing. Blocks
     /// the caller for the read.
     static std::optional<std::vector<Metadata>> LoadMetadatas();
-    /// Logs "MetadataDAK: Saving metadata", converts the records to text on the caller's thread,
-    /// then writes the file on a worker (to a temporary file renamed over the old one) and
-    /// returns at once. The returned task may be ignored; a failed write is logged as an error.
+    /// Logs "MetadataDAK: Saving metadata", converts the records to text and writes it, song by
+    /// song, to a temporary file on the caller's thread, then flushes that to disk and renames it
+    /// over the old one on a worker, and returns at once. The returned task may be ignored; a
+    /// failed write is logged as an error.
     static engine::Task<void> SaveMetadatas(const std::vector<Metadata>& metadatas);
 
     /// The largest library file read: some hundred thousand songs.
