@@ -1,15 +1,13 @@
 #include "world/ObstacleShuffle.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <exception>
-#include <memory>
 #include <string>
 #include <typeinfo>
 
+#include "base/TypeName.h"
 #include "engine/Log.h"
 #include "world/ExtensionMethods.h"
 
@@ -22,13 +20,6 @@ std::string FloatText(float value) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
     return std::string(buffer, result.ptr);
-}
-
-std::string TypeName(const std::exception& e) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(typeid(e).name());
 }
 
 // Points the working list at a shuffle's list for exactly as long as that shuffle runs.
@@ -67,7 +58,7 @@ bool ObstacleShuffle::Shuffle(std::vector<bool>* list, int desiredConsecutiveObs
         InternalShuffle(desiredConsecutiveObstacles, obstacleValue);
     } catch (const std::exception& e) {
         _consecutives = 0;
-        engine::Log::Error("<color=red>Exception " + TypeName(e) + "</color>. Obstacles: " + std::to_string(obstacles) +
+        engine::Log::Error("<color=red>Exception " + ReadableTypeName(typeid(e)) + "</color>. Obstacles: " + std::to_string(obstacles) +
                            ", Not Obstacles: " + std::to_string(notObstacles) + ", Ratio: " + FloatText(ratio));
         for (bool element : *list) engine::Log::Info(element ? "True" : "False");
     }
