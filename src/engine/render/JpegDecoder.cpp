@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+// After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
 
 #include "engine/render/ImageCodec.h"
