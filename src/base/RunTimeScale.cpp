@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ClearedWithWorld.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -9,14 +10,10 @@
 namespace {
 using Holder = RunTimeScale::Holder;
 
-// Back to none whenever the world is cleared, so that one run or test does not reach the next.
+// Back to none (Holder()) whenever the world is cleared, so that one run or test does not
+// reach the next.
 Holder& Current() {
-    static Holder* current = [] {
-        auto* h = new Holder(Holder::none);
-        engine::World::Get().AddClearHook([h] { *h = Holder::none; });
-        return h;
-    }();
-    return *current;
+    return engine::ClearedWithWorld<Holder>();
 }
 
 const char* Name(Holder h) {

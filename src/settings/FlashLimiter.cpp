@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/ClearedWithWorld.h"
 #include "engine/Time.h"
-#include "settings/ClearedWithWorld.h"
 #include "settings/PlayerSettings.h"
 
 namespace settings {
 namespace {
-FlashLimiter& Shared() { return ClearedWithWorld<FlashLimiter>(); }
+FlashLimiter& Shared() { return engine::ClearedWithWorld<FlashLimiter>(); }
 }  // namespace
 
 bool FlashLimiter::Admit(double now) {
