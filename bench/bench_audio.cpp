@@ -21,6 +21,8 @@
 #include "engine/audio/StreamCursor.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
+using namespace audio;
+
 namespace {
 
 constexpr int kRate = 48000;

@@ -47,12 +47,12 @@ Peak LoadInChild(const std::vector<std::string>& files) {
         const double before = PeakMb();
         Peak peak;
         for (const std::string& file : files)
-            CoverLoader::Load(file, [&peak](std::shared_ptr<engine::Texture> texture) {
+            libraryui::CoverLoader::Load(file, [&peak](std::shared_ptr<engine::Texture> texture) {
                 if (!texture) return;
                 ++peak.shown;
                 peak.texturesMb += static_cast<double>(texture->width()) * texture->height() * 4 / (1024.0 * 1024.0);
             });
-        while (CoverLoader::pending() > 0) engine::TaskPool::WaitIdle();
+        while (libraryui::CoverLoader::pending() > 0) engine::TaskPool::WaitIdle();
         peak.growthMb = PeakMb() - before;
         [[maybe_unused]] ssize_t n = ::write(fds[1], &peak, sizeof peak);
         ::_exit(0);

@@ -38,6 +38,9 @@
 #include "libraryui/LibraryScreenLayout.h"
 #include "libraryui/SelectMusicUIManager.h"
 
+using namespace library;
+using namespace libraryui;
+
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -25,6 +25,8 @@
 #include "library/MetadataDAL.h"
 #include "library/SongsScanner.h"
 
+using namespace library;
+
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -37,6 +37,9 @@
 #include "libraryui/SelectMusicUIManager.h"
 #include "libraryui/SongListLayout.h"
 
+using namespace library;
+using namespace libraryui;
+
 namespace {
 using namespace engine;
 using Clock = std::chrono::steady_clock;

@@ -19,6 +19,8 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 
+using namespace core;
+
 namespace {
 using namespace engine;
 
@@ -34,7 +36,7 @@ struct Run {
         Log::SetEcho(false);
         World::Get().Clear();
         Time::Reset();
-        Utils::SetSeed(7);
+        base::Utils::SetSeed(7);
         app::RegisterTunnelScene();
         Scenes::LoadImmediately("Tunnel");
         bot = std::make_shared<app::Autoplay>();

@@ -5,6 +5,8 @@
 #include "FuzzSupport.h"
 #include "library/MetadataDAL.h"
 
+using namespace library;
+
 namespace {
 std::string Text(const std::optional<std::string>& t) { return t.value_or(""); }
 }  // namespace

@@ -4,6 +4,8 @@
 #include "engine/Settings.h"
 #include "engine/AdsSdk.h"
 
+namespace ads {
+
 bool AdsManager::_initialized = false;
 
 AdsManager::AdsManager() = default;
@@ -44,3 +46,5 @@ void AdsManager::RequestBanner() {
     engine::AdRequest request = sdk.BuildAdRequest();
     bannerView->LoadAd(request);
 }
+
+}  // namespace ads

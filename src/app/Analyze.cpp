@@ -21,6 +21,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/StreamCursor.h"
 
+using namespace audio;
+
 namespace app {
 namespace {
 

@@ -23,7 +23,7 @@ struct AnalyzedBeat {
     /// (the output's position less the beat offset).
     double seconds = 0.0;
     /// Exactly one of bass, mid or high.
-    TempoType type = TempoType::none;
+    audio::TempoType type = audio::TempoType::none;
 };
 
 /// Plays a clip once through a music source and the beat detector, frame by frame at 60 frames

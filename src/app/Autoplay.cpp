@@ -19,6 +19,8 @@
 #include "world/PlatformParent.h"
 #include "world/TubeGeometry.h"
 
+using namespace core;
+
 namespace app {
 namespace {
 // The bot's finger; far from the ids of real mice, keys and touch screens.
@@ -38,7 +40,7 @@ int SectorOf(const glm::vec3& p) {
 
 Autoplay::Autoplay(double stopSteeringAt, double steerSecondsPerRun)
     : stopSteeringAt_(stopSteeringAt), steerSecondsPerRun_(steerSecondsPerRun) {
-    jumpSub_ = EventManager::OnPlayerJumpEvent.Connect(this, &Autoplay::OnPlayerJump);
+    jumpSub_ = base::EventManager::OnPlayerJumpEvent.Connect(this, &Autoplay::OnPlayerJump);
 }
 
 void Autoplay::OnPlayerJump() {
@@ -58,7 +60,7 @@ float Autoplay::StepSeconds() const {
 float Autoplay::Velocity() const {
     auto* gm = engine::World::Get().FindObjectOfType<GameManager>();
     float speed = gm ? gm->pointSpeed() : 0.0f;
-    return Utils::GetMovePlayerSpeed(speed) * engine::Time::timeScale();
+    return base::Utils::GetMovePlayerSpeed(speed) * engine::Time::timeScale();
 }
 
 namespace {
@@ -88,7 +90,7 @@ void Autoplay::RefreshRings() {
 void Autoplay::CollectRingsAhead(float zFrom) {
     ahead_.clear();
     for (auto& h : allRings_) {
-        PlatformParent* r = h.get();
+        world::PlatformParent* r = h.get();
         if (!r || !r->gameObject()->activeInHierarchy()) continue;
         float z = r->transform()->position().z;
         float half = r->transform()->localScale().z * 0.5f;
@@ -102,7 +104,7 @@ bool Autoplay::FloorAt(int k, float z) const {
         // Taken a little short of its ends: the floor there belongs to both neighbours.
         if (z < ring.zMin + 0.02f || z > ring.zMax - 0.02f) continue;
         if (static_cast<int>(ring.ring->CubePlatforms.size()) <= k) return false;
-        CubePlatform* cube = ring.ring->CubePlatforms[static_cast<size_t>(k)].get();
+        world::CubePlatform* cube = ring.ring->CubePlatforms[static_cast<size_t>(k)].get();
         if (!cube) return false;
         engine::Renderer* r = cube->m_renderer.get();
         if (!r || !r->enabled()) return false;
@@ -221,7 +223,7 @@ void Autoplay::Poll() {
         stopped_ = true;
         return;
     }
-    auto* camera = world.FindObjectOfType<CameraLogic>();
+    auto* camera = world.FindObjectOfType<ui::CameraLogic>();
     if (camera && !camera->AnimationIsEnded) {
         // One tap hurries the intro along.
         if (!introTapped_ && now >= 0.5) {

@@ -5,10 +5,14 @@
 #include "engine/Object.h"
 #include "engine/input/InputSource.h"
 
+namespace world {
 class CubePlatform;
 class PlatformParent;
+}  // namespace world
+namespace core {
 class Player;
 class PointTrigger;
+}  // namespace core
 
 namespace app {
 
@@ -32,7 +36,7 @@ public:
 private:
     struct Ring {
         float zMin, zMax;
-        PlatformParent* ring;
+        world::PlatformParent* ring;
     };
     void RefreshRings();
     void CollectRingsAhead(float zFrom);
@@ -56,17 +60,17 @@ private:
     int stepFrom_ = 0;
     int stepDir_ = 0;
     long long nextRefresh_ = 0;
-    std::vector<engine::Handle<PlatformParent>> allRings_;
-    std::vector<engine::Handle<PointTrigger>> allPoints_;
+    std::vector<engine::Handle<world::PlatformParent>> allRings_;
+    std::vector<engine::Handle<core::PointTrigger>> allPoints_;
     // Held for the bot's whole life.
-    Subscription jumpSub_;
+    base::Subscription jumpSub_;
     std::vector<Ring> ahead_;
     // Planning grids, frame × sector, kept to avoid allocating every frame.
     std::vector<char> floor_;
     std::vector<int> points_;
     std::vector<int> value_;
     long long jumpFrame_ = 0;
-    engine::Handle<Player> player_;
+    engine::Handle<core::Player> player_;
 };
 
 }  // namespace app

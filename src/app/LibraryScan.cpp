@@ -17,6 +17,8 @@
 #include "library/Blackboard.h"
 #include "library/BlackboardManager.h"
 
+using namespace library;
+
 namespace app {
 namespace {
 constexpr double kScanTaskBudgetSeconds = 0.05;

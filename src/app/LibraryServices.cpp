@@ -17,6 +17,9 @@
 #include "ui/QuestionPanel.h"
 #include "ui/SettingsPanel.h"
 
+using namespace library;
+using namespace ui;
+
 namespace app {
 
 void SetUpLibraryServices(const Options& options, const PermissionFactory& permissions) {
@@ -40,7 +43,7 @@ void SetUpLibraryServices(const Options& options, const PermissionFactory& permi
     };
     access.allow = [] {
         auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
-        if (permissions && permissions->AllowReadPermission()) LibraryRescanUI::RequestRescan();
+        if (permissions && permissions->AllowReadPermission()) libraryui::LibraryRescanUI::RequestRescan();
     };
     access.folder = [] { return SongsScanner::RootPath(); };
     access.choose = [] { MusicFolderChoice::Choose(); };
@@ -54,7 +57,7 @@ void CreateLibraryManagers() {
 }
 
 void InstallSelectedSongProvider() {
-    SelectedSong::SetProvider([]() -> std::optional<std::string> {
+    audio::SelectedSong::SetProvider([]() -> std::optional<std::string> {
         std::shared_ptr<Blackboard> blackboard = Blackboard::GetInstance();
         // A run started alone (--scene Tunnel) plays the song picked at the last launch.
         if (!blackboard->IsMusicSelected()) return Blackboard::RememberedSongPath();

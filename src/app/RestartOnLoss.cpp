@@ -3,6 +3,8 @@
 #include "base/EventManager.h"
 #include "engine/Log.h"
 
+using namespace base;
+
 void RestartOnLoss::OnEnable() { _failSub = EventManager::OnAnimFailEvent.Connect(this, &RestartOnLoss::OnAnimFailEvent); }
 
 void RestartOnLoss::OnAnimFailEvent(AnimFail g) {

@@ -20,6 +20,8 @@
 #include "world/RoundedCube.h"
 #include "world/TubeGeometry.h"
 
+using namespace world;
+
 namespace app {
 namespace {
 using namespace engine;
@@ -81,7 +83,7 @@ TunnelLook TunnelLook::Make() {
     const glm::vec3 box{TubeGeometry::cubeWidth, TubeGeometry::cubeThickness, TubeGeometry::cubeLength};
     const glm::vec3 cell = box / glm::vec3(kGridX, kGridY, kGridZ);
     look.cube = CubeLook{CubeMesh(), platform, cell, -0.5f * box};
-    look.point = PointLook{Meshes::Sphere(16, 10), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
+    look.point = core::PointLook{Meshes::Sphere(16, 10), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
                            SoftShadow("Tunnel/PointShadow", 0.30f)};
     look.player = Curved("Tunnel/Player", kPlayerColor);
     look.playerRim = Curved("Tunnel/PlayerRim", kPlayerRimColor, "CurvedUnlit");

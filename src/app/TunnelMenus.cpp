@@ -30,6 +30,8 @@
 #include "ui/StartKey.h"
 #include "ui/UIController.h"
 
+using namespace ui;
+
 namespace app {
 namespace {
 using namespace engine;
@@ -284,8 +286,8 @@ CanvasGroup* BuildGameOverMenu(Transform* canvas, Transform* alwaysOn) {
     if (rate->ANDROIDURL.empty()) rate->gameObject()->SetActive(false);
     if (more->URLForPlatform().empty()) more->gameObject()->SetActive(false);
     // Back to the song list, clear of the banner's strip; it keeps its place when the two are out.
-    RunButton<ButtonSongs>("ButtonSongs", root, "SONGS", {200.0f, 44.0f}, {0.0f, -470.0f}, 18,
-                           &ButtonSongs::OnClickedSongs);
+    RunButton<libraryui::ButtonSongs>("ButtonSongs", root, "SONGS", {200.0f, 44.0f}, {0.0f, -470.0f}, 18,
+                           &libraryui::ButtonSongs::OnClickedSongs);
     return group;
 }
 }  // namespace

@@ -41,6 +41,11 @@
 #include "world/RingBuilder.h"
 #include "world/TubeGeometry.h"
 
+using namespace audio;
+using namespace base;
+using namespace core;
+using namespace world;
+
 namespace app {
 namespace {
 using namespace engine;
@@ -79,7 +84,7 @@ Transform* BuildPlayerRig(const TunnelLook* look) {
     cameraObject->transform()->SetEulerAngles(kCameraRotation);
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 70.0f;
-    auto* logic = cameraObject->AddComponent<CameraLogic>();
+    auto* logic = cameraObject->AddComponent<ui::CameraLogic>();
     logic->originalPosition1 = kCameraPosition;
     logic->originalRotation1 = kCameraRotation;
     cameraObject->SetActive(true);
@@ -200,8 +205,8 @@ void RegisterTunnelScene() {
         // Escape (the phone's back button) pauses a run that is on and otherwise goes back to
         // the song list, as does the game-over menu's Songs button; P, a pad's Start or the
         // window losing the focus pause the run too.
-        GameObject::Create("BackKey")->AddComponent<RunBackKey>();
-        GameObject::Create("Pause")->AddComponent<PauseMenu>()->toSongs = [] { LibraryNavigation::BackToLibrary(); };
+        GameObject::Create("BackKey")->AddComponent<libraryui::RunBackKey>();
+        GameObject::Create("Pause")->AddComponent<ui::PauseMenu>()->toSongs = [] { libraryui::LibraryNavigation::BackToLibrary(); };
         TunnelLook look = TunnelLook::Make();
         Transform* rig = BuildPlayerRig(&look);
         look.BuildSky(rig);
@@ -210,7 +215,7 @@ void RegisterTunnelScene() {
         BuildMusic(look);
         BuildTunnelMenus();
         if (CurrentOptions().restartOnLoss) GameObject::Create("RestartOnLoss")->AddComponent<RestartOnLoss>();
-        AddAdsManager();
+        ads::AddAdsManager();
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without
     // the rings, for tests and for trying the controls.

@@ -7,9 +7,11 @@ namespace engine {
 class Material;
 }
 
+namespace audio {
+
 /// Scrolls the background sphere's texture endlessly from the run start, faster as the game
 /// speed rises.
-class AnimateSphereTexture : public MonoBehaviorHelper {
+class AnimateSphereTexture : public base::MonoBehaviorHelper {
 public:
     /// The sphere's material; its "_MainTex" offset is scrolled.
     engine::Handle<engine::Material> m_material;
@@ -26,5 +28,7 @@ private:
     void OnPlayerStartEvent();
     float _textureSphereSpeed = 0.0f;
     // Released right after each OnDisable.
-    Subscription _speedSub, _startSub;
+    base::Subscription _speedSub, _startSub;
 };
+
+}  // namespace audio

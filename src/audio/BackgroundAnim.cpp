@@ -14,6 +14,8 @@
 #include "settings/FlashLimiter.h"
 #include "settings/PlayerSettings.h"
 
+namespace audio {
+
 using engine::Image;
 using engine::Tweens;
 
@@ -68,7 +70,7 @@ void BackgroundAnim::DoBeat() {
     if (lastForceDisable == 0 || lastForceDisable == 2) {
         lastForceDisable = 1;
         ResetAndAnimateMaterial(imageMid.get());
-    } else if (Utils::RandomRange(0, 2) == 1) {
+    } else if (base::Utils::RandomRange(0, 2) == 1) {
         lastForceDisable = 2;
         ResetAndAnimateMaterial(imageCenter.get());
     } else {
@@ -105,3 +107,5 @@ void BackgroundAnim::ResetAndAnimateMaterial(Image* image) {
     Tweens::DOScale(image->transform(), originalScale, 0.3f);
     engine::DOFade(image, a, 0.3f).SetUpdate(true).OnComplete([this, image] { AnimateMaterial(image); });
 }
+
+}  // namespace audio

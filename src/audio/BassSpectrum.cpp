@@ -6,6 +6,8 @@
 
 #include "engine/audio/SpectrumReader.h"
 
+namespace audio {
+
 void BassSpectrum::Setup(float rate) {
     if (!(rate > 0.0f)) rate = 48000.0f;
     binHz_ = rate / static_cast<float>(kWindow * kDecimation);
@@ -62,3 +64,5 @@ void BassSpectrum::Read(float* out) {
     std::copy(ring_.begin(), ring_.begin() + split, linear_.begin() + (kWindow - split));
     engine::SpectrumReader::For(kWindow / 2).Read(linear_.data(), out);
 }
+
+}  // namespace audio

@@ -2,6 +2,8 @@
 #include <array>
 #include <vector>
 
+namespace audio {
+
 /// The spectrum of the lowest notes at a resolution that tells 40 Hz from 50 Hz: the music,
 /// low-passed (averaged kBoxFrames at a time, then two Butterworth sections at kCutoffHz) and
 /// kept one sample in kDecimation, is
@@ -47,3 +49,5 @@ private:
     std::vector<float> ring_, linear_;
     int ringAt_ = 0;
 };
+
+}  // namespace audio

@@ -7,6 +7,8 @@
 #include "engine/Trace.h"
 #include "engine/audio/AudioSource.h"
 
+namespace audio {
+
 void BeatDetector::Setup(float rate, float now) {
     rate_ = rate;
     classic.Setup(rate, now);
@@ -64,3 +66,5 @@ void BeatDetector::RunTight(const engine::AudioSource* source, const std::functi
     for (int k = 0; k < 3; ++k)
         if (flags & (1 << k)) Report(static_cast<TempoType>(1 << k), onBeat);
 }
+
+}  // namespace audio

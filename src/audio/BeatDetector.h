@@ -12,6 +12,8 @@ namespace engine {
 class AudioSource;
 }
 
+namespace audio {
+
 /// The analysis half of the background animator: each frame's beats, found by the chosen
 /// detector (Classic's band rules or Tight's onset tracker) and reported in order.
 ///
@@ -62,3 +64,5 @@ private:
     std::int64_t lastRead_ = 0;
     bool haveLastRead_ = false;
 };
+
+}  // namespace audio

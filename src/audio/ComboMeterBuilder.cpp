@@ -20,6 +20,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 
+namespace audio {
+
 namespace {
 // The meter's look, in canvas units: a milky disc a little larger than the largest step, a pale
 // track under every step, steps drawn as rings this wide, and a caption under the disc.
@@ -134,3 +136,5 @@ SlowMotionLogic* BuildComboMeter(engine::GameObject& meter, int imageCount) {
     AddFace(meter, rings);
     return logic;
 }
+
+}  // namespace audio

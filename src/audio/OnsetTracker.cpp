@@ -8,6 +8,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SpectrumReader.h"
 
+namespace audio {
+
 namespace {
 // log(1 + x) for x >= 0, to about 1e-5: the exponent of 1 + x, and for its mantissa m the
 // series 2 (t + t^3/3 + t^5/5 + t^7/7), t = (m - 1) / (m + 1) <= 1/3. A hop takes one per bin of
@@ -223,3 +225,5 @@ int OnsetTracker::Advance(const engine::AudioSource& source, std::int64_t heard,
     }
     return flags;
 }
+
+}  // namespace audio

@@ -9,6 +9,8 @@ namespace engine {
 class AudioSource;
 }
 
+namespace audio {
+
 /// Finds the onsets of the bass, mid and high ranges of the music ahead of the heard sample and
 /// hands each one over when the heard sample reaches it.
 ///
@@ -140,3 +142,5 @@ private:
     };
     std::array<Kind, 3> kinds_{};
 };
+
+}  // namespace audio

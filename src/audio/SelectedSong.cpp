@@ -1,5 +1,7 @@
 #include "audio/SelectedSong.h"
 
+namespace audio {
+
 namespace {
 SelectedSong::Provider& Current() {
     static SelectedSong::Provider provider;
@@ -13,3 +15,5 @@ std::optional<std::string> SelectedSong::Path() {
 }
 
 void SelectedSong::SetProvider(Provider provider) { Current() = std::move(provider); }
+
+}  // namespace audio

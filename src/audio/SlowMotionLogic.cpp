@@ -14,6 +14,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ImageTweens.h"
 
+using namespace base;
+
+namespace audio {
+
 namespace {
 const char* const kCoUpdate = "CoUpdate";
 constexpr float kSlowestTimeScale = 0.5f;
@@ -212,3 +216,5 @@ void SlowMotionLogic::SetFill(int i, float f) {
 void SlowMotionLogic::SetImageColor(int i, const glm::vec4& c) {
     if (engine::Image* image = images[static_cast<size_t>(i)].get()) image->color = c;
 }
+
+}  // namespace audio

@@ -14,6 +14,8 @@ class GameObject;
 class Image;
 }  // namespace engine
 
+namespace audio {
+
 /// Turns collected points into a combo and a complete combo into slow motion.
 ///
 /// The meter is one UI image per combo step, one on each direct child of the component's object.
@@ -21,7 +23,7 @@ class Image;
 /// drains image by image. Once every image holds some fill the time scale glides down to 0.5,
 /// holds and glides back while the meter empties. Points are recoloured from white to red and
 /// grow as the meter fills.
-class SlowMotionLogic : public MonoBehaviorHelper {
+class SlowMotionLogic : public base::MonoBehaviorHelper {
 public:
     /// The meter in combo order: images[0] fills first.
     std::vector<engine::Handle<engine::Image>> images;
@@ -91,5 +93,7 @@ private:
     void SetImageColor(int i, const glm::vec4& c);
     int imageCount() const { return static_cast<int>(images.size()); }
     // Released right after each OnDisable.
-    Subscription _addPointSub;
+    base::Subscription _addPointSub;
 };
+
+}  // namespace audio

@@ -7,6 +7,10 @@
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
 
+using namespace base;
+
+namespace audio {
+
 using engine::ClipPtr;
 
 std::string SoundManager::SongLocation(const std::string& songPath) { return "file://" + songPath; }
@@ -117,3 +121,5 @@ void SoundManager::SetSoundPitch(float, bool) {
 float SoundManager::GetPitchPoint() const { return comboCount / 5.0f; }
 
 void SoundManager::OnSetComboCount(std::int32_t count) { comboCount = static_cast<float>(count); }
+
+}  // namespace audio

@@ -14,6 +14,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
+namespace audio {
+
 namespace {
 // Shortest decimal text that reads back as the same float.
 std::string FloatText(float value) {
@@ -61,3 +63,5 @@ void Spectrum::Update() {
     if (freq >= 0 && static_cast<std::size_t>(freq) < spectrum.size())
         engine::Log::Info("freq " + std::to_string(freq) + " = " + FloatText(spectrum[static_cast<std::size_t>(freq)]));
 }
+
+}  // namespace audio

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace audio {
+
 /// Kinds of beat as flags: a pass's result is the OR of the kinds whose rule held (0 to 7).
 enum class TempoType : std::int32_t { none = 0, bass = 1, mid = 2, high = 4 };
 
@@ -13,3 +15,5 @@ inline const char* TempoName(TempoType t) {
         default: return "none";
     }
 }
+
+}  // namespace audio

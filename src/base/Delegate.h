@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace base {
+
 /// A handler bound to its receiving object: the pair (object, member function).
 ///
 /// Two delegates are equal when both the object and the member function are equal, which is
@@ -52,3 +54,5 @@ private:
     // Zero-filled so that bytes past a smaller member pointer never make equal pairs differ.
     alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
 };
+
+}  // namespace base

@@ -14,6 +14,8 @@
 #include "engine/Log.h"
 #include "engine/Trace.h"
 
+namespace base {
+
 /// A handler's place on an event, held by whoever listens: releasing it unsubscribes the handler.
 using Subscription = engine::Connection;
 
@@ -140,3 +142,5 @@ private:
     std::string name_;
     std::shared_ptr<List> list_;
 };
+
+}  // namespace base

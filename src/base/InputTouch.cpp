@@ -5,6 +5,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 
+namespace base {
+
 Event<TouchDirection> InputTouch::OnTouched("OnTouched");
 
 nlohmann::json TraceArg(TouchDirection td) {
@@ -34,3 +36,5 @@ void InputTouch::Update() {
     }
     if (OnTouched.count() > 0) OnTouched.Raise(td);
 }
+
+}  // namespace base

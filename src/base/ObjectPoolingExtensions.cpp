@@ -2,6 +2,8 @@
 
 #include "base/ObjectPooling.h"
 
+namespace base {
+
 void ObjectPoolingExtensions::Despawn(engine::GameObject* myobject) {
     ObjectPooling::Despawn(myobject);
 }
@@ -11,3 +13,5 @@ void ObjectPoolingExtensions::PlayEffect(engine::GameObject* particleEffect, int
 }
 
 void ObjectPoolingExtensions::PlaySound(engine::GameObject* soundSource) { ObjectPooling::PlaySound(soundSource); }
+
+}  // namespace base

@@ -7,6 +7,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+namespace base {
+
 namespace {
 using Holder = RunTimeScale::Holder;
 
@@ -58,3 +60,5 @@ void RunTimeScale::Demo(float scale) {
     Current() = Holder::demo;
     engine::Time::SetTimeScale(scale);
 }
+
+}  // namespace base

@@ -117,7 +117,7 @@ int RunGame(const app::Options& opt, const Services& services, std::FILE* err) {
     auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
                      std::chrono::steady_clock::now().time_since_epoch())
                      .count();
-    Utils::SetSeed(opt.seed ? *opt.seed : static_cast<std::uint32_t>(ticks));
+    base::Utils::SetSeed(opt.seed ? *opt.seed : static_cast<std::uint32_t>(ticks));
     if (script) Input::AddSource(std::make_shared<TouchScriptSource>(std::move(*script)));
     if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil, opt.autoplayLoseAfter));
 

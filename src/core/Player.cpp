@@ -11,6 +11,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 
+using namespace base;
+
+namespace core {
+
 using engine::Tweens;
 
 namespace {
@@ -197,3 +201,5 @@ std::int32_t Player::GetPlayerPosition() const {
     engine::Transform* p = pivot();
     return SectorOfAngle(p ? p->eulerAngles().z : 0.0f);
 }
+
+}  // namespace core

@@ -17,6 +17,8 @@
 #include "engine/Files.h"
 #include "engine/audio/AudioLoader.h"
 
+namespace library {
+
 namespace {
 // A descriptor-backed stream that answers with the file's name, so that the tag reader picks
 // the format from the name first; an unnamed one makes it look at the content only.
@@ -160,3 +162,5 @@ std::vector<std::string> AudioTagFile::Pictures() const {
     }
     return out;
 }
+
+}  // namespace library

@@ -10,6 +10,8 @@ class String;
 class Tag;
 }  // namespace TagLib
 
+namespace library {
+
 /// The error of a file that the tag reader cannot read as audio.
 class TagReadError : public std::runtime_error {
 public:
@@ -50,3 +52,5 @@ private:
     explicit AudioTagFile(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
+
+}  // namespace library

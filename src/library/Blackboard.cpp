@@ -13,6 +13,8 @@
 #include "library/MetadataDAL.h"
 #include "library/SongsScanner.h"
 
+namespace library {
+
 namespace {
 std::string Message(std::exception_ptr error) {
     try {
@@ -262,3 +264,5 @@ engine::Routine Blackboard::CreateMetadatasRoutine(std::shared_ptr<Blackboard> s
     }
     done->SetResult(created);
 }
+
+}  // namespace library

@@ -13,6 +13,8 @@
 #include "library/Metadata.h"
 #include "library/PermissionManager.h"
 
+namespace library {
+
 /// The music library of the whole application run: the song records, the selected song and two
 /// notifications. One shared object, the resource "Blackboard": every holder sees the same
 /// state. Main thread only.
@@ -103,3 +105,5 @@ private:
     bool _refreshing = false;
     bool _refreshed = false;
 };
+
+}  // namespace library

@@ -9,6 +9,8 @@
 
 #include "engine/Log.h"
 
+namespace library {
+
 /// A public list of callbacks that shared library objects raise (`Loaded`, `SelectedNewSong`,
 /// `LoadingScene`). Subscribers add and remove their own callbacks; raising an empty list does
 /// nothing.
@@ -66,3 +68,5 @@ private:
     std::shared_ptr<const List> list_;
     Id lastId_ = 0;
 };
+
+}  // namespace library

@@ -11,6 +11,8 @@
 #include "library/AudioTagFile.h"
 #include "library/ThumbnailsDAL.h"
 
+namespace library {
+
 namespace {
 // What the opening step hands to the main thread.
 struct Opened {
@@ -153,3 +155,5 @@ engine::Task<std::vector<std::optional<Factory::SongTags>>> Factory::ReadTitles(
         return out;
     });
 }
+
+}  // namespace library

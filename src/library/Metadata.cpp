@@ -1,5 +1,7 @@
 #include "library/Metadata.h"
 
+namespace library {
+
 namespace {
 bool Blank(const std::optional<std::string>& text) { return !text || text->empty(); }
 }  // namespace
@@ -23,3 +25,5 @@ std::string ShownTitle(const Metadata& song) {
     if (!Blank(song.Title)) return *song.Title;
     return NameWithoutExtension(song.SongName.value_or(std::string()));
 }
+
+}  // namespace library

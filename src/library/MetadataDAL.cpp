@@ -12,6 +12,8 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 
+namespace library {
+
 namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -223,3 +225,5 @@ engine::Task<void> MetadataDAL::SaveMetadatas(const std::vector<Metadata>& metad
     });
     return task;
 }
+
+}  // namespace library

@@ -7,6 +7,8 @@
 #include "engine/Tasks.h"
 #include "library/Metadata.h"
 
+namespace library {
+
 /// Keeps the whole library as one compact JSON file, "DeviceLibrary.json", in the persistent
 /// data folder: {"Collection":[{"SongName":..,"SongPath":..,"Album":..,"CoverPath":..},...]}.
 /// A record whose title and artist tags were read carries them after those four, as "Title" and
@@ -44,3 +46,5 @@ private:
     };
     static constexpr const char* _fileName = "DeviceLibrary.json";
 };
+
+}  // namespace library

@@ -3,6 +3,8 @@
 #include "engine/Object.h"
 #include "engine/Permissions.h"
 
+namespace library {
+
 bool PermissionManager::StorageReadPermissionGranted() const {
     return engine::Permissions::IsGranted(engine::Permissions::ReadExternalStorage);
 }
@@ -39,3 +41,5 @@ void PermissionManager::RequestReadPermissionAsync() {
         if (PermissionManager* manager = self.get()) manager->_asked = true;
     });
 }
+
+}  // namespace library

@@ -22,6 +22,8 @@
 #include "engine/Resources.h"
 #include "engine/ui/Utf8.h"
 
+namespace library {
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -244,3 +246,5 @@ engine::Task<void> SongsScanner::ExtractDefaultSongCoroutine() {
             throw std::runtime_error("cannot copy the default song: " + why);
     });
 }
+
+}  // namespace library

@@ -17,6 +17,8 @@
 #include "engine/Files.h"
 #include "library/AudioTagFile.h"
 
+namespace library {
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -114,3 +116,5 @@ engine::Task<std::optional<std::string>> ThumbnailsDAL::GetThumbnailPath(const s
         return std::nullopt;
     });
 }
+
+}  // namespace library

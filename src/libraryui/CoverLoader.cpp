@@ -7,6 +7,8 @@
 #include "engine/Tasks.h"
 #include "engine/render/Texture.h"
 
+namespace libraryui {
+
 namespace {
 std::atomic<int>& Pending() {
     static std::atomic<int> count{0};
@@ -83,3 +85,5 @@ void CoverLoader::Load(const std::string& path, int maxSide, std::function<void(
 int CoverLoader::pending() {
     return Pending().load();
 }
+
+}  // namespace libraryui

@@ -11,6 +11,8 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 
+namespace libraryui {
+
 /// Error raised when a reference that must be set is missing.
 class NullReferenceError : public std::runtime_error {
 public:
@@ -61,10 +63,12 @@ private:
         T* component = copy->GetComponent<T>();
         if (!component) {
             engine::Destroy(copy);
-            throw std::logic_error("Prefab doesn't have component type of " + ReadableTypeName(typeid(T)));
+            throw std::logic_error("Prefab doesn't have component type of " + base::ReadableTypeName(typeid(T)));
         }
         return component;
     }
 
     std::vector<engine::Handle<T>> _pool;
 };
+
+}  // namespace libraryui

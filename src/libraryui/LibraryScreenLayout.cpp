@@ -30,6 +30,8 @@
 #include "libraryui/SongUI.h"
 #include "ui/SettingsPanel.h"
 
+namespace libraryui {
+
 namespace LibraryScreenLayout {
 namespace {
 using namespace engine;
@@ -152,7 +154,7 @@ void BuildHeader(Transform* root, LibraryScreen& out) {
     rescan->status = out.status;
     // The player's settings, left of Rescan.
     out.settings = AddHeaderButton(out, "Settings", "Settings");
-    out.settings->GetComponent<Button>()->onClick.AddListener([] { SettingsPanel::Open(); });
+    out.settings->GetComponent<Button>()->onClick.AddListener([] { ui::SettingsPanel::Open(); });
     BuildSearchBand(h, out);
 }
 
@@ -389,3 +391,5 @@ LibraryScreen Build() {
 }
 
 }  // namespace LibraryScreenLayout
+
+}  // namespace libraryui

@@ -31,6 +31,11 @@
 #include "ui/BackClosable.h"
 #include "ui/QuestionPanel.h"
 
+using namespace library;
+using namespace ui;
+
+namespace libraryui {
+
 namespace {
 SelectMusicUIManager* ScreenAbove(const engine::Component& c) {
     for (engine::Transform* t = c.transform(); t; t = t->parent())
@@ -225,3 +230,5 @@ engine::Routine LibraryRescanUI::Rescan() {
     MetadataDAL::SaveMetadatas(kept);
     board->Loaded.Raise();
 }
+
+}  // namespace libraryui

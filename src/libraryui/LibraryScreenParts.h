@@ -8,6 +8,8 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace libraryui {
+
 /// Dims a button's plate and label while the button is switched off.
 class InteractableTint : public engine::Component {
 public:
@@ -80,3 +82,5 @@ private:
     std::string _result;
     double _resultUntil = 0.0;
 };
+
+}  // namespace libraryui

@@ -23,6 +23,10 @@
 #include "libraryui/LoadingPanelUI.h"
 #include "libraryui/SongListLayout.h"
 
+using namespace library;
+
+namespace libraryui {
+
 namespace {
 bool Missing(const std::optional<std::string>& text) {
     return !text || text->empty();
@@ -394,3 +398,5 @@ void SelectMusicUIManager::BringIntoView(SongUI* song) {
     if (engine::ScrollRect* scroll = ListScroll())
         scroll->Reveal(song->gameObject()->GetComponent<engine::RectTransform>());
 }
+
+}  // namespace libraryui

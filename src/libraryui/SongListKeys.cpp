@@ -12,6 +12,8 @@
 #include "libraryui/SongSearchUI.h"
 #include "libraryui/SongUI.h"
 
+namespace libraryui {
+
 void SongListKeys::Choose(SongUI* song) {
     if (!song || !screen) return;
     if (SongUI::_clickSongUI.get() != song) screen->OnSongUIClicked(song);
@@ -89,3 +91,5 @@ void SongListKeys::Update() {
     _startFocused = true;
     if (selected && screen->IsShown(selected)) engine::UiFocus::Focus(selected->gameObject());
 }
+
+}  // namespace libraryui

@@ -4,6 +4,8 @@
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 
+namespace libraryui {
+
 void SongListLayout::SetRows(std::vector<engine::Transform*> rows) {
     rows_ = std::move(rows);
     rowsGiven_ = true;
@@ -101,3 +103,5 @@ void SongListLayout::SizeFor(size_t shown) {
     listSize.y = height - (own->rect().size.y - listSize.y);
     own->SetSizeDelta(listSize);
 }
+
+}  // namespace libraryui

@@ -6,6 +6,8 @@
 
 #include "engine/Component.h"
 
+namespace libraryui {
+
 /// Stacks the song entries from the top, each the list's inner width and one row high, and
 /// sizes the list to hold them. It places them again only when the entries shown, their order or
 /// the list's width change, so a list of thousands costs next to nothing per frame while it scrolls.
@@ -53,3 +55,5 @@ private:
     // Sizes the list to hold `shown` rows.
     void SizeFor(size_t shown);
 };
+
+}  // namespace libraryui

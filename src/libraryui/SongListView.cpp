@@ -6,6 +6,8 @@
 
 #include "libraryui/SongText.h"
 
+namespace libraryui {
+
 namespace {
 bool Present(const std::optional<std::string>& text) { return text && !text->empty(); }
 }  // namespace
@@ -189,3 +191,5 @@ SongSort SongListView::FromPrefText(const std::string& text) {
     if (text == "artist") return SongSort::ArtistThenName;
     return SongSort::Name;
 }
+
+}  // namespace libraryui

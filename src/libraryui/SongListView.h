@@ -9,6 +9,8 @@
 
 #include "engine/Tasks.h"
 
+namespace libraryui {
+
 /// The orders the song list offers.
 enum class SongSort {
     /// By title (the text an entry shows first).
@@ -125,3 +127,5 @@ private:
     engine::Task<Result> job_;
     std::uint64_t generation_ = 0;
 };
+
+}  // namespace libraryui

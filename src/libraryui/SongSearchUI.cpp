@@ -9,6 +9,8 @@
 #include "libraryui/SelectMusicUIManager.h"
 #include "ui/SettingsPanel.h"
 
+namespace libraryui {
+
 namespace {
 SelectMusicUIManager* ScreenOf(const engine::Component& c) {
     for (engine::Transform* t = c.transform(); t; t = t->parent())
@@ -18,7 +20,7 @@ SelectMusicUIManager* ScreenOf(const engine::Component& c) {
 
 // Text goes to the list only while nothing covers it (the settings or the loading panel).
 bool ListInFront(const SelectMusicUIManager& screen) {
-    if (SettingsPanel::Current()) return false;
+    if (ui::SettingsPanel::Current()) return false;
     return !screen._loadingPanel || !screen._loadingPanel->gameObject()->activeInHierarchy();
 }
 
@@ -113,3 +115,5 @@ void SongSortButton::LateUpdate() {
     const SelectMusicUIManager* screen = ScreenOf(*this);
     if (label && screen) label->text = LabelFor(screen->sort());
 }
+
+}  // namespace libraryui

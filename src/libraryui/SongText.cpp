@@ -10,6 +10,8 @@
 
 #include "engine/Log.h"
 
+namespace libraryui {
+
 namespace SongText {
 namespace {
 // The collator of the user's locale, made once; const use is safe from any thread.
@@ -70,3 +72,5 @@ std::string Folded(std::string_view utf8) {
     return out;
 }
 }  // namespace SongText
+
+}  // namespace libraryui

@@ -14,6 +14,10 @@
 #include "engine/render/Texture.h"
 #include "libraryui/CoverLoader.h"
 
+using namespace library;
+
+namespace libraryui {
+
 engine::Handle<SongUI> SongUI::_clickSongUI;
 
 namespace {
@@ -170,3 +174,5 @@ void SongUI::Release() {
 void SongUI::OnPointerClick() {
     if (_onClicked) _onClicked(this);
 }
+
+}  // namespace libraryui

@@ -7,6 +7,10 @@
 #include "engine/World.h"
 #include "engine/tween/Tweens.h"
 
+using namespace base;
+
+namespace ui {
+
 using engine::Ease;
 using engine::Tweens;
 
@@ -58,3 +62,5 @@ void CameraLogic::OnTouched(TouchDirection) {
     _touchSub.Release();
     RunTimeScale::FastForwardIntro();
 }
+
+}  // namespace ui

@@ -8,6 +8,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
+using namespace base;
+
+namespace ui {
+
 void HoldHints::OnEnable() {
     _startSub = EventManager::OnPlayerStartEvent.Connect(this, &HoldHints::OnPlayerStartEvent);
     _touchSub = InputTouch::OnTouched.Connect(this, &HoldHints::OnTouched);
@@ -46,3 +50,5 @@ void HoldHints::Apply() {
         if (engine::Image* face = card->face.get()) face->color = held_ == side ? litColour : restColour;
     }
 }
+
+}  // namespace ui

@@ -16,6 +16,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShrinkToFit.h"
 
+namespace ui {
+
 namespace panel {
 namespace {
 // Width of the card's edge line, in canvas units.
@@ -128,3 +130,5 @@ void ResizeCard(engine::Transform* card, glm::vec2 cardSize) {
 engine::GameObject* Root(engine::Transform* card) { return card->parent()->parent()->parent()->gameObject(); }
 
 }  // namespace panel
+
+}  // namespace ui

@@ -14,6 +14,8 @@ class RectTransform;
 class Transform;
 }  // namespace engine
 
+namespace ui {
+
 /// Building blocks of the pale pop-up panels (settings, notes): a canvas of their own over the
 /// scene with a light cover, a white card, texts and flat buttons. Positions are canvas units
 /// from the parent's centre (1080 × 1920 reference that fits the window whatever its shape; a
@@ -62,3 +64,5 @@ void ResizeCard(engine::Transform* card, glm::vec2 cardSize);
 engine::GameObject* Root(engine::Transform* card);
 
 }  // namespace panel
+
+}  // namespace ui

@@ -19,6 +19,10 @@
 #include "ui/BackClosable.h"
 #include "ui/PanelWidgets.h"
 
+using namespace base;
+
+namespace ui {
+
 namespace {
 constexpr glm::vec2 kCard{760.0f, 560.0f};
 constexpr glm::vec2 kButton{600.0f, 120.0f};
@@ -147,3 +151,5 @@ void PauseMenu::Unfreeze() {
     engine::Time::SetPaused(false);
     engine::AudioMixer::Get().SetPaused(false);
 }
+
+}  // namespace ui

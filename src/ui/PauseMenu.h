@@ -11,6 +11,8 @@ class Text;
 }
 
 
+namespace ui {
+
 /// The run's pause. While a run is on (from its first tap to the start of its fall), the pause
 /// key (P, a pad's Start), the back key, or the window losing the focus pauses it: the game's
 /// clocks stand still (so every routine, tween, slow motion, fall and reload delay holds where
@@ -49,7 +51,7 @@ public:
 
 private:
     void OnPlayerStartEvent();
-    void OnAnimFailEvent(AnimFail fail);
+    void OnAnimFailEvent(base::AnimFail fail);
     void Unfreeze();
     void ShowPanel();
     void StartCountIn();
@@ -65,6 +67,8 @@ private:
     double _countInStart = 0.0;
     int _countInShown = 0;
     // Released right after each OnDisable.
-    Subscription _startSub, _failSub;
+    base::Subscription _startSub, _failSub;
 };
+
+}  // namespace ui
 

@@ -9,6 +9,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
+namespace ui {
+
 namespace {
 struct Box {
     glm::vec3 min;
@@ -59,3 +61,5 @@ bool RendererExtensions::IsVisibleFrom(const engine::Renderer* renderer, const e
     }
     return true;
 }
+
+}  // namespace ui

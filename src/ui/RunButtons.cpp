@@ -7,7 +7,7 @@
 namespace Quorvel::Kestrune {
 
 void ButtonRestart::OnClickedRestart() {
-    EventManager::DOReloadSceneEvent();
+    base::EventManager::DOReloadSceneEvent();
 }
 
 ButtonRate::ButtonRate()

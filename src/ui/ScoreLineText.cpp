@@ -4,6 +4,10 @@
 
 #include "base/EventManager.h"
 
+using namespace base;
+
+namespace ui {
+
 void ScoreLineText::WriteScore(std::int32_t score) {
     ActivateText(true);
     Write(std::string(_label) + ": " + std::to_string(score));
@@ -29,3 +33,5 @@ void ScoreLineText::OnAnimFailEvent(AnimFail g) {
     if (StopsAfterFailure()) _failSub.Release();
     WriteScore(ScoreOfLostRun());
 }
+
+}  // namespace ui

@@ -20,6 +20,8 @@
 #include "ui/PanelWidgets.h"
 #include "ui/VolumeSlider.h"
 
+namespace ui {
+
 using settings::PlayerSettings;
 
 namespace {
@@ -332,3 +334,5 @@ void SettingsPanel::Refresh() {
     enable(beatOffsetDown, offset > -PlayerSettings::kMaxBeatOffsetMs);
     enable(beatOffsetUp, offset < PlayerSettings::kMaxBeatOffsetMs);
 }
+
+}  // namespace ui

@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiNode.h"
 
+namespace ui {
+
 void VolumeSlider::Set(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
     if (v == value) return;
@@ -48,3 +50,5 @@ bool VolumeSlider::OnFocusKey(engine::NavKey key, engine::GameObject*) {
     Set(steps * keyStep);
     return true;
 }
+
+}  // namespace ui

@@ -6,6 +6,10 @@
 #include "base/Utils.h"
 #include "engine/tween/Tweens.h"
 
+using namespace base;
+
+namespace world {
+
 void CurvedManager::SetX(float value) {
     _x = value;
     SetCurve(_x, _y);
@@ -86,15 +90,15 @@ void CurvedManager::OnDestroy() {
 }
 
 float CurvedManager::duration() {
-    return Utils::RandomRange(durationmin, durationmax);
+    return base::Utils::RandomRange(durationmin, durationmax);
 }
 
 float CurvedManager::wait() {
-    return Utils::RandomRange(waitmin, waitmax);
+    return base::Utils::RandomRange(waitmin, waitmax);
 }
 
 float CurvedManager::range() {
-    return Utils::RandomRange(rangeMin, rangeMax);
+    return base::Utils::RandomRange(rangeMin, rangeMax);
 }
 
 engine::Routine CurvedManager::HoldAtZero() {
@@ -105,3 +109,5 @@ engine::Routine CurvedManager::HoldAtZero() {
         co_await engine::WaitForSeconds(holdInterval);
     }
 }
+
+}  // namespace world

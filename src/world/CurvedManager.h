@@ -5,13 +5,15 @@
 #include "engine/Routine.h"
 #include "engine/tween/Tween.h"
 
+namespace world {
+
 /// Drives the tube's bend, which the curve materials apply in their shaders.
 ///
 /// Before the run starts it holds the bend at zero; from the player's start each axis moves on
 /// its own endless chain of random pauses and moves to random targets, on real time. Every change
 /// is published on the bus as a TCurve. Materials keep their values across scene loads, so the
 /// bend returns to zero whenever the manager is created, activated, deactivated or destroyed.
-class CurvedManager : public MonoBehaviorHelper {
+class CurvedManager : public base::MonoBehaviorHelper {
 public:
     /// Lowest bend target (a possible target).
     static constexpr float rangeMin = -500.0f;
@@ -47,7 +49,7 @@ public:
     /// Bus handler: the run starts, so the hold ends and both axes start moving (once).
     void OnPlayerStartEvent();
     /// Bus handler: the run is lost; the bend stays where the stopped tweens left it.
-    void OnAnimFailEvent(AnimFail g);
+    void OnAnimFailEvent(base::AnimFail g);
 
     void Awake() override;
     void OnEnable() override;
@@ -73,5 +75,7 @@ private:
     // Writes the zero bend now and again every holdInterval seconds.
     engine::Routine HoldAtZero();
     // Released right after each OnDisable.
-    Subscription _startSub, _failSub;
+    base::Subscription _startSub, _failSub;
 };
+
+}  // namespace world

@@ -5,6 +5,8 @@
 #include "engine/Files.h"
 #include "engine/render/Texture.h"
 
+namespace world {
+
 bool ExtensionMethods::TryLoadTexture(engine::Texture& t2d, const std::string& FilePath) {
     if (FilePath.empty()) return false;
     // No picture file needs more; a pipe or a device is never read.
@@ -13,3 +15,5 @@ bool ExtensionMethods::TryLoadTexture(engine::Texture& t2d, const std::string& F
     if (!engine::ReadRegularFile(FilePath, kLimit, bytes).ok()) return false;
     return t2d.LoadImage(bytes);
 }
+
+}  // namespace world

@@ -7,6 +7,8 @@ namespace engine {
 class Texture;
 }
 
+namespace world {
+
 /// Small helpers shared by the game's code: list swaps and loading textures from image files.
 class ExtensionMethods {
 public:
@@ -25,3 +27,5 @@ public:
         list.at(static_cast<size_t>(indexB)) = a;
     }
 };
+
+}  // namespace world

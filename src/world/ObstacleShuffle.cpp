@@ -11,6 +11,8 @@
 #include "engine/Log.h"
 #include "world/ExtensionMethods.h"
 
+namespace world {
+
 std::vector<bool>* ObstacleShuffle::_list = nullptr;
 int ObstacleShuffle::_consecutives = 0;
 
@@ -58,7 +60,7 @@ bool ObstacleShuffle::Shuffle(std::vector<bool>* list, int desiredConsecutiveObs
         InternalShuffle(desiredConsecutiveObstacles, obstacleValue);
     } catch (const std::exception& e) {
         _consecutives = 0;
-        engine::Log::Error("<color=red>Exception " + ReadableTypeName(typeid(e)) + "</color>. Obstacles: " + std::to_string(obstacles) +
+        engine::Log::Error("<color=red>Exception " + base::ReadableTypeName(typeid(e)) + "</color>. Obstacles: " + std::to_string(obstacles) +
                            ", Not Obstacles: " + std::to_string(notObstacles) + ", Ratio: " + FloatText(ratio));
         for (bool element : *list) engine::Log::Info(element ? "True" : "False");
     }
@@ -113,3 +115,5 @@ void ObstacleShuffle::InternalShuffle(int desiredConsecutiveObstacles, bool obst
         }
     }
 }
+
+}  // namespace world

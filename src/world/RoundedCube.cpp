@@ -9,6 +9,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshFilter.h"
 
+namespace world {
+
 using engine::Color32;
 
 RoundedCube::RoundedCube(std::int32_t xSize_, std::int32_t ySize_, std::int32_t zSize_, std::int32_t roundness_)
@@ -225,3 +227,5 @@ void RoundedCube::CreateColliders() {
     AddCapsuleCollider(2, max.x, min.y, half.z);
     AddCapsuleCollider(2, max.x, max.y, half.z);
 }
+
+}  // namespace world

@@ -9,6 +9,7 @@
 #include "engine/platform/desktop/HouseBanner.h"
 #include "engine/ui/UiDrawList.h"
 
+using namespace ads;
 using namespace engine;
 
 void AdsFixture::SetUp() {

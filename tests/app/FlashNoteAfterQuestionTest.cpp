@@ -20,6 +20,8 @@
 #include "ui/QuestionPanel.h"
 #include "ui/FlashNotice.h"
 
+using namespace library;
+using namespace ui;
 using namespace engine;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "engine/World.h"
 #include "library/Blackboard.h"
 
+using namespace audio;
+
 using app::ParseOptions;
 
 TEST(LibraryOptionsTest, MusicFolderAndPermissionForEveryRun) {
@@ -45,8 +47,8 @@ TEST(LibraryOptionsTest, MalformedLibraryAndPermissionOptionsAreRefused) {
 TEST(LibraryOptionsTest, TheRunPlaysTheSongSelectedInTheLibrary) {
     app::InstallSelectedSongProvider();
     EXPECT_FALSE(SelectedSong::Path().has_value());
-    auto blackboard = Blackboard::GetInstance();
-    blackboard->Metadatas = std::vector<Metadata>{{"a.mp3", "/m/a.mp3", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    auto blackboard = library::Blackboard::GetInstance();
+    blackboard->Metadatas = std::vector<library::Metadata>{{"a.mp3", "/m/a.mp3", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
     EXPECT_FALSE(SelectedSong::Path().has_value());
     blackboard->SelectSong("/m/a.mp3");
     EXPECT_EQ(SelectedSong::Path(), std::optional<std::string>("/m/a.mp3"));

@@ -11,6 +11,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 
+using namespace audio;
+
 class BeatDetectorFrame : public TestWorld {};
 
 TEST_F(BeatDetectorFrame, ABassBeatRepeatsThePassInTheSameFrame) {

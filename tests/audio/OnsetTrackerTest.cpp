@@ -12,6 +12,8 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 
+using namespace audio;
+
 namespace {
 constexpr double kRate = 48000.0;
 constexpr double kPi = std::numbers::pi;

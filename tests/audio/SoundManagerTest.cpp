@@ -16,6 +16,9 @@
 #include "engine/audio/StreamCursor.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
+using namespace audio;
+using namespace base;
+
 using engine::AudioSource;
 using engine::ClipPtr;
 

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 
+using namespace base;
 using namespace engine;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 
+using namespace base;
 using namespace engine;
 
 namespace {
@@ -63,11 +64,11 @@ TEST_F(PlayerTest, SectorTableCoversTheSeamAndRejectsOutsideAngles) {
     };
     for (const auto& c : cases) {
         logs.clear();
-        EXPECT_EQ(Player::SectorOfAngle(c.angle), c.sector) << c.angle;
+        EXPECT_EQ(core::Player::SectorOfAngle(c.angle), c.sector) << c.angle;
         EXPECT_EQ(Logged(LogLevel::Warning, "NO POSITION????????? : "), c.warns) << c.angle;
     }
     logs.clear();
-    Player::SectorOfAngle(-90.0f);
+    core::Player::SectorOfAngle(-90.0f);
     EXPECT_TRUE(Logged(LogLevel::Warning, "NO POSITION????????? : -90"));
 }
 

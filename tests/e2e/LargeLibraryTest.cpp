@@ -122,7 +122,7 @@ TEST_F(LargeLibrary, TheScreenScrollsToASongThatIsSelectedAndPlayed) {
     const double intoList = kTapAt * 1920.0 + scrolled - 264.0;
     const size_t entry = static_cast<size_t>(intoList / 180.0);
     ASSERT_LT(std::fmod(intoList, 180.0), 150.0) << "the tap would fall between entries";
-    SongListView byName;
+    libraryui::SongListView byName;
     for (const auto& record : library)
         byName.Add(record["SongName"].get<std::string>(), record["Album"].get<std::string>());
     const std::string song = library.at(byName.Visible().at(entry))["SongPath"].get<std::string>();

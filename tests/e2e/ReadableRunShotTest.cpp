@@ -25,6 +25,7 @@
 #include "world/PlayerPrefsX.h"
 #include "world/TUNNELColor.h"
 
+using namespace world;
 using namespace engine;
 
 // The real run scene drawn by the real GL backend, stepped on a fixed frame clock: the test
@@ -81,12 +82,12 @@ TEST_F(ReadableRunShot, FullComboInSlowMotionKeepsTheBallApartFromThePoints) {
     const char* bin = std::getenv("KESTRUNE_BIN");
     Resources::SetRoot(Resources::Locate(bin ? bin : ""));
     // The darkest colour the scheme can draw, stored as the last one reached.
-    PlayerPrefsX::SetColor(ColorManager::LAST_COLOR_USED, Utils::ToColor(TUNNELColor(0.6667f, 0.4f, 0.45f, 1.0f)));
+    PlayerPrefsX::SetColor(ColorManager::LAST_COLOR_USED, world::Utils::ToColor(TUNNELColor(0.6667f, 0.4f, 0.45f, 1.0f)));
     std::string error;
     const sdl::SdlPlatform::Config config = UnpacedWindow(540, 960);
     platform = sdl::SdlPlatform::Create(config, error);
     ASSERT_NE(platform, nullptr) << error;
-    Utils::SetSeed(3);
+    base::Utils::SetSeed(3);
     app::RegisterTunnelScene();
     ASSERT_TRUE(Scenes::LoadImmediately("Tunnel"));
 
@@ -102,7 +103,7 @@ TEST_F(ReadableRunShot, FullComboInSlowMotionKeepsTheBallApartFromThePoints) {
     StepSeconds(1.5);
     // Ten points in quick succession fill the meter, which slows time down.
     for (int k = 0; k < 10 && Time::timeScale() == 1.0f; ++k) {
-        EventManager::DOAddOnePoint(nullptr);
+        base::EventManager::DOAddOnePoint(nullptr);
         StepSeconds(0.3);
     }
     StepSeconds(2.5);

@@ -34,7 +34,7 @@ constexpr int kHeight = 960;
 // The darkest and the lightest colours the colour scheme can draw (saturation 0.4, lightness
 // 0.45 at a blue hue, 0.6 at a yellow one), and the darkest as the tube's shaded sides show it.
 glm::vec4 Tube(float h, float l, float shade = 1.0f) {
-    glm::vec4 c = Utils::ToColor(TUNNELColor(h, 0.4f, l, 1.0f));
+    glm::vec4 c = world::Utils::ToColor(world::TUNNELColor(h, 0.4f, l, 1.0f));
     return {c.r * shade, c.g * shade, c.b * shade, 1.0f};
 }
 

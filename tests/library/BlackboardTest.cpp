@@ -6,6 +6,7 @@
 #include "TestWorld.h"
 #include "library/Blackboard.h"
 
+using namespace library;
 using namespace engine;
 
 namespace {

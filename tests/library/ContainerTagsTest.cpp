@@ -12,6 +12,8 @@
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "library/Factory.h"
 
+using namespace library;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -5,6 +5,8 @@
 #include "library/Factory.h"
 #include "library/ThumbnailsDAL.h"
 
+using namespace library;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "library/MetadataDAL.h"
 #include "library/ThumbnailsDAL.h"
 
+using namespace library;
+
 namespace fs = std::filesystem;
 using engine::LogLevel;
 

@@ -13,6 +13,8 @@
 #include "engine/platform/desktop/DataFolder.h"
 #include "library/SongsScanner.h"
 
+using namespace library;
+
 namespace fs = std::filesystem;
 using engine::LogLevel;
 

@@ -6,6 +6,7 @@
 #include "engine/Scenes.h"
 #include "library/SceneManager.h"
 
+using namespace library;
 using namespace engine;
 
 class SceneManagerTest : public TestWorld {

@@ -14,6 +14,7 @@
 #include "TestWorld.h"
 #include "libraryui/CoverLoader.h"
 
+using namespace libraryui;
 using namespace engine;
 namespace fs = std::filesystem;
 

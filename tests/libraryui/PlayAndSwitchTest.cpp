@@ -7,6 +7,7 @@
 #include "libraryui/LoadingPanelUI.h"
 #include "libraryui/PlayBtnUI.h"
 
+using namespace library;
 using namespace engine;
 
 namespace {
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         LibraryScreenFixture::SetUp();
         scenes->gameObject()->DontDestroyOnLoad();
-        Scenes::Register(SceneManager::MusicLibraryScene, [this] { screen = LibraryScreenLayout::Build(); });
+        Scenes::Register(SceneManager::MusicLibraryScene, [this] { screen = libraryui::LibraryScreenLayout::Build(); });
         Scenes::Register(SceneManager::GameplayScene, [this] { ++runs; });
         board->Metadatas = std::vector<Metadata>{Record("/m/a.mp3"), Record("/m/b.mp3")};
     }
@@ -91,7 +92,7 @@ TEST_F(PlayAndSwitchTest, AScreenThatWasLeftIsNotReachedByALaterSwitch) {
     ASSERT_TRUE(Scenes::LoadImmediately(SceneManager::MusicLibraryScene));
     Step();
     EXPECT_GT(scenes->LoadingScene.count(), before);
-    Handle<SelectMusicUIManager> left(screen.screen);
+    Handle<libraryui::SelectMusicUIManager> left(screen.screen);
     scenes->LoadGameplay();
     Step(2);
     ASSERT_EQ(runs, 1);

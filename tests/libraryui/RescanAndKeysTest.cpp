@@ -21,6 +21,9 @@
 #include "ui/QuestionPanel.h"
 #include "ui/SettingsPanel.h"
 
+using namespace library;
+using namespace libraryui;
+using namespace ui;
 using namespace engine;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "libraryui/LoadingPanelUI.h"
 
+using namespace library;
+using namespace libraryui;
 using namespace engine;
 
 namespace {

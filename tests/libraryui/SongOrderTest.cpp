@@ -13,6 +13,8 @@
 #include "engine/Tasks.h"
 #include "libraryui/SongText.h"
 
+using namespace libraryui;
+
 namespace {
 struct Song {
     std::string name;

@@ -32,10 +32,10 @@ protected:
 
     Seen Watch(bool reduce, double seconds) {
         // Forced resets pick an image at random: a fixed draw keeps the counts repeatable.
-        Utils::SetSeed(seed);
+        base::Utils::SetSeed(seed);
         engine::Prefs::SetInt(PlayerSettings::kReduceFlashingKey, reduce ? 1 : 0);
         Image* images[3];
-        BackgroundAnim* anim = BuildBackgroundAnim(images, glm::vec4(kColor, 1.0f));
+        audio::BackgroundAnim* anim = BuildBackgroundAnim(images, glm::vec4(kColor, 1.0f));
 
         Seen seen;
         float alpha[3] = {0, 0, 0};

@@ -17,6 +17,8 @@
 #include "ui/SettingsPanel.h"
 #include "ui/VolumeSlider.h"
 
+using namespace ui;
+
 using engine::AudioGroup;
 using engine::AudioMixer;
 using engine::Prefs;

@@ -30,16 +30,16 @@ inline std::string PrefsText(char letter) {
 }
 
 /// The song records of a letter's content.
-inline std::vector<Metadata> Songs(char letter) {
-    std::vector<Metadata> out;
+inline std::vector<library::Metadata> Songs(char letter) {
+    std::vector<library::Metadata> out;
     for (int i = 0; i < kKeys; ++i) {
         std::string name = std::string(256, letter) + std::to_string(i) + ".mp3";
-        out.push_back(Metadata{name, "/music/" + name, std::string(1, letter), std::nullopt, std::nullopt, std::nullopt});
+        out.push_back(library::Metadata{name, "/music/" + name, std::string(1, letter), std::nullopt, std::nullopt, std::nullopt});
     }
     return out;
 }
 
 /// The library file's text of a letter's content.
-inline std::string LibraryText(char letter) { return MetadataDAL::ToJson(Songs(letter)); }
+inline std::string LibraryText(char letter) { return library::MetadataDAL::ToJson(Songs(letter)); }
 
 }  // namespace saveloop

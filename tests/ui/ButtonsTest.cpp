@@ -13,6 +13,7 @@
 #include "ui/RunButtons.h"
 #include "ui/UIController.h"
 
+using namespace base;
 using namespace engine;
 using Quorvel::Kestrune::ButtonTransitionAnimation;
 
@@ -191,7 +192,7 @@ TEST_F(ButtonsTest, DesactivateIfMobileHidesOnPhonesOnly) {
                                   std::pair{RuntimePlatform::LinuxPlayer, true}}) {
         Application::SetPlatform(platform);
         auto* go = Create("DesktopOnly");
-        go->AddComponent<DesactivateIfMobile>();
+        go->AddComponent<ui::DesactivateIfMobile>();
         EXPECT_EQ(go->activeSelf(), kept);
     }
 }

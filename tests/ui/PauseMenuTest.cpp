@@ -10,6 +10,8 @@
 #include "ui/BackClosable.h"
 #include "ui/PauseMenu.h"
 
+using namespace base;
+using namespace ui;
 using namespace engine;
 
 namespace {
