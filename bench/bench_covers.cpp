@@ -4,16 +4,15 @@
 // its own, which reports the growth of its peak resident memory over what it held before; the
 // textures' own bytes are reported beside it ("covers on screen": the list's budget is 60 MB).
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <fstream>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "Images.h"
 #include "engine/Tasks.h"

@@ -82,7 +82,10 @@ void BM_RunFrameAtSpeed100(benchmark::State& state) {
     state.counters["lost_during_warmup_at_frame"] = run.lostAt;
     state.counters["objects"] = static_cast<double>(World::Get().objectCount());
 }
-BENCHMARK(BM_RunFrameAtSpeed100)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Repetitions(3)
+BENCHMARK(BM_RunFrameAtSpeed100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 }  // namespace
 

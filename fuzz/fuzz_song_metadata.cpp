@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto file = library::AudioTagFile::Open(path);
         fuzz::Check(file != nullptr, "an opened file is there");
         auto album = file->Album();
-        for (const std::string& picture : file->Pictures()) fuzz::Check(picture.size() <= size, "pictures come from the file");
+        for (const std::string& picture : file->Pictures())
+            fuzz::Check(picture.size() <= size, "pictures come from the file");
         (void)album;
     } catch (const library::TagReadError& e) {
         fuzz::Check(*e.what() != '\0', "a refused file has a reason");

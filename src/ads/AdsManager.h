@@ -31,7 +31,7 @@ private:
     void Initialize();
     void RequestBanner();
 
-    std::unique_ptr<engine::BannerView> bannerView;
+    std::unique_ptr<engine::BannerView> _bannerView;
     // Set only by the SDK's completion callback, so a manager that starts while an
     // initialisation is still under way (or after one failed) initialises again.
     static bool _initialized;

@@ -1,19 +1,18 @@
 #include "app/LibraryServices.h"
 
-#include "app/MusicFolderChoice.h"
-
 #include <memory>
 
+#include "app/MusicFolderChoice.h"
 #include "audio/SelectedSong.h"
 #include "engine/GameObject.h"
 #include "engine/Permissions.h"
+#include "engine/World.h"
 #include "library/Blackboard.h"
 #include "library/BlackboardManager.h"
 #include "library/PermissionManager.h"
 #include "library/SceneManager.h"
 #include "library/SongsScanner.h"
 #include "libraryui/LibraryScreenParts.h"
-#include "engine/World.h"
 #include "ui/QuestionPanel.h"
 #include "ui/SettingsPanel.h"
 

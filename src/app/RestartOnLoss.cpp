@@ -5,7 +5,9 @@
 
 using namespace base;
 
-void RestartOnLoss::OnEnable() { _failSub = EventManager::OnAnimFailEvent.Connect(this, &RestartOnLoss::OnAnimFailEvent); }
+void RestartOnLoss::OnEnable() {
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &RestartOnLoss::OnAnimFailEvent);
+}
 
 void RestartOnLoss::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::end) return;

@@ -1,14 +1,13 @@
 #include "app/TunnelScene.h"
 
+#include <glm/glm.hpp>
+
 #include "ads/AddAdsManager.h"
 #include "app/BeatBackground.h"
 #include "app/Options.h"
 #include "app/RestartOnLoss.h"
 #include "app/TunnelLook.h"
 #include "app/TunnelMenus.h"
-
-#include <glm/glm.hpp>
-
 #include "audio/AnimateSphereTexture.h"
 #include "audio/BackgroundAnim.h"
 #include "audio/ComboMeterBuilder.h"
@@ -206,7 +205,9 @@ void RegisterTunnelScene() {
         // the song list, as does the game-over menu's Songs button; P, a pad's Start or the
         // window losing the focus pause the run too.
         GameObject::Create("BackKey")->AddComponent<libraryui::RunBackKey>();
-        GameObject::Create("Pause")->AddComponent<ui::PauseMenu>()->toSongs = [] { libraryui::LibraryNavigation::BackToLibrary(); };
+        GameObject::Create("Pause")->AddComponent<ui::PauseMenu>()->toSongs = [] {
+            libraryui::LibraryNavigation::BackToLibrary();
+        };
         TunnelLook look = TunnelLook::Make();
         Transform* rig = BuildPlayerRig(&look);
         look.BuildSky(rig);

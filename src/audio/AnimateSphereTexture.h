@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/Object.h"
 #include "base/Event.h"
 #include "base/MonoBehaviorHelper.h"
+#include "engine/Object.h"
 
 namespace engine {
 class Material;

@@ -31,13 +31,16 @@ void BackgroundAnim::Awake() {
     _detector->Setup(static_cast<float>(engine::AudioMixer::Get().outputSampleRate()), engine::Time::time());
 }
 
-void BackgroundAnim::Start() { StartCoroutine(AnalysisLoop()); }
+void BackgroundAnim::Start() {
+    StartCoroutine(AnalysisLoop());
+}
 
 engine::Routine BackgroundAnim::AnalysisLoop() {
     while (true) {
         // A SoundManager added after this component is picked up as soon as it exists.
         if (!audioSource)
-            if (auto* sound = engine::World::Get().FindObjectOfType<SoundManager>()) audioSource = sound->audioSourceMusic;
+            if (auto* sound = engine::World::Get().FindObjectOfType<SoundManager>())
+                audioSource = sound->audioSourceMusic;
         // The player's beat choices apply from the next frame after a change in Settings.
         const settings::PlayerSettings& chosen = settings::PlayerSettings::Applied();
         _detector->mode = chosen.beatSync;
@@ -60,7 +63,9 @@ void BackgroundAnim::DoBeatScalePoint() {
     });
 }
 
-bool BackgroundAnim::Busy(const Image* image) { return Tweens::IsTweening(image->transform()); }
+bool BackgroundAnim::Busy(const Image* image) {
+    return Tweens::IsTweening(image->transform());
+}
 
 void BackgroundAnim::DoBeat() {
     if (!imageBorder || !imageMid || !imageCenter) return;

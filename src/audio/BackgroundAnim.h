@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/Object.h"
 #include <memory>
 
 #include "audio/BeatDetector.h"
 #include "base/MonoBehaviorHelper.h"
+#include "engine/Object.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

@@ -60,9 +60,9 @@ private:
     // Frames from the heard sample to the end of a centred window of `size` samples.
     std::int64_t WindowEnd(std::size_t size) const;
     // Tight: the read point of the frame before, to know a frame's length.
-    float rate_ = 48000.0f;
-    std::int64_t lastRead_ = 0;
-    bool haveLastRead_ = false;
+    float _rate = 48000.0f;
+    std::int64_t _lastRead = 0;
+    bool _haveLastRead = false;
 };
 
 }  // namespace audio

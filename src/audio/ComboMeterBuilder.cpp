@@ -1,24 +1,22 @@
 #include "audio/ComboMeterBuilder.h"
 
 #include <algorithm>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "audio/ComboMeterLabel.h"
-
 #include "audio/SlowMotionLogic.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/render/SoftShapes.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace audio {
 

@@ -14,6 +14,8 @@ std::optional<std::string> SelectedSong::Path() {
     return Current()();
 }
 
-void SelectedSong::SetProvider(Provider provider) { Current() = std::move(provider); }
+void SelectedSong::SetProvider(Provider provider) {
+    Current() = std::move(provider);
+}
 
 }  // namespace audio

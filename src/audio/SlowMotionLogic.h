@@ -36,7 +36,7 @@ public:
     static constexpr float defaultSide = 200.0f;
 
 private:
-    float ratio = sizeStep;
+    float _ratio = sizeStep;
 
 public:
     /// Side length of the largest image, in UI units.
@@ -45,9 +45,9 @@ public:
     float pointScaleAdd = 0.0f;
 
 private:
-    float pointScaleAdd_RATIO = 0.8f;
-    glm::vec4 lastColor{1.0f, 1.0f, 1.0f, 1.0f};
-    float lastPointScale = 0.0f;
+    float _pointScaleAddRatio = 0.8f;
+    glm::vec4 _lastColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float _lastPointScale = 0.0f;
 
 public:
     /// Seconds to fill one empty image.
@@ -56,9 +56,9 @@ public:
     float defaultTimeFillAmountOut = 1.0f;
 
 private:
-    engine::Tween t1;
-    engine::Tween t2;
-    float slowMotion = 0.7f;
+    engine::Tween _t1;
+    engine::Tween _t2;
+    float _slowMotion = 0.7f;
 
 public:
     /// Images counted from images[0] before the first one whose fill is exactly 0.

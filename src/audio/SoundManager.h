@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/Object.h"
 #include <functional>
 #include <string>
 
@@ -7,6 +6,7 @@
 #include "base/EventPayloads.h"
 #include "base/InputTouch.h"
 #include "base/MonoBehaviorHelper.h"
+#include "engine/Object.h"
 #include "engine/audio/AudioClip.h"
 
 namespace engine {

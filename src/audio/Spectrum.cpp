@@ -1,10 +1,9 @@
 #include "audio/Spectrum.h"
 
 #include <charconv>
+#include <glm/glm.hpp>
 #include <span>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

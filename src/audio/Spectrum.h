@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/Object.h"
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace engine {
 class AudioSource;

@@ -12,6 +12,8 @@ void ObjectPoolingExtensions::PlayEffect(engine::GameObject* particleEffect, int
     ObjectPooling::PlayEffect(particleEffect, particlesAmount);
 }
 
-void ObjectPoolingExtensions::PlaySound(engine::GameObject* soundSource) { ObjectPooling::PlaySound(soundSource); }
+void ObjectPoolingExtensions::PlaySound(engine::GameObject* soundSource) {
+    ObjectPooling::PlaySound(soundSource);
+}
 
 }  // namespace base

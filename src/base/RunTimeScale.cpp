@@ -20,10 +20,14 @@ Holder& Current() {
 
 const char* Name(Holder h) {
     switch (h) {
-        case Holder::intro: return "the intro's fast-forward";
-        case Holder::slowMotion: return "slow motion";
-        case Holder::demo: return "the demo";
-        case Holder::none: break;
+        case Holder::intro:
+            return "the intro's fast-forward";
+        case Holder::slowMotion:
+            return "slow motion";
+        case Holder::demo:
+            return "the demo";
+        case Holder::none:
+            break;
     }
     return "nobody";
 }
@@ -39,7 +43,9 @@ void Request(const char* request, float scale, Holder blocker, Holder next) {
 }
 }  // namespace
 
-RunTimeScale::Holder RunTimeScale::holder() { return Current(); }
+RunTimeScale::Holder RunTimeScale::holder() {
+    return Current();
+}
 
 void RunTimeScale::StartSession() {
     Current() = Holder::none;
@@ -50,11 +56,17 @@ void RunTimeScale::FastForwardIntro() {
     Request("the intro's fast-forward", kIntroFastForward, Holder::slowMotion, Holder::intro);
 }
 
-void RunTimeScale::EndIntro() { Request("the intro's end", 1.0f, Holder::slowMotion, Holder::none); }
+void RunTimeScale::EndIntro() {
+    Request("the intro's end", 1.0f, Holder::slowMotion, Holder::none);
+}
 
-void RunTimeScale::SlowMotion(float scale) { Request("slow motion", scale, Holder::intro, Holder::slowMotion); }
+void RunTimeScale::SlowMotion(float scale) {
+    Request("slow motion", scale, Holder::intro, Holder::slowMotion);
+}
 
-void RunTimeScale::EndSlowMotion() { Request("the end of slow motion", 1.0f, Holder::intro, Holder::none); }
+void RunTimeScale::EndSlowMotion() {
+    Request("the end of slow motion", 1.0f, Holder::intro, Holder::none);
+}
 
 void RunTimeScale::Demo(float scale) {
     Current() = Holder::demo;

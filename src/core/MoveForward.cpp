@@ -37,8 +37,9 @@ void MoveForward::OnAnimFailEvent(AnimFail g) {
 
 engine::Routine MoveForward::CoUpdate() {
     for (;;) {
-        transform()->Translate(glm::vec3(0.0f, 0.0f, base::Utils::GetMovePlayerSpeed(pointSpeed) * engine::Time::deltaTime()),
-                               engine::Space::Self);
+        transform()->Translate(
+            glm::vec3(0.0f, 0.0f, base::Utils::GetMovePlayerSpeed(pointSpeed) * engine::Time::deltaTime()),
+            engine::Space::Self);
         co_await engine::NextFrame();
     }
 }

@@ -17,7 +17,6 @@ namespace {
 // Points hover 0.8 above a cube's inner face, along their local up; the shadow lies just above it.
 constexpr float kShadowHeight = -0.75f;
 
-
 // The point's shadow is drawn a little wider than the point.
 constexpr float kShadowWidening = 1.15f;
 

@@ -1,6 +1,7 @@
 #pragma once
-#include "engine/Object.h"
 #include <memory>
+
+#include "engine/Object.h"
 
 namespace engine {
 class GameObject;

@@ -1,5 +1,10 @@
 #include "engine/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -10,11 +15,6 @@
 #include <filesystem>
 #include <mutex>
 #include <utility>
-#include <algorithm>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -22,19 +22,28 @@ namespace engine {
 
 std::string FileKindName(unsigned mode) {
     switch (mode & S_IFMT) {
-        case S_IFREG: return "a regular file";
-        case S_IFDIR: return "a folder";
-        case S_IFIFO: return "a named pipe";
-        case S_IFCHR: return "a character device";
-        case S_IFBLK: return "a block device";
-        case S_IFSOCK: return "a socket";
-        case S_IFLNK: return "a symbolic link";
+        case S_IFREG:
+            return "a regular file";
+        case S_IFDIR:
+            return "a folder";
+        case S_IFIFO:
+            return "a named pipe";
+        case S_IFCHR:
+            return "a character device";
+        case S_IFBLK:
+            return "a block device";
+        case S_IFSOCK:
+            return "a socket";
+        case S_IFLNK:
+            return "a symbolic link";
     }
     return "a special file";
 }
 
 namespace {
-ReadResult Failure(ReadStatus status, std::string reason) { return ReadResult{status, std::move(reason)}; }
+ReadResult Failure(ReadStatus status, std::string reason) {
+    return ReadResult{status, std::move(reason)};
+}
 
 // Opens without waiting and checks the descriptor; -1 with the status and reason.
 int OpenChecked(const std::string& path, ReadResult& result, struct stat& info) {
@@ -126,7 +135,9 @@ std::string AbsoluteFolder(const std::string& folder) {
     return result.string();
 }
 
-bool ReadFile(const std::string& path, std::string& out) { return ReadRegularFile(path, kReadFileLimit, out).ok(); }
+bool ReadFile(const std::string& path, std::string& out) {
+    return ReadRegularFile(path, kReadFileLimit, out).ok();
+}
 
 namespace {
 constexpr const char* kTemporaryMark = ".tmp-";
@@ -196,8 +207,8 @@ constexpr std::size_t kWriteBufferBytes = std::size_t{64} << 10;
 AtomicFileWriter::AtomicFileWriter(std::string path, bool flush) : path_(std::move(path)), flush_(flush) {
     // The rename would replace whatever lies under the name: a device or a named pipe given as
     // the file to write (a screenshot to /dev/full) is refused instead of being replaced.
-    if (struct stat existing {}; ::lstat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
-                                 !S_ISLNK(existing.st_mode)) {
+    if (struct stat existing{};
+        ::lstat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
         error_ = "'" + path_ + "' is " + FileKindName(existing.st_mode) + ", not a regular file";
         return;
     }
@@ -216,7 +227,9 @@ AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
     other.error_ = "the save was moved away";
 }
 
-AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    Abandon();
+}
 
 bool AtomicFileWriter::Fail(const std::string& what) {
     if (error_.empty()) error_ = what + ": " + std::strerror(errno);

@@ -50,7 +50,7 @@ public:
 private:
     std::optional<std::string> TagText(TagLib::String (TagLib::Tag::*field)() const) const;
     explicit AudioTagFile(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> _impl;
 };
 
 }  // namespace library

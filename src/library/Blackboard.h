@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "engine/Component.h"
 #include "engine/TaskCompletion.h"
 #include "engine/Tasks.h"
 #include "library/CallbackList.h"

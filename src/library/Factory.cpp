@@ -125,7 +125,9 @@ struct Batch : std::enable_shared_from_this<Batch> {
 };
 }  // namespace
 
-size_t Factory::SongsAtOnce() { return 2 * static_cast<size_t>(engine::TaskPool::workerCount()); }
+size_t Factory::SongsAtOnce() {
+    return 2 * static_cast<size_t>(engine::TaskPool::workerCount());
+}
 
 engine::Task<void> Factory::CreateMetadatas(std::vector<std::string> paths,
                                             std::function<bool(size_t, Metadata&&)> landed) {

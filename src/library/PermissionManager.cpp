@@ -26,7 +26,9 @@ PermissionManager::PlayerQuestion& Question() {
 }
 }  // namespace
 
-void PermissionManager::SetPlayerQuestion(PlayerQuestion question) { Question() = std::move(question); }
+void PermissionManager::SetPlayerQuestion(PlayerQuestion question) {
+    Question() = std::move(question);
+}
 
 void PermissionManager::RequestReadPermissionAsync() {
     const char* permission = engine::Permissions::ReadExternalStorage;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Tasks.h"
@@ -69,9 +70,12 @@ void CoverLoader::Load(const std::string& path, std::function<void(std::shared_p
     Load(path, MaxSide, std::move(done));
 }
 
-void CoverLoader::Load(const std::string& path, int maxSide, std::function<void(std::shared_ptr<engine::Texture>)> done) {
+void CoverLoader::Load(const std::string& path, int maxSide,
+                       std::function<void(std::shared_ptr<engine::Texture>)> done) {
     ++Pending();
-    engine::RunTask([path, maxSide] { return Decode(path, maxSide); }).Then([path, done = std::move(done)](const auto& task) {
+    engine::RunTask([path, maxSide] {
+        return Decode(path, maxSide);
+    }).Then([path, done = std::move(done)](const auto& task) {
         --Pending();
         std::shared_ptr<engine::Texture> texture;
         if (!task.failed())

@@ -22,8 +22,8 @@ public:
     void LateUpdate() override;
 
 private:
-    float imageAlpha_ = 1.0f;
-    float labelAlpha_ = 1.0f;
+    float _imageAlpha = 1.0f;
+    float _labelAlpha = 1.0f;
 };
 
 /// Turns its object steadily (real time), for the loading panel's ring.

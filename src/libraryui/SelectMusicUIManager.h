@@ -5,15 +5,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "library/Metadata.h"
 #include "libraryui/GenericPool.h"
 #include "libraryui/SongListView.h"
 #include "libraryui/SongUI.h"
-#include "library/Metadata.h"
 
 namespace engine {
 class ScrollRect;
 class Transform;
-}
+}  // namespace engine
 namespace library {
 class Blackboard;
 enum class SceneType;

@@ -65,8 +65,10 @@ bool SongListKeys::OnFocusKey(engine::NavKey key, engine::GameObject* focused) {
             return true;
         }
         case NavKey::Enter: {
-            if (entry) Choose(entry);
-            else if (!SongUI::_clickSongUI.get() && !shown.empty()) Choose(shown.front());
+            if (entry)
+                Choose(entry);
+            else if (!SongUI::_clickSongUI.get() && !shown.empty())
+                Choose(shown.front());
             if (play && SongUI::_clickSongUI.get()) engine::EventSystem::Press(play->gameObject());
             return true;
         }

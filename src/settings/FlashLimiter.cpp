@@ -8,7 +8,9 @@
 
 namespace settings {
 namespace {
-FlashLimiter& Shared() { return engine::ClearedWithWorld<FlashLimiter>(); }
+FlashLimiter& Shared() {
+    return engine::ClearedWithWorld<FlashLimiter>();
+}
 }  // namespace
 
 bool FlashLimiter::Admit(double now) {
@@ -26,6 +28,8 @@ bool FlashLimiter::AllowPulse() {
     return Shared().Admit(engine::Time::realtimeSinceStartup());
 }
 
-float FlashLimiter::PeakAlpha() { return PlayerSettings::ReduceFlashing() ? kPeakAlpha : 1.0f; }
+float FlashLimiter::PeakAlpha() {
+    return PlayerSettings::ReduceFlashing() ? kPeakAlpha : 1.0f;
+}
 
 }  // namespace settings

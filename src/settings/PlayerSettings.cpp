@@ -80,7 +80,9 @@ void PlayerSettings::Save() const {
     Prefs::Save();
 }
 
-const PlayerSettings& PlayerSettings::Applied() { return engine::ClearedWithWorld<PlayerSettings>(); }
+const PlayerSettings& PlayerSettings::Applied() {
+    return engine::ClearedWithWorld<PlayerSettings>();
+}
 
 void PlayerSettings::Apply() const {
     engine::ClearedWithWorld<PlayerSettings>() = *this;
@@ -91,7 +93,9 @@ void PlayerSettings::Apply() const {
     FollowTheWindow();
 }
 
-bool PlayerSettings::ReduceFlashing() { return Prefs::GetInt(kReduceFlashingKey, 0) != 0; }
+bool PlayerSettings::ReduceFlashing() {
+    return Prefs::GetInt(kReduceFlashingKey, 0) != 0;
+}
 
 BeatSync PlayerSettings::StoredBeatSync() {
     // A player who never chose has no key: Tight.

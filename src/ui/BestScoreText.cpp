@@ -4,6 +4,8 @@
 
 namespace ui {
 
-std::int32_t BestScoreText::StoredScore() const { return base::Utils::bestScore(); }
+std::int32_t BestScoreText::StoredScore() const {
+    return base::Utils::bestScore();
+}
 
 }  // namespace ui

@@ -41,9 +41,9 @@ public:
     void OnTouched(base::TouchDirection direction);
 
     /// Whether the cards are fading or gone.
-    bool leaving() const { return leaving_; }
+    bool leaving() const { return _leaving; }
     /// The side held now (none when no finger is down).
-    base::TouchDirection held() const { return held_; }
+    base::TouchDirection held() const { return _held; }
 
     void OnEnable() override;
     void Update() override;
@@ -51,13 +51,13 @@ public:
 private:
     void Apply();
 
-    bool started_ = false;
-    float sinceStart_ = 0.0f;
-    bool hoppedLeft_ = false;
-    bool hoppedRight_ = false;
-    bool leaving_ = false;
-    float alpha_ = 1.0f;
-    base::TouchDirection held_ = base::TouchDirection::none;
+    bool _started = false;
+    float _sinceStart = 0.0f;
+    bool _hoppedLeft = false;
+    bool _hoppedRight = false;
+    bool _leaving = false;
+    float _alpha = 1.0f;
+    base::TouchDirection _held = base::TouchDirection::none;
     // Released right after each OnDisable.
     base::Subscription _startSub, _touchSub;
 };

@@ -5,10 +5,16 @@
 
 namespace ui {
 
-std::int32_t LastScoreText::StoredScore() const { return base::Utils::lastScore(); }
+std::int32_t LastScoreText::StoredScore() const {
+    return base::Utils::lastScore();
+}
 
-void LastScoreText::Subscribe() { _pointSub = base::EventManager::OnSetPoint.Connect(this, &LastScoreText::OnSetPoint); }
+void LastScoreText::Subscribe() {
+    _pointSub = base::EventManager::OnSetPoint.Connect(this, &LastScoreText::OnSetPoint);
+}
 
-void LastScoreText::OnSetPoint(std::int32_t p) { point = p; }
+void LastScoreText::OnSetPoint(std::int32_t p) {
+    point = p;
+}
 
 }  // namespace ui

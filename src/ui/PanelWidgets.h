@@ -1,8 +1,7 @@
 #pragma once
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/ui/Text.h"
 

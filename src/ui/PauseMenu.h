@@ -10,7 +10,6 @@ namespace engine {
 class Text;
 }
 
-
 namespace ui {
 
 /// The run's pause. While a run is on (from its first tap to the start of its fall), the pause
@@ -71,4 +70,3 @@ private:
 };
 
 }  // namespace ui
-

@@ -13,7 +13,9 @@ void ScoreLineText::WriteScore(std::int32_t score) {
     Write(std::string(_label) + ": " + std::to_string(score));
 }
 
-void ScoreLineText::Init() { WriteScore(StoredScore()); }
+void ScoreLineText::Init() {
+    WriteScore(StoredScore());
+}
 
 void ScoreLineText::Awake() {
     ResolveText();
@@ -26,7 +28,9 @@ void ScoreLineText::OnEnable() {
     Init();
 }
 
-void ScoreLineText::Start() { Init(); }
+void ScoreLineText::Start() {
+    Init();
+}
 
 void ScoreLineText::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::end) return;

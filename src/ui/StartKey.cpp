@@ -7,7 +7,9 @@
 
 namespace ui {
 
-void StartKey::OnEnable() { _startSub = base::EventManager::OnPlayerStartEvent.Connect(this, &StartKey::OnPlayerStartEvent); }
+void StartKey::OnEnable() {
+    _startSub = base::EventManager::OnPlayerStartEvent.Connect(this, &StartKey::OnPlayerStartEvent);
+}
 
 void StartKey::Update() {
     if (_started) return;

@@ -32,7 +32,9 @@ void VolumeSlider::OnPointerDown() {
     SetAt(engine::Input::GetTouch(0).position.x);
 }
 
-void VolumeSlider::OnPointerUp() { _dragging = false; }
+void VolumeSlider::OnPointerUp() {
+    _dragging = false;
+}
 
 void VolumeSlider::Update() {
     if (!_dragging) return;

@@ -20,8 +20,8 @@ void CurvedManager::SetY(float value) {
     SetCurve(_x, _y);
 }
 
-void CurvedManager::SetCurve(float x_, float y_) {
-    EventManager::DOCurve(TCurve{x_, y_});
+void CurvedManager::SetCurve(float x, float y) {
+    EventManager::DOCurve(TCurve{x, y});
 }
 
 void CurvedManager::Reset() {
@@ -30,13 +30,13 @@ void CurvedManager::Reset() {
 }
 
 void CurvedManager::ChangeCurveX() {
-    x1.Kill();
-    x1 = MoveAxis(&CurvedManager::x, &CurvedManager::SetX, &CurvedManager::ChangeCurveX);
+    _x1.Kill();
+    _x1 = MoveAxis(&CurvedManager::x, &CurvedManager::SetX, &CurvedManager::ChangeCurveX);
 }
 
 void CurvedManager::ChangeCurveY() {
-    y1.Kill();
-    y1 = MoveAxis(&CurvedManager::y, &CurvedManager::SetY, &CurvedManager::ChangeCurveY);
+    _y1.Kill();
+    _y1 = MoveAxis(&CurvedManager::y, &CurvedManager::SetY, &CurvedManager::ChangeCurveY);
 }
 
 engine::Tween CurvedManager::MoveAxis(float (CurvedManager::*get)() const, void (CurvedManager::*set)(float),

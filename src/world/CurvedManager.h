@@ -38,7 +38,7 @@ public:
     void SetY(float value);
 
     /// Publishes the bend (x_, y_) on the bus.
-    static void SetCurve(float x_, float y_);
+    static void SetCurve(float x, float y);
     /// Sets x to 0, then y to 0, publishing both steps.
     void Reset();
     /// Starts the next move of the first axis: a pause, then a move to a random target.
@@ -60,8 +60,8 @@ public:
 private:
     float _x = 0.0f;
     float _y = 0.0f;
-    engine::Tween x1;
-    engine::Tween y1;
+    engine::Tween _x1;
+    engine::Tween _y1;
 
     // Base duration of a move.
     static float duration();

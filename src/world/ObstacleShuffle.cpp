@@ -27,13 +27,13 @@ std::string FloatText(float value) {
 // Points the working list at a shuffle's list for exactly as long as that shuffle runs.
 class WorkingList {
 public:
-    WorkingList(std::vector<bool>*& slot, std::vector<bool>* list) : slot_(slot) { slot_ = list; }
-    ~WorkingList() { slot_ = nullptr; }
+    WorkingList(std::vector<bool>*& slot, std::vector<bool>* list) : _slot(slot) { _slot = list; }
+    ~WorkingList() { _slot = nullptr; }
     WorkingList(const WorkingList&) = delete;
     WorkingList& operator=(const WorkingList&) = delete;
 
 private:
-    std::vector<bool>*& slot_;
+    std::vector<bool>*& _slot;
 };
 }  // namespace
 
@@ -60,7 +60,8 @@ bool ObstacleShuffle::Shuffle(std::vector<bool>* list, int desiredConsecutiveObs
         InternalShuffle(desiredConsecutiveObstacles, obstacleValue);
     } catch (const std::exception& e) {
         _consecutives = 0;
-        engine::Log::Error("<color=red>Exception " + base::ReadableTypeName(typeid(e)) + "</color>. Obstacles: " + std::to_string(obstacles) +
+        engine::Log::Error("<color=red>Exception " + base::ReadableTypeName(typeid(e)) +
+                           "</color>. Obstacles: " + std::to_string(obstacles) +
                            ", Not Obstacles: " + std::to_string(notObstacles) + ", Ratio: " + FloatText(ratio));
         for (bool element : *list) engine::Log::Info(element ? "True" : "False");
     }

@@ -123,9 +123,13 @@ void PlatformParent::DoActivePoint() {
     }
 }
 
-RunSession* PlatformParent::runSession() { return FindCached(_session); }
+RunSession* PlatformParent::runSession() {
+    return FindCached(_session);
+}
 
-RunRider* PlatformParent::runRider() { return FindCached(_rider); }
+RunRider* PlatformParent::runRider() {
+    return FindCached(_rider);
+}
 
 bool PlatformParent::IsBehind() {
     RunRider* runner = runRider();

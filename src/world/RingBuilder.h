@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/Object.h"
+#include <glm/glm.hpp>
 #include <memory>
 
-#include <glm/glm.hpp>
+#include "engine/Object.h"
 
 namespace engine {
 class GameObject;

@@ -13,8 +13,8 @@ namespace world {
 
 using engine::Color32;
 
-RoundedCube::RoundedCube(std::int32_t xSize_, std::int32_t ySize_, std::int32_t zSize_, std::int32_t roundness_)
-    : xSize(xSize_), ySize(ySize_), zSize(zSize_), roundness(roundness_) {}
+RoundedCube::RoundedCube(std::int32_t xSize, std::int32_t ySize, std::int32_t zSize, std::int32_t roundness)
+    : xSize(xSize), ySize(ySize), zSize(zSize), roundness(roundness) {}
 
 std::int64_t RoundedCube::VertexCount(std::int32_t x, std::int32_t y, std::int32_t z) {
     const std::int64_t cellsX = x, cellsY = y, cellsZ = z;

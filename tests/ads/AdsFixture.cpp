@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ads/AddAdsManager.h"
+#include "engine/AdsSdk.h"
 #include "engine/Scenes.h"
 #include "engine/Settings.h"
-#include "engine/AdsSdk.h"
 #include "engine/platform/desktop/HouseBanner.h"
 #include "engine/ui/UiDrawList.h"
 

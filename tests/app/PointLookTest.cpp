@@ -82,7 +82,8 @@ TEST_F(PointLookTest, PointAtTheLargestTriggerSizeIsAtMostOneCubeWideOnScreen) {
             const glm::vec3 floor = TubeGeometry::SectorCentre(0, TubeGeometry::floorRadius, z);
             const glm::vec3 half(TubeGeometry::cubeWidth * 0.5f, 0.0f, 0.0f);
             for (float aspect : {9.0f / 16.0f, 16.0f / 9.0f, 21.0f / 9.0f}) {
-                const float shown = ScreenWidth(*camera, centre - glm::vec3(width * 0.5f, 0, 0), centre + glm::vec3(width * 0.5f, 0, 0), aspect);
+                const float shown = ScreenWidth(*camera, centre - glm::vec3(width * 0.5f, 0, 0),
+                                                centre + glm::vec3(width * 0.5f, 0, 0), aspect);
                 const float cube = ScreenWidth(*camera, floor - half, floor + half, aspect);
                 EXPECT_LE(shown, cube) << "aspect " << aspect;
             }

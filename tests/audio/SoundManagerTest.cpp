@@ -123,8 +123,6 @@ TEST_F(SoundManagerTest, SimpleModeLoopsTheGameMusicAndRestartsItAtTheRunStart) 
     EXPECT_GT(music->time(), 0.4);
     EventManager::DOPlayerStartEvent();
     EXPECT_DOUBLE_EQ(music->time(), 0.0);
-
-
 }
 
 TEST_F(SoundManagerTest, EffectsPlayAsOneShotsAndTheFailureSoundOnlyOnce) {

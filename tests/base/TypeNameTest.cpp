@@ -1,9 +1,9 @@
-#include "base/TypeName.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
+
+#include "base/TypeName.h"
 
 // Stand-ins for classes of the layers and of other namespaces.
 namespace libraryui {

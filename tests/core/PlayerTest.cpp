@@ -58,9 +58,9 @@ TEST_F(PlayerTest, SectorTableCoversTheSeamAndRejectsOutsideAngles) {
         int sector;
         bool warns;
     } cases[] = {
-        {0.0f, 0, false},    {22.4f, 0, false},  {22.5f, 1, false},  {45.0f, 1, false},  {180.0f, 4, false},
-        {292.5f, 7, false},  {337.4f, 7, false}, {337.5f, 0, false}, {350.0f, 0, false}, {382.4f, 0, false},
-        {-22.5f, 0, false},  {-10.0f, 0, false}, {-22.6f, 0, true},  {-90.0f, 0, true},  {382.5f, 0, true},
+        {0.0f, 0, false},   {22.4f, 0, false},  {22.5f, 1, false},  {45.0f, 1, false},  {180.0f, 4, false},
+        {292.5f, 7, false}, {337.4f, 7, false}, {337.5f, 0, false}, {350.0f, 0, false}, {382.4f, 0, false},
+        {-22.5f, 0, false}, {-10.0f, 0, false}, {-22.6f, 0, true},  {-90.0f, 0, true},  {382.5f, 0, true},
     };
     for (const auto& c : cases) {
         logs.clear();

@@ -53,8 +53,12 @@ protected:
         Step(5);
         engine::TaskPool::WaitIdle();
     }
-    std::vector<library::Metadata> Records() const { return blackboard->Metadatas.value_or(std::vector<library::Metadata>{}); }
-    std::vector<library::Metadata> Saved() const { return library::MetadataDAL::LoadMetadatas().value_or(std::vector<library::Metadata>{}); }
+    std::vector<library::Metadata> Records() const {
+        return blackboard->Metadatas.value_or(std::vector<library::Metadata>{});
+    }
+    std::vector<library::Metadata> Saved() const {
+        return library::MetadataDAL::LoadMetadatas().value_or(std::vector<library::Metadata>{});
+    }
     int SaveLines() const {
         int n = 0;
         for (auto& [level, text] : logs) n += level == engine::LogLevel::Info && text == "MetadataDAK: Saving metadata";

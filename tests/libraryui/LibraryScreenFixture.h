@@ -28,7 +28,7 @@ protected:
     }
 
     static library::Metadata Record(const std::string& path, std::optional<std::string> album = std::nullopt,
-                           std::optional<std::string> cover = std::nullopt) {
+                                    std::optional<std::string> cover = std::nullopt) {
         library::Metadata m;
         m.SongName = path.substr(path.find_last_of('/') + 1);
         m.SongPath = path;

@@ -59,11 +59,14 @@ TEST_F(PlayAndSwitchTest, ComingBackScrollsTheSelectedSongIntoView) {
         Open();
         Step(2);
         UiRect view = QuadBounds(screen.scroll->GetComponent<RectTransform>()->GetWorldCorners());
-        UiRect entry = QuadBounds(screen.screen->songs()[static_cast<size_t>(pick)]->GetComponent<RectTransform>()->GetWorldCorners());
+        UiRect entry = QuadBounds(
+            screen.screen->songs()[static_cast<size_t>(pick)]->GetComponent<RectTransform>()->GetWorldCorners());
         EXPECT_GE(entry.min.y, view.min.y - 0.5f);
         EXPECT_LE(entry.max().y, view.max().y + 0.5f);
-        if (pick == 1) EXPECT_FLOAT_EQ(screen.scroll->verticalNormalizedPosition(), 1.0f);
-        else EXPECT_LT(screen.scroll->verticalNormalizedPosition(), 0.5f);
+        if (pick == 1)
+            EXPECT_FLOAT_EQ(screen.scroll->verticalNormalizedPosition(), 1.0f);
+        else
+            EXPECT_LT(screen.scroll->verticalNormalizedPosition(), 0.5f);
     }
 }
 

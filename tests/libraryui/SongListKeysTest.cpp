@@ -50,8 +50,10 @@ TEST_F(SongListKeysTest, UpAndDownMoveTheSelectionAndTheFocusGoesWithIt) {
         selected.push_back(Selected());
         focused.push_back(Focused());
     }
-    EXPECT_EQ(selected, (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3", "/m/c.mp3"}));
-    EXPECT_EQ(focused, (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3", "PlayButton"}));
+    EXPECT_EQ(selected,
+              (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3", "/m/c.mp3"}));
+    EXPECT_EQ(focused,
+              (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3", "PlayButton"}));
     EXPECT_TRUE(loads.empty()) << "a key started the run";
     // Tab walks the other controls and comes back into the list on the selected song.
     for (int tabs = 0; Focused() != "/m/c.mp3"; ++tabs) {

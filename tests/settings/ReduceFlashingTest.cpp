@@ -84,9 +84,9 @@ TEST_F(ReduceFlashingTest, OnAtMostThreePulsesASecondDimmerAndInTheSameColour) {
     // The music still shows: pulses go on in every second.
     EXPECT_GE(seen.pulseStarts.size(), 5u);
     for (double second : {0.0, 1.0, 2.0})
-        EXPECT_TRUE(std::any_of(seen.pulseStarts.begin(), seen.pulseStarts.end(),
-                                [&](double t) { return t >= second && t < second + 1.0; }))
-            << second;
+        EXPECT_TRUE(std::any_of(seen.pulseStarts.begin(), seen.pulseStarts.end(), [&](double t) {
+            return t >= second && t < second + 1.0;
+        })) << second;
     EXPECT_LE(seen.brightest, FlashLimiter::kPeakAlpha + 1e-4f);
     EXPECT_GT(seen.brightest, FlashLimiter::kPeakAlpha * 0.9f);
     // Only the opacity moves: red, green and blue (so the hue) stay as the scene set them.

@@ -8,7 +8,8 @@
 
 /// The beat animator over three fresh images (border, mid, centre) of one colour and scale,
 /// wired up before it wakes, as a scene would build it.
-inline audio::BackgroundAnim* BuildBackgroundAnim(engine::Image* (&images)[3], const glm::vec4& color, float scale = 1.0f) {
+inline audio::BackgroundAnim* BuildBackgroundAnim(engine::Image* (&images)[3], const glm::vec4& color,
+                                                  float scale = 1.0f) {
     for (engine::Image*& image : images) {
         image = engine::GameObject::Create("image")->AddComponent<engine::Image>();
         image->color = color;

@@ -40,4 +40,6 @@ void MiniTube::Press(bool right, int finger) {
     Input::FingerDown(finger, {x, static_cast<float>(Screen::height()) * 0.5f});
 }
 
-void MiniTube::Release(int finger) { Input::FingerUp(finger); }
+void MiniTube::Release(int finger) {
+    Input::FingerUp(finger);
+}

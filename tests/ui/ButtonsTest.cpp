@@ -188,8 +188,9 @@ TEST_F(ButtonsTest, KitButtons) {
 
 // Hidden on phones each time it is shown, kept on the desktop.
 TEST_F(ButtonsTest, DesactivateIfMobileHidesOnPhonesOnly) {
-    for (auto [platform, kept] : {std::pair{RuntimePlatform::Android, false}, std::pair{RuntimePlatform::IPhonePlayer, false},
-                                  std::pair{RuntimePlatform::LinuxPlayer, true}}) {
+    for (auto [platform, kept] :
+         {std::pair{RuntimePlatform::Android, false}, std::pair{RuntimePlatform::IPhonePlayer, false},
+          std::pair{RuntimePlatform::LinuxPlayer, true}}) {
         Application::SetPlatform(platform);
         auto* go = Create("DesktopOnly");
         go->AddComponent<ui::DesactivateIfMobile>();

@@ -40,10 +40,10 @@ TEST_F(SceneHelpersTest, VisibilityEdgesAreStrict) {
         glm::vec3 p;
         bool visible;
     };
-    for (const Case& c : {Case{{1.0f, 2.0f, 50.0f}, true}, Case{{1.0f + hw, 2.0f, 0.0f}, false},
-                          Case{{1.0f - hw, 2.0f, 0.0f}, false}, Case{{1.0f, 7.0f, 0.0f}, false},
-                          Case{{1.0f, -3.0f, 0.0f}, false}, Case{{1.0f + hw - 0.01f, 6.99f, 0.0f}, true},
-                          Case{{1.0f - hw + 0.01f, -2.99f, -80.0f}, true}}) {
+    for (const Case& c :
+         {Case{{1.0f, 2.0f, 50.0f}, true}, Case{{1.0f + hw, 2.0f, 0.0f}, false}, Case{{1.0f - hw, 2.0f, 0.0f}, false},
+          Case{{1.0f, 7.0f, 0.0f}, false}, Case{{1.0f, -3.0f, 0.0f}, false},
+          Case{{1.0f + hw - 0.01f, 6.99f, 0.0f}, true}, Case{{1.0f - hw + 0.01f, -2.99f, -80.0f}, true}}) {
         EXPECT_EQ(base::Utils::IsVisibleFrom(c.p, cam), c.visible) << c.p.x << ", " << c.p.y;
     }
     // Without a camera nothing has a size and nothing is visible.

@@ -106,7 +106,8 @@ TEST(ColorConversion, HueSaturationLightnessSurvivesTheRoundTrip) {
 TEST(ColorConversion, RgbSurvivesTheRoundTrip) {
     base::Utils::SetSeed(7);
     for (int i = 0; i < 500; ++i) {
-        glm::vec4 rgba(base::Utils::RandomValue(), base::Utils::RandomValue(), base::Utils::RandomValue(), base::Utils::RandomValue());
+        glm::vec4 rgba(base::Utils::RandomValue(), base::Utils::RandomValue(), base::Utils::RandomValue(),
+                       base::Utils::RandomValue());
         ExpectNear(world::Utils::ToColor(world::Utils::FromColor(rgba)), rgba, "sample " + std::to_string(i));
     }
 }

@@ -21,8 +21,8 @@ TEST(TryLoadTexture, FailuresLeaveTheTextureAsItWas) {
     WriteText(dir / "notes.jpeg", "this is plain text, not a picture");
     WriteText(dir / "empty.png", "");
     std::filesystem::create_directory(dir / "folder.png");
-    for (std::string path : {dir / "missing.png", dir / "notes.jpeg", dir / "empty.png", dir / "folder.png",
-                             std::string()}) {
+    for (std::string path :
+         {dir / "missing.png", dir / "notes.jpeg", dir / "empty.png", dir / "folder.png", std::string()}) {
         SCOPED_TRACE(path);
         Texture t = Known();
         auto before = t.version();

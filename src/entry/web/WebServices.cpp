@@ -54,7 +54,8 @@ std::unique_ptr<Platform> OpenPage(const app::Options& opt, std::string& error) 
         libraryui::LibraryRescanUI::RequestRescan();
     });
     return std::make_unique<web::WebPlatform>(
-        std::move(window), web::WebPlatform::Config{library::SceneManager::GameplayScene, library::SceneManager::MusicLibraryScene});
+        std::move(window),
+        web::WebPlatform::Config{library::SceneManager::GameplayScene, library::SceneManager::MusicLibraryScene});
 }
 }  // namespace
 
