@@ -21,15 +21,17 @@
 #include "engine/audio/StreamCursor.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
+using namespace audio;
+
 namespace {
 
 constexpr int kRate = 48000;
 constexpr double kFrame = 1.0 / 60.0;
 
 engine::ClipPtr DefaultSong() {
-    static engine::ClipPtr clip =
-        engine::ffmpeg::FfmpegDecoder().Decode(engine::Resources::Locate("") + "/audio/Kelpwater - Duskline.mp3", kRate)
-            .clip;
+    static engine::ClipPtr clip = engine::ffmpeg::FfmpegDecoder()
+                                      .Decode(engine::Resources::Locate("") + "/audio/Kelpwater - Duskline.mp3", kRate)
+                                      .clip;
     return clip;
 }
 
@@ -41,21 +43,21 @@ public:
         static FourMinuteSong song;
         return song;
     }
-    const std::string& path() const { return path_; }
-    bool ok() const { return ok_; }
+    const std::string& path() const { return _path; }
+    bool ok() const { return _ok; }
     FourMinuteSong(const FourMinuteSong&) = delete;
     FourMinuteSong& operator=(const FourMinuteSong&) = delete;
     ~FourMinuteSong() {
         std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        if (!_dir.empty()) std::filesystem::remove_all(_dir, ec);
     }
 
 private:
     FourMinuteSong() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrune-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
-        dir_ = pattern;
-        path_ = (dir_ / "four-minutes.mp3").string();
+        _dir = pattern;
+        _path = (_dir / "four-minutes.mp3").string();
         engine::ClipPtr song = DefaultSong();
         if (!song || song->channels() != 2) return;
         std::vector<float> left, right;
@@ -64,7 +66,7 @@ private:
                 left.push_back(song->At(i, 0));
                 right.push_back(song->At(i, 1));
             }
-        ok_ = Encode(left, right);
+        _ok = Encode(left, right);
     }
 
     bool Encode(const std::vector<float>& left, const std::vector<float>& right) {
@@ -78,7 +80,7 @@ private:
             lame_close(gf);
             return false;
         }
-        std::ofstream out(path_, std::ios::binary);
+        std::ofstream out(_path, std::ios::binary);
         constexpr std::size_t kChunk = 1152 * 64;
         std::vector<unsigned char> mp3(kChunk * 5 / 4 + 7200);
         bool good = true;
@@ -95,12 +97,14 @@ private:
         return good && tail >= 0 && static_cast<bool>(out);
     }
 
-    std::filesystem::path dir_;
-    std::string path_;
-    bool ok_ = false;
+    std::filesystem::path _dir;
+    std::string _path;
+    bool _ok = false;
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // A music source playing the default song.
 engine::AudioSource* PlayingSource(float pitch = 1.0f) {

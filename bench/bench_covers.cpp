@@ -4,16 +4,15 @@
 // its own, which reports the growth of its peak resident memory over what it held before; the
 // textures' own bytes are reported beside it ("covers on screen": the list's budget is 60 MB).
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <fstream>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "Images.h"
 #include "engine/Tasks.h"
@@ -47,12 +46,12 @@ Peak LoadInChild(const std::vector<std::string>& files) {
         const double before = PeakMb();
         Peak peak;
         for (const std::string& file : files)
-            CoverLoader::Load(file, [&peak](std::shared_ptr<engine::Texture> texture) {
+            libraryui::CoverLoader::Load(file, [&peak](std::shared_ptr<engine::Texture> texture) {
                 if (!texture) return;
                 ++peak.shown;
                 peak.texturesMb += static_cast<double>(texture->width()) * texture->height() * 4 / (1024.0 * 1024.0);
             });
-        while (CoverLoader::pending() > 0) engine::TaskPool::WaitIdle();
+        while (libraryui::CoverLoader::pending() > 0) engine::TaskPool::WaitIdle();
         peak.growthMb = PeakMb() - before;
         [[maybe_unused]] ssize_t n = ::write(fds[1], &peak, sizeof peak);
         ::_exit(0);

@@ -6,6 +6,10 @@
 // screen over its 10,000 records: listing them (main-thread time until the last
 // cover is in its texture) and one scrolling frame.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,16 +17,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 #include "MusicTree.h"
 #include "engine/Files.h"
@@ -38,11 +36,16 @@
 #include "libraryui/LibraryScreenLayout.h"
 #include "libraryui/SelectMusicUIManager.h"
 
+using namespace library;
+using namespace libraryui;
+
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double Since(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
 
 // The tree, made once in a temporary folder removed at exit.
 struct LargeTree {
@@ -108,11 +111,15 @@ void TimeLaunches(benchmark::State& state, bool fresh) {
 }
 
 // The first launch: an empty data folder each time (no library file, no thumbnails).
-void BM_FirstLaunchScan10000(benchmark::State& state) { TimeLaunches(state, true); }
+void BM_FirstLaunchScan10000(benchmark::State& state) {
+    TimeLaunches(state, true);
+}
 BENCHMARK(BM_FirstLaunchScan10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The second launch: the library file of a first one is loaded (every song's file checked).
-void BM_SecondLaunchLoad10000(benchmark::State& state) { TimeLaunches(state, false); }
+void BM_SecondLaunchLoad10000(benchmark::State& state) {
+    TimeLaunches(state, false);
+}
 BENCHMARK(BM_SecondLaunchLoad10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The first launch as the player sees it: the game's first scene refreshing the library with an
@@ -251,7 +258,8 @@ void BM_ScrollFrame(benchmark::State& state) {
     LibraryScreen screen = EmptyScreen();
     std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
     const std::vector<Metadata>& all = Records();
-    board->Metadatas = std::vector<Metadata>(all.begin(), all.begin() + std::min<long>(state.range(0), static_cast<long>(all.size())));
+    board->Metadatas =
+        std::vector<Metadata>(all.begin(), all.begin() + std::min<long>(state.range(0), static_cast<long>(all.size())));
     board->Loaded.Raise();
     FramesUntilCoversIn();
     float direction = -1.0f;

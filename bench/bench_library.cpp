@@ -3,6 +3,9 @@
 // loading a saved library of 10,000 records, and listing a tree of 100,000 files against find.
 // Every data set is made in a temporary folder before the clocks start and removed at exit.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,10 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "AudioFixtures.h"
 #include "engine/Application.h"
@@ -25,11 +24,15 @@
 #include "library/MetadataDAL.h"
 #include "library/SongsScanner.h"
 
+using namespace library;
+
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // A temporary folder removed with its content when the program ends.
 struct Scratch {

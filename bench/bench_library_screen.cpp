@@ -4,25 +4,24 @@
 // display (xvfb-run, Mesa's software GL) the scrolling frame is also measured drawn and shown
 // in a 540 × 960 window.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <malloc.h>
-#include <time.h>
-#include <unistd.h>
-
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Tasks.h"
 #include "engine/Time.h"
-#include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/input/PointerInput.h"
@@ -36,6 +35,9 @@
 #include "libraryui/LibraryScreenLayout.h"
 #include "libraryui/SelectMusicUIManager.h"
 #include "libraryui/SongListLayout.h"
+
+using namespace library;
+using namespace libraryui;
 
 namespace {
 using namespace engine;
@@ -266,7 +268,9 @@ double ResidentMb() {
 }
 
 // Bytes the allocator hands out now (what the objects take, without the heap's free space).
-double HeapMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+double HeapMb() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
 
 void SettleCovers() {
     do {

@@ -19,6 +19,8 @@
 #include "engine/World.h"
 #include "engine/input/Input.h"
 
+using namespace core;
+
 namespace {
 using namespace engine;
 
@@ -34,7 +36,7 @@ struct Run {
         Log::SetEcho(false);
         World::Get().Clear();
         Time::Reset();
-        Utils::SetSeed(7);
+        base::Utils::SetSeed(7);
         app::RegisterTunnelScene();
         Scenes::LoadImmediately("Tunnel");
         bot = std::make_shared<app::Autoplay>();
@@ -80,7 +82,10 @@ void BM_RunFrameAtSpeed100(benchmark::State& state) {
     state.counters["lost_during_warmup_at_frame"] = run.lostAt;
     state.counters["objects"] = static_cast<double>(World::Get().objectCount());
 }
-BENCHMARK(BM_RunFrameAtSpeed100)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Repetitions(3)
+BENCHMARK(BM_RunFrameAtSpeed100)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 }  // namespace
 

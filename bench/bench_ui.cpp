@@ -18,6 +18,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiDrawList.h"
 
+using namespace base;
+
 namespace {
 using namespace engine;
 
@@ -28,7 +30,7 @@ void BM_UiFrameHudAndAnimatingMenu(benchmark::State& state) {
     Time::Reset();
     app::BuildTunnelMenus();
     auto* meter = GameObject::Create("ComboMeter", nullptr, false);
-    BuildComboMeter(*meter);
+    audio::BuildComboMeter(*meter);
     meter->SetActive(true);
     world.Frame(1.0 / 60.0);
     // The intro's end shows the start menu, which is how the benchmark finds its group.
@@ -49,7 +51,7 @@ void BM_UiFrameHudAndAnimatingMenu(benchmark::State& state) {
         // A menu always in motion: a one-second flip in, then one out.
         if (frame % 60 == 0) {
             const bool in = (frame / 60) % 2 == 0;
-            Utils::ActivateCanavsGroup(startMenu, in ? 0.0f : 1.0f, in ? 1.0f : 0.0f, 1.0f);
+            base::Utils::ActivateCanavsGroup(startMenu, in ? 0.0f : 1.0f, in ? 1.0f : 0.0f, 1.0f);
         }
         if (frame % 10 == 0) {
             EventManager::DOSetPoint(++points);

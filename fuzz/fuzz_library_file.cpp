@@ -5,8 +5,12 @@
 #include "FuzzSupport.h"
 #include "library/MetadataDAL.h"
 
+using namespace library;
+
 namespace {
-std::string Text(const std::optional<std::string>& t) { return t.value_or(""); }
+std::string Text(const std::optional<std::string>& t) {
+    return t.value_or("");
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -30,12 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     try {
-        auto file = AudioTagFile::Open(path);
+        auto file = library::AudioTagFile::Open(path);
         fuzz::Check(file != nullptr, "an opened file is there");
         auto album = file->Album();
-        for (const std::string& picture : file->Pictures()) fuzz::Check(picture.size() <= size, "pictures come from the file");
+        for (const std::string& picture : file->Pictures())
+            fuzz::Check(picture.size() <= size, "pictures come from the file");
         (void)album;
-    } catch (const TagReadError& e) {
+    } catch (const library::TagReadError& e) {
         fuzz::Check(*e.what() != '\0', "a refused file has a reason");
     }
     return 0;

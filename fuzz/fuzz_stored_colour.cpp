@@ -10,6 +10,8 @@
 #include "world/Base64.h"
 #include "world/PlayerPrefsX.h"
 
+using namespace world;
+
 namespace {
 bool SameBits(const glm::vec4& a, const glm::vec4& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;

@@ -46,6 +46,7 @@ SETUP_UNNEEDED=(
   git               # the version text is described on the host, above
   libbenchmark-dev  # the benchmarks are not built here (KESTRUNE_BENCH=OFF)
   clang libclang-rt-14-dev  # the sanitizer build and the fuzzers run on the host only
+  clang-format clang-tidy   # the style check runs on the host only
   chromium nodejs librsvg2-bin  # the browser build's test, not part of this pass
 )
 python3 tools/check_package_lists.py scripts/build-arm64.sh ||

@@ -21,6 +21,8 @@ PACKAGES=(
   # and xset to switch the virtual display's key repeat off there.
   xdotool x11-xserver-utils
   clang libclang-rt-14-dev
+  # The style check of the files a change touches (tools/check_style.sh).
+  clang-format clang-tidy
   # The layer rules' check (tools/check_layers.py, standard library only).
   python3
   # The browser build's end-to-end test (tests/web/): headless Chromium driven from node.

@@ -49,18 +49,29 @@ mapfile -t units < <(for f in "${files[@]}"; do
     *.cpp) echo "$f" ;;
     *.h) if [ -f "${f%.h}.cpp" ]; then echo "${f%.h}.cpp"; else
            inc="${f#src/}"; inc="${inc#tests/support/}"
-           git grep -l -F "#include \"$inc\"" -- '*.cpp' | head -n 1; fi ;;
+           # (sed, not head: under pipefail a closed pipe would end the list here)
+           git grep -l -F "#include \"$inc\"" -- '*.cpp' | sed -n 1p || true; fi ;;
   esac
 done | sort -u | while read -r u; do grep -q "\"file\": \"$PWD/$u\"" "$build/compile_commands.json" && echo "$u"; done)
 headers=$(printf '%s\n' "${files[@]}" | grep '\.h$' | sed 's/[.]/[.]/g' | paste -sd'|' -)
 filter="${headers:-^$}"
-if [ "${#units[@]}" -gt 0 ]; then
-  # Renames touch headers that several sources share: one source at a time then.
-  if [ "$fix" -eq 1 ]; then extra=(--fix-errors); parallel=1; else extra=(); parallel="${JOBS:-$(nproc)}"; fi
-  out=$(printf '%s\n' "${units[@]}" | xargs -P "$parallel" -n 4 \
-        clang-tidy -p "$build" --quiet --header-filter="$filter" "${extra[@]}" 2>/dev/null || true)
+if [ "${#units[@]}" -gt 0 ] && [ "$fix" -eq 1 ]; then
+  # Renames touch headers that several sources share: each source's fixes are exported (as
+  # warnings: clang-tidy exports no fix of an error), and clang-apply-replacements applies each
+  # once (the same rename seen from two sources is one edit).
+  fixes=$(mktemp -d)
+  printf '%s\n' "${units[@]}" | xargs -P "${JOBS:-$(nproc)}" -I{} sh -c \
+    'clang-tidy -p "$1" --quiet --header-filter="$2" --warnings-as-errors="-*" --export-fixes="$3/$(echo "$4" | tr / _).yaml" "$4" >/dev/null 2>&1 || true' \
+    _ "$build" "$filter" "$fixes" {}
+  clang-apply-replacements "$fixes"
+  rm -rf "$fixes"
+  # The renames can leave lines longer than the format allows.
+  clang-format -i "${files[@]}"
+elif [ "${#units[@]}" -gt 0 ]; then
+  out=$(printf '%s\n' "${units[@]}" | xargs -P "${JOBS:-$(nproc)}" -n 4 \
+        clang-tidy -p "$build" --quiet --header-filter="$filter" 2>/dev/null || true)
   bad=$(grep -E 'warning:|error:' <<<"$out" | sed "s|$PWD/||" | sort -u || true)
-  if [ -n "$bad" ] && [ "$fix" -eq 0 ]; then
+  if [ -n "$bad" ]; then
     echo "$bad"
     status=1
   fi

@@ -1,8 +1,10 @@
 #include "ads/AdsManager.h"
 
+#include "engine/AdsSdk.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
-#include "engine/AdsSdk.h"
+
+namespace ads {
 
 bool AdsManager::_initialized = false;
 
@@ -20,9 +22,9 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnDestroy() {
-    if (!bannerView) return;
-    bannerView->Destroy();
-    bannerView.reset();
+    if (!_bannerView) return;
+    _bannerView->Destroy();
+    _bannerView.reset();
 }
 
 void AdsManager::Initialize() {
@@ -38,9 +40,11 @@ void AdsManager::Initialize() {
 
 void AdsManager::RequestBanner() {
     engine::AdsSdk& sdk = *engine::AdsSdk::Get();
-    bannerView = sdk.CreateBannerView(engine::Settings::Text(kBannerUnitIdSetting), engine::AdSize::Banner(),
-                                      engine::AdPosition::Bottom);
-    if (!bannerView) return;
+    _bannerView = sdk.CreateBannerView(engine::Settings::Text(kBannerUnitIdSetting), engine::AdSize::Banner(),
+                                       engine::AdPosition::Bottom);
+    if (!_bannerView) return;
     engine::AdRequest request = sdk.BuildAdRequest();
-    bannerView->LoadAd(request);
+    _bannerView->LoadAd(request);
 }
+
+}  // namespace ads

@@ -7,6 +7,10 @@ namespace engine {
 class BannerView;
 }
 
+class AdsManagerProbe;
+
+namespace ads {
+
 /// When its scene starts, makes sure the ads SDK is initialised once per run of the application
 /// (with child-directed settings) and shows one standard banner at the bottom of the screen for
 /// as long as the component lives. Nothing else in the game talks to it.
@@ -22,13 +26,15 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class AdsManagerProbe;
+    friend class ::AdsManagerProbe;
 
     void Initialize();
     void RequestBanner();
 
-    std::unique_ptr<engine::BannerView> bannerView;
+    std::unique_ptr<engine::BannerView> _bannerView;
     // Set only by the SDK's completion callback, so a manager that starts while an
     // initialisation is still under way (or after one failed) initialises again.
     static bool _initialized;
 };
+
+}  // namespace ads

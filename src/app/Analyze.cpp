@@ -1,13 +1,12 @@
 #include "app/Analyze.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-
-#include <sys/stat.h>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "audio/BeatDetector.h"
@@ -20,6 +19,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/StreamCursor.h"
+
+using namespace audio;
 
 namespace app {
 namespace {
@@ -45,7 +46,8 @@ private:
     engine::Routine Loop() {
         while (true) {
             _detector->RunFrame(source, engine::Time::time(), [this](TempoType kind) {
-                if (beats && source) beats->push_back({std::max(source->time() - settings.offsetMs / 1000.0, 0.0), kind});
+                if (beats && source)
+                    beats->push_back({std::max(source->time() - settings.offsetMs / 1000.0, 0.0), kind});
             });
             co_await engine::NextFrame();
         }

@@ -23,7 +23,7 @@ struct AnalyzedBeat {
     /// (the output's position less the beat offset).
     double seconds = 0.0;
     /// Exactly one of bass, mid or high.
-    TempoType type = TempoType::none;
+    audio::TempoType type = audio::TempoType::none;
 };
 
 /// Plays a clip once through a music source and the beat detector, frame by frame at 60 frames
@@ -32,9 +32,9 @@ struct AnalyzedBeat {
 std::vector<AnalyzedBeat> AnalyzeClip(const engine::ClipPtr& clip, const AnalyzeSettings& settings = {});
 
 /// `kestrune analyze [--beats classic|tight] [--offset MS] FILE`: streams FILE at the output
-/// rate through the platform's decoder, analyses it and prints one JSON line per beat, then a summary line with the counts per
-/// kind, to `out`. Errors go to `err`. Returns the exit status: 0, or 1 when the file is missing
-/// or holds no audio.
+/// rate through the platform's decoder, analyses it and prints one JSON line per beat, then a summary line with the
+/// counts per kind, to `out`. Errors go to `err`. Returns the exit status: 0, or 1 when the file is missing or holds no
+/// audio.
 int RunAnalyze(const std::string& path, const AnalyzeSettings& settings, const engine::Decoder& decoder, std::FILE* out,
                std::FILE* err);
 

@@ -19,6 +19,8 @@
 #include "world/PlatformParent.h"
 #include "world/TubeGeometry.h"
 
+using namespace core;
+
 namespace app {
 namespace {
 // The bot's finger; far from the ids of real mice, keys and touch screens.
@@ -26,7 +28,9 @@ constexpr int kFinger = 7;
 // How far ahead the bot plans, in frames.
 constexpr int kHorizonFrames = 100;
 
-int Wrap(int sector) { return ((sector % 8) + 8) % 8; }
+int Wrap(int sector) {
+    return ((sector % 8) + 8) % 8;
+}
 
 int SectorOf(const glm::vec3& p) {
     // Roll angle of a point round the axis: 0 straight down, growing counter-clockwise.
@@ -37,15 +41,15 @@ int SectorOf(const glm::vec3& p) {
 }  // namespace
 
 Autoplay::Autoplay(double stopSteeringAt, double steerSecondsPerRun)
-    : stopSteeringAt_(stopSteeringAt), steerSecondsPerRun_(steerSecondsPerRun) {
-    jumpSub_ = EventManager::OnPlayerJumpEvent.Connect(this, &Autoplay::OnPlayerJump);
+    : _stopSteeringAt(stopSteeringAt), _steerSecondsPerRun(steerSecondsPerRun) {
+    _jumpSub = base::EventManager::OnPlayerJumpEvent.Connect(this, &Autoplay::OnPlayerJump);
 }
 
 void Autoplay::OnPlayerJump() {
     if (Player* player = engine::World::Get().FindObjectOfType<Player>()) {
-        stepFrom_ = player->GetPlayerPosition();
-        stepDir_ = player->direction;
-        jumpFrame_ = engine::Time::frameCount();
+        _stepFrom = player->GetPlayerPosition();
+        _stepDir = player->direction;
+        _jumpFrame = engine::Time::frameCount();
     }
 }
 
@@ -58,7 +62,7 @@ float Autoplay::StepSeconds() const {
 float Autoplay::Velocity() const {
     auto* gm = engine::World::Get().FindObjectOfType<GameManager>();
     float speed = gm ? gm->pointSpeed() : 0.0f;
-    return Utils::GetMovePlayerSpeed(speed) * engine::Time::timeScale();
+    return base::Utils::GetMovePlayerSpeed(speed) * engine::Time::timeScale();
 }
 
 namespace {
@@ -77,32 +81,32 @@ void AddNew(std::vector<engine::Handle<T>>& known) {
 }  // namespace
 
 void Autoplay::RefreshRings() {
-    if (engine::Time::frameCount() < nextRefresh_) return;
+    if (engine::Time::frameCount() < _nextRefresh) return;
     // Pooled rings and points are few and long-lived: look for new ones now and then, not every
     // frame, and keep the ones already known (a copy waiting in its pool is inactive, unseen).
-    nextRefresh_ = engine::Time::frameCount() + 10;
-    AddNew(allRings_);
-    AddNew(allPoints_);
+    _nextRefresh = engine::Time::frameCount() + 10;
+    AddNew(_allRings);
+    AddNew(_allPoints);
 }
 
 void Autoplay::CollectRingsAhead(float zFrom) {
-    ahead_.clear();
-    for (auto& h : allRings_) {
-        PlatformParent* r = h.get();
+    _ahead.clear();
+    for (auto& h : _allRings) {
+        world::PlatformParent* r = h.get();
         if (!r || !r->gameObject()->activeInHierarchy()) continue;
         float z = r->transform()->position().z;
         float half = r->transform()->localScale().z * 0.5f;
         if (z + half < zFrom - 1.0f) continue;
-        ahead_.push_back({z - half, z + half, r});
+        _ahead.push_back({z - half, z + half, r});
     }
 }
 
 bool Autoplay::FloorAt(int k, float z) const {
-    for (const Ring& ring : ahead_) {
+    for (const Ring& ring : _ahead) {
         // Taken a little short of its ends: the floor there belongs to both neighbours.
         if (z < ring.zMin + 0.02f || z > ring.zMax - 0.02f) continue;
         if (static_cast<int>(ring.ring->CubePlatforms.size()) <= k) return false;
-        CubePlatform* cube = ring.ring->CubePlatforms[static_cast<size_t>(k)].get();
+        world::CubePlatform* cube = ring.ring->CubePlatforms[static_cast<size_t>(k)].get();
         if (!cube) return false;
         engine::Renderer* r = cube->m_renderer.get();
         if (!r || !r->enabled()) return false;
@@ -119,12 +123,14 @@ int Autoplay::PlanFrom(int s, float z, int startFrame) {
     const int stepFrames = static_cast<int>(std::ceil(StepSeconds() * 60.0f));
     const int horizon = std::max(kHorizonFrames, 3 * stepFrames);
     const int total = horizon + stepFrames + 2;
-    floor_.assign(static_cast<size_t>(total) * 8, 0);
+    _floor.assign(static_cast<size_t>(total) * 8, 0);
     for (int i = 0; i < total; ++i)
-        for (int k = 0; k < 8; ++k) floor_[static_cast<size_t>(i) * 8 + static_cast<size_t>(k)] = FloorAt(k, z + dz * static_cast<float>(i - startFrame));
+        for (int k = 0; k < 8; ++k)
+            _floor[static_cast<size_t>(i) * 8 + static_cast<size_t>(k)] =
+                FloorAt(k, z + dz * static_cast<float>(i - startFrame));
     auto floorAt = [&](int i, int k) {
         i = std::clamp(i, 0, total - 1);
-        return floor_[static_cast<size_t>(i) * 8 + static_cast<size_t>(Wrap(k))] != 0;
+        return _floor[static_cast<size_t>(i) * 8 + static_cast<size_t>(Wrap(k))] != 0;
     };
     // A landing must hold two frames early and late too: the step's length varies with the
     // frame phase and with a time scale that changes during slow motion's glides.
@@ -135,24 +141,26 @@ int Autoplay::PlanFrom(int s, float z, int startFrame) {
     };
 
     // Points ahead, each counted at the frame the rig passes it.
-    points_.assign(static_cast<size_t>(total) * 8, 0);
-    for (auto& h : allPoints_) {
+    _points.assign(static_cast<size_t>(total) * 8, 0);
+    for (auto& h : _allPoints) {
         PointTrigger* p = h.get();
         if (!p || !p->gameObject()->activeInHierarchy()) continue;
         glm::vec3 pos = p->transform()->position();
         int i = startFrame + static_cast<int>(std::lround((pos.z - z) / std::max(dz, 1e-4f)));
         if (i <= startFrame || i >= total) continue;
-        points_[static_cast<size_t>(i) * 8 + static_cast<size_t>(SectorOf(pos))] += 1;
+        _points[static_cast<size_t>(i) * 8 + static_cast<size_t>(SectorOf(pos))] += 1;
     }
 
     // Best points reachable from (frame, sector) while standing there, surviving to the horizon;
     // -1 where the run would be lost.
-    value_.assign(static_cast<size_t>(total) * 8, -1);
-    auto value = [&](int i, int k) -> int& { return value_[static_cast<size_t>(i) * 8 + static_cast<size_t>(Wrap(k))]; };
+    _value.assign(static_cast<size_t>(total) * 8, -1);
+    auto value = [&](int i, int k) -> int& {
+        return _value[static_cast<size_t>(i) * 8 + static_cast<size_t>(Wrap(k))];
+    };
     for (int i = total - 1; i >= startFrame; --i) {
         for (int k = 0; k < 8; ++k) {
             if (!floorAt(i, k)) continue;
-            int here = points_[static_cast<size_t>(i) * 8 + static_cast<size_t>(k)];
+            int here = _points[static_cast<size_t>(i) * 8 + static_cast<size_t>(k)];
             if (i >= horizon) {
                 value(i, k) = here;
                 continue;
@@ -183,61 +191,62 @@ int Autoplay::PlanFrom(int s, float z, int startFrame) {
 }
 
 void Autoplay::Hold(int direction) {
-    if (direction == held_) return;
+    if (direction == _held) return;
     // One finger event per frame: a change of side first lifts the finger, and the new side is
     // pressed in a later frame, so no stale press can queue up behind a newer decision.
-    if (held_ != 0) {
+    if (_held != 0) {
         engine::Input::FingerUp(kFinger);
-        held_ = 0;
+        _held = 0;
         return;
     }
     float x = static_cast<float>(engine::Screen::width()) * (direction > 0 ? 0.75f : 0.25f);
     engine::Input::FingerDown(kFinger, {x, static_cast<float>(engine::Screen::height()) * 0.5f});
-    held_ = direction;
+    _held = direction;
 }
 
 void Autoplay::Poll() {
     auto& world = engine::World::Get();
     const double now = engine::Time::realtimeSinceStartup();
     // A tap lasts one frame: lift the finger that went down last frame.
-    if (tapFrames_ > 0 && --tapFrames_ == 0) engine::Input::FingerUp(kFinger);
-    if (tapFrames_ > 0) return;
+    if (_tapFrames > 0 && --_tapFrames == 0) engine::Input::FingerUp(kFinger);
+    if (_tapFrames > 0) return;
     Player* player = world.FindObjectOfType<Player>();
     if (!player) return;
-    if (player != player_.get()) {
+    if (player != _player.get()) {
         // A new run (the scene was reloaded): tap through its intro and start it again.
-        player_ = player;
-        introTapped_ = runTapped_ = false;
-        allRings_.clear();
-        allPoints_.clear();
-        nextRefresh_ = 0;
-        runStartedAt_ = -1.0;
+        _player = player;
+        _introTapped = _runTapped = false;
+        _allRings.clear();
+        _allPoints.clear();
+        _nextRefresh = 0;
+        _runStartedAt = -1.0;
         // Only the per-run limit lets go for one run; the global one is for good.
-        if (stopped_ && !(stopSteeringAt_ >= 0.0 && now >= stopSteeringAt_)) stopped_ = false;
+        if (_stopped && !(_stopSteeringAt >= 0.0 && now >= _stopSteeringAt)) _stopped = false;
     }
-    const bool runOver = steerSecondsPerRun_ >= 0.0 && runStartedAt_ >= 0.0 && now - runStartedAt_ >= steerSecondsPerRun_;
-    if (stopped_ || runOver || (stopSteeringAt_ >= 0.0 && now >= stopSteeringAt_)) {
-        if (!stopped_) Hold(0);
-        stopped_ = true;
+    const bool runOver =
+        _steerSecondsPerRun >= 0.0 && _runStartedAt >= 0.0 && now - _runStartedAt >= _steerSecondsPerRun;
+    if (_stopped || runOver || (_stopSteeringAt >= 0.0 && now >= _stopSteeringAt)) {
+        if (!_stopped) Hold(0);
+        _stopped = true;
         return;
     }
-    auto* camera = world.FindObjectOfType<CameraLogic>();
+    auto* camera = world.FindObjectOfType<ui::CameraLogic>();
     if (camera && !camera->AnimationIsEnded) {
         // One tap hurries the intro along.
-        if (!introTapped_ && now >= 0.5) {
-            introTapped_ = true;
+        if (!_introTapped && now >= 0.5) {
+            _introTapped = true;
             Hold(0);
             engine::Input::FingerDown(kFinger, {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f});
-            tapFrames_ = 1;
+            _tapFrames = 1;
         }
         return;
     }
     if (!player->isStarted) {
-        if (!runTapped_) {
-            runTapped_ = true;
-            runStartedAt_ = now;
+        if (!_runTapped) {
+            _runTapped = true;
+            _runStartedAt = now;
             engine::Input::FingerDown(kFinger, {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f});
-            tapFrames_ = 1;
+            _tapFrames = 1;
         }
         return;
     }
@@ -253,9 +262,9 @@ void Autoplay::Poll() {
     int startFrame = 0;
     if (jumping) {
         // Plan from where and when the current step will land.
-        sector = Wrap(stepFrom_ + stepDir_);
+        sector = Wrap(_stepFrom + _stepDir);
         int stepFrames = static_cast<int>(std::ceil(StepSeconds() * 60.0f));
-        startFrame = std::max(0, stepFrames - static_cast<int>(engine::Time::frameCount() - jumpFrame_));
+        startFrame = std::max(0, stepFrames - static_cast<int>(engine::Time::frameCount() - _jumpFrame));
     }
     Hold(PlanFrom(sector, z, startFrame));
 }

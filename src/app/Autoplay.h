@@ -5,10 +5,14 @@
 #include "engine/Object.h"
 #include "engine/input/InputSource.h"
 
+namespace world {
 class CubePlatform;
 class PlatformParent;
+}  // namespace world
+namespace core {
 class Player;
 class PointTrigger;
+}  // namespace core
 
 namespace app {
 
@@ -32,7 +36,7 @@ public:
 private:
     struct Ring {
         float zMin, zMax;
-        PlatformParent* ring;
+        world::PlatformParent* ring;
     };
     void RefreshRings();
     void CollectRingsAhead(float zFrom);
@@ -44,29 +48,29 @@ private:
     float StepSeconds() const;
     float Velocity() const;
 
-    double stopSteeringAt_;
-    double steerSecondsPerRun_;
+    double _stopSteeringAt;
+    double _steerSecondsPerRun;
     // Real time of the tap that started the current run (negative before it).
-    double runStartedAt_ = -1.0;
-    bool introTapped_ = false;
-    int tapFrames_ = 0;
-    bool runTapped_ = false;
-    bool stopped_ = false;
-    int held_ = 0;
-    int stepFrom_ = 0;
-    int stepDir_ = 0;
-    long long nextRefresh_ = 0;
-    std::vector<engine::Handle<PlatformParent>> allRings_;
-    std::vector<engine::Handle<PointTrigger>> allPoints_;
+    double _runStartedAt = -1.0;
+    bool _introTapped = false;
+    int _tapFrames = 0;
+    bool _runTapped = false;
+    bool _stopped = false;
+    int _held = 0;
+    int _stepFrom = 0;
+    int _stepDir = 0;
+    long long _nextRefresh = 0;
+    std::vector<engine::Handle<world::PlatformParent>> _allRings;
+    std::vector<engine::Handle<core::PointTrigger>> _allPoints;
     // Held for the bot's whole life.
-    Subscription jumpSub_;
-    std::vector<Ring> ahead_;
+    base::Subscription _jumpSub;
+    std::vector<Ring> _ahead;
     // Planning grids, frame × sector, kept to avoid allocating every frame.
-    std::vector<char> floor_;
-    std::vector<int> points_;
-    std::vector<int> value_;
-    long long jumpFrame_ = 0;
-    engine::Handle<Player> player_;
+    std::vector<char> _floor;
+    std::vector<int> _points;
+    std::vector<int> _value;
+    long long _jumpFrame = 0;
+    engine::Handle<core::Player> _player;
 };
 
 }  // namespace app

@@ -23,10 +23,10 @@ private:
         Log::Info("demo: routine started");
         co_await WaitForSeconds(0.5f);
         Log::Info("demo: 0.5 s of game time passed");
-        RunTimeScale::Demo(0.25f);
+        base::RunTimeScale::Demo(0.25f);
         co_await WaitForSecondsRealtime(0.5f);
         Log::Info("demo: 0.5 s of real time passed at time scale 0.25");
-        RunTimeScale::Demo(1.0f);
+        base::RunTimeScale::Demo(1.0f);
         int runs = Prefs::GetInt("DEMO_RUNS") + 1;
         Prefs::SetInt("DEMO_RUNS", runs);
         Prefs::Save();

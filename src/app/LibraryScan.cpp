@@ -5,10 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "app/LibraryServices.h"
 #include "engine/Log.h"
@@ -16,6 +15,8 @@
 #include "engine/World.h"
 #include "library/Blackboard.h"
 #include "library/BlackboardManager.h"
+
+using namespace library;
 
 namespace app {
 namespace {
@@ -59,8 +60,10 @@ int PrintLibraryScan(std::FILE* out, std::FILE* err) {
     bool started = false;
     while (!loaded) {
         world.Frame(1.0 / 60.0);
-        if (blackboard->refreshing()) started = true;
-        else if (started) break;
+        if (blackboard->refreshing())
+            started = true;
+        else if (started)
+            break;
         if (!BlackboardManager::Instance()) break;
         // Worker tasks do the file work; the frames only pick up their results.
         std::this_thread::sleep_for(std::chrono::microseconds(100));

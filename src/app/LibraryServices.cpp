@@ -1,21 +1,23 @@
 #include "app/LibraryServices.h"
 
-#include "app/MusicFolderChoice.h"
-
 #include <memory>
 
+#include "app/MusicFolderChoice.h"
 #include "audio/SelectedSong.h"
 #include "engine/GameObject.h"
 #include "engine/Permissions.h"
+#include "engine/World.h"
 #include "library/Blackboard.h"
 #include "library/BlackboardManager.h"
 #include "library/PermissionManager.h"
 #include "library/SceneManager.h"
 #include "library/SongsScanner.h"
 #include "libraryui/LibraryScreenParts.h"
-#include "engine/World.h"
 #include "ui/QuestionPanel.h"
 #include "ui/SettingsPanel.h"
+
+using namespace library;
+using namespace ui;
 
 namespace app {
 
@@ -40,7 +42,7 @@ void SetUpLibraryServices(const Options& options, const PermissionFactory& permi
     };
     access.allow = [] {
         auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
-        if (permissions && permissions->AllowReadPermission()) LibraryRescanUI::RequestRescan();
+        if (permissions && permissions->AllowReadPermission()) libraryui::LibraryRescanUI::RequestRescan();
     };
     access.folder = [] { return SongsScanner::RootPath(); };
     access.choose = [] { MusicFolderChoice::Choose(); };
@@ -54,7 +56,7 @@ void CreateLibraryManagers() {
 }
 
 void InstallSelectedSongProvider() {
-    SelectedSong::SetProvider([]() -> std::optional<std::string> {
+    audio::SelectedSong::SetProvider([]() -> std::optional<std::string> {
         std::shared_ptr<Blackboard> blackboard = Blackboard::GetInstance();
         // A run started alone (--scene Tunnel) plays the song picked at the last launch.
         if (!blackboard->IsMusicSelected()) return Blackboard::RememberedSongPath();

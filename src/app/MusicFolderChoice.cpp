@@ -14,6 +14,8 @@
 #include "libraryui/LibraryScreenParts.h"
 #include "ui/FolderBrowser.h"
 
+using namespace library;
+
 namespace app::MusicFolderChoice {
 namespace {
 bool IsFolder(const std::string& path) {
@@ -39,14 +41,14 @@ bool Use(const std::string& folder) {
     // Picking a folder is leave to read it.
     auto* permissions = engine::World::Get().FindObjectOfType<PermissionManager>();
     if (permissions && !permissions->StorageReadPermissionGranted()) permissions->AllowReadPermission();
-    LibraryRescanUI::RequestRescan();
+    libraryui::LibraryRescanUI::RequestRescan();
     return true;
 }
 
 void Choose() {
     const std::string start = SongsScanner::RootPath();
     if (!engine::FolderDialog::available()) {
-        FolderBrowser::Open(start, [](const std::string& folder) { Use(folder); });
+        ui::FolderBrowser::Open(start, [](const std::string& folder) { Use(folder); });
         return;
     }
     engine::FolderDialog::Choose(start).Then([start](const engine::Task<engine::FolderDialogResult>& done) {
@@ -58,7 +60,7 @@ void Choose() {
         }
         // No dialog could be shown after all: the game's own browser.
         if (!result.shown) {
-            FolderBrowser::Open(start, [](const std::string& folder) { Use(folder); });
+            ui::FolderBrowser::Open(start, [](const std::string& folder) { Use(folder); });
             return;
         }
         if (result.folder) Use(*result.folder);

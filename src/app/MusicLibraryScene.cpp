@@ -13,6 +13,8 @@
 #include "libraryui/LibraryScreenLayout.h"
 #include "ui/FlashNotice.h"
 
+using namespace library;
+
 namespace app {
 namespace {
 // Shows the first launch's flashing note once the music-folder question has been answered and
@@ -25,7 +27,7 @@ public:
         // The first refresh is over (songs listed, or none found).
         std::shared_ptr<Blackboard> board = Blackboard::GetInstance();
         if (board->refreshing() || !board->refreshed()) return;
-        FlashNotice::ShowOnce();
+        ui::FlashNotice::ShowOnce();
         engine::Destroy(gameObject());
     }
 };
@@ -36,9 +38,9 @@ void RegisterMusicLibraryScene() {
         // The managers come first: the screen subscribes to them when it wakes. On a later
         // visit the new copies give way to the ones that persist.
         CreateLibraryManagers();
-        LibraryScreenLayout::Build();
+        libraryui::LibraryScreenLayout::Build();
         // The bottom banner, in the strip the screen leaves free for it.
-        AddAdsManager();
+        ads::AddAdsManager();
         // On the very first launch: the background flashes with the music, and a setting tones
         // it down. Headless runs have no one to read it (and never wait for an answer).
         if (engine::Application::platform() != engine::RuntimePlatform::Headless)

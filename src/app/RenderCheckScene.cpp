@@ -20,6 +20,8 @@
 #include "world/RoundedCube.h"
 #include "world/TubeGeometry.h"
 
+using namespace world;
+
 namespace app {
 namespace {
 using namespace engine;

@@ -3,7 +3,11 @@
 #include "base/EventManager.h"
 #include "engine/Log.h"
 
-void RestartOnLoss::OnEnable() { _failSub = EventManager::OnAnimFailEvent.Connect(this, &RestartOnLoss::OnAnimFailEvent); }
+using namespace base;
+
+void RestartOnLoss::OnEnable() {
+    _failSub = EventManager::OnAnimFailEvent.Connect(this, &RestartOnLoss::OnAnimFailEvent);
+}
 
 void RestartOnLoss::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::end) return;

@@ -10,7 +10,7 @@ public:
     void OnEnable() override;
 
 private:
-    void OnAnimFailEvent(AnimFail g);
+    void OnAnimFailEvent(base::AnimFail g);
     // Released right after each OnDisable.
-    Subscription _failSub;
+    base::Subscription _failSub;
 };

@@ -18,11 +18,11 @@ void Backdrop() {
 void RegisterSettingsPreviewScenes() {
     engine::Scenes::Register("SettingsPreview", [] {
         Backdrop();
-        SettingsPanel::Open();
+        ui::SettingsPanel::Open();
     });
     engine::Scenes::Register("FlashNotePreview", [] {
         Backdrop();
-        FlashNotice::Show();
+        ui::FlashNotice::Show();
     });
 }
 

@@ -17,6 +17,9 @@
 #include "library/SongBests.h"
 #include "library/SongsScanner.h"
 
+using namespace base;
+using namespace library;
+
 namespace app {
 
 std::string SongBestKeeper::SongPath() {

@@ -43,11 +43,11 @@ public:
     void Start() override;
     void Update() override;
     void OnSetPoint(std::int32_t point);
-    void OnAnimFailEvent(AnimFail g);
+    void OnAnimFailEvent(base::AnimFail g);
 
 private:
-    Subscription _pointSub;
-    Subscription _failSub;
+    base::Subscription _pointSub;
+    base::Subscription _failSub;
     std::int32_t _point = 0;
     std::string _path;
     // Real seconds since the badge appeared; < 0 while no pulse runs.

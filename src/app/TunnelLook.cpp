@@ -20,6 +20,8 @@
 #include "world/RoundedCube.h"
 #include "world/TubeGeometry.h"
 
+using namespace world;
+
 namespace app {
 namespace {
 using namespace engine;
@@ -81,8 +83,8 @@ TunnelLook TunnelLook::Make() {
     const glm::vec3 box{TubeGeometry::cubeWidth, TubeGeometry::cubeThickness, TubeGeometry::cubeLength};
     const glm::vec3 cell = box / glm::vec3(kGridX, kGridY, kGridZ);
     look.cube = CubeLook{CubeMesh(), platform, cell, -0.5f * box};
-    look.point = PointLook{Meshes::Sphere(16, 10), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
-                           SoftShadow("Tunnel/PointShadow", 0.30f)};
+    look.point = core::PointLook{Meshes::Sphere(16, 10), Curved("Tunnel/Point", {1, 1, 1, 1}), Meshes::Quad(),
+                                 SoftShadow("Tunnel/PointShadow", 0.30f)};
     look.player = Curved("Tunnel/Player", kPlayerColor);
     look.playerRim = Curved("Tunnel/PlayerRim", kPlayerRimColor, "CurvedUnlit");
     look.playerRim->SetFloat("_Cull", 1.0f);
@@ -123,7 +125,8 @@ void TunnelLook::BuildManagers() const {
     // Both managers act the moment they wake: fill their lists first.
     auto* materials = GameObject::Create("MaterialManager", nullptr, false);
     auto* mm = materials->AddComponent<MaterialManager>();
-    for (Material* m : {cube.material.get(), point.material.get(), point.shadowMaterial.get(), player, playerRim, shadow, sparks})
+    for (Material* m :
+         {cube.material.get(), point.material.get(), point.shadowMaterial.get(), player, playerRim, shadow, sparks})
         mm->materialCurveChange.emplace_back(m);
     mm->materialPointColorChange.emplace_back(point.material);
     materials->SetActive(true);

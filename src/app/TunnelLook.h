@@ -13,8 +13,8 @@ namespace app {
 /// What the run looks like: the shared meshes and materials of the tube, the player, the points
 /// and the sky, and the scene objects that keep them bent and coloured.
 struct TunnelLook {
-    CubeLook cube;
-    PointLook point;
+    world::CubeLook cube;
+    core::PointLook point;
     engine::Material* player = nullptr;
     engine::Material* playerRim = nullptr;
     engine::Material* shadow = nullptr;

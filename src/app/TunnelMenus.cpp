@@ -1,12 +1,10 @@
 #include "app/TunnelMenus.h"
 
-#include "app/SongBestUI.h"
-
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
+#include "app/SongBestUI.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -29,6 +27,8 @@
 #include "ui/SpeedText.h"
 #include "ui/StartKey.h"
 #include "ui/UIController.h"
+
+using namespace ui;
 
 namespace app {
 namespace {
@@ -83,7 +83,9 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
 }
 
 // A desktop's keyboard: the texts that say what to touch also name the keys.
-bool KeyLines() { return !Application::isMobilePlatform(); }
+bool KeyLines() {
+    return !Application::isMobilePlatform();
+}
 
 // Halo width, in canvas units, that keeps the run's texts readable over every tube colour.
 constexpr float kHalo = 2.0f;
@@ -161,11 +163,11 @@ void BuildHud() {
 
     // The speed value and its caption switch on together when the run starts.
     auto* speedHolder = Rect("SpeedHud", canvas, {0.0f, 1.0f}, {90.0f, 50.0f}, {58.0f, -40.0f});
-    auto* speed = Label("SpeedValue", speedHolder->transform(), "0.0", 22, kInk, kCentre, {0.0f, -7.0f},
-                        {90.0f, 28.0f}, TextAnchor::MiddleLeft, false);
+    auto* speed = Label("SpeedValue", speedHolder->transform(), "0.0", 22, kInk, kCentre, {0.0f, -7.0f}, {90.0f, 28.0f},
+                        TextAnchor::MiddleLeft, false);
     Haloed(speed);
-    Haloed(Label("SpeedCaption", speed->transform(), "SPEED", 10, kInk, kCentre, {0.0f, 19.0f},
-                 {90.0f, 14.0f}, TextAnchor::MiddleLeft));
+    Haloed(Label("SpeedCaption", speed->transform(), "SPEED", 10, kInk, kCentre, {0.0f, 19.0f}, {90.0f, 14.0f},
+                 TextAnchor::MiddleLeft));
     auto* speedText = speedHolder->gameObject()->AddComponent<SpeedText>();
     speedText->text = speed;
 
@@ -198,13 +200,13 @@ void BuildHoldHints() {
         back->color = hints->restColour;
         back->raycastTarget = false;
         (right ? hints->right : hints->left) = {rect->gameObject()->AddComponent<CanvasGroup>(), back};
-        Label("HintTitle", rect->transform(), right ? "HOLD RIGHT  \u25B6" : "\u25C0  HOLD LEFT", 14, kInk,
-              kCentre, {0.0f, keyLines ? 15.0f : 8.0f}, {120.0f, 20.0f});
+        Label("HintTitle", rect->transform(), right ? "HOLD RIGHT  \u25B6" : "\u25C0  HOLD LEFT", 14, kInk, kCentre,
+              {0.0f, keyLines ? 15.0f : 8.0f}, {120.0f, 20.0f});
         Label("HintLine", rect->transform(), right ? "to turn right" : "to turn left", 11, kSoftInk, kCentre,
               {0.0f, keyLines ? -7.0f : -11.0f}, {120.0f, 14.0f});
         if (keyLines)
-            Label("HintKey", rect->transform(), right ? "or hold the → key" : "or hold the ← key", 10,
-                  kSoftInk, kCentre, {0.0f, -21.0f}, {120.0f, 13.0f});
+            Label("HintKey", rect->transform(), right ? "or hold the → key" : "or hold the ← key", 10, kSoftInk,
+                  kCentre, {0.0f, -21.0f}, {120.0f, 13.0f});
         rect->gameObject()->AddComponent<AnimPanelInfoAtPlayerStart>()->isRight = right;
         rect->gameObject()->SetActive(true);
     }
@@ -239,7 +241,8 @@ CanvasGroup* BuildStartMenu(Transform* canvas, Quorvel::Mivu::UIController& cont
           12, kInk, kCentre, {0.0f, -10.0f}, {260.0f, 76.0f});
 
     Label("TapToStart", root, "TAP TO START", 20, kAccent, kTop, {0.0f, -432.0f}, {300.0f, 28.0f});
-    if (KeyLines()) Label("StartKeys", root, "or press Enter or Space", 12, kSoftInk, kTop, {0.0f, -454.0f}, {300.0f, 16.0f});
+    if (KeyLines())
+        Label("StartKeys", root, "or press Enter or Space", 12, kSoftInk, kTop, {0.0f, -454.0f}, {300.0f, 16.0f});
     canvas->gameObject()->AddComponent<StartKey>();
 
     controller.toAnimateFromTop = {title};
@@ -271,12 +274,10 @@ CanvasGroup* BuildGameOverMenu(Transform* canvas, Transform* alwaysOn) {
     Image* badge = Panel("NewBestBadge", panel, kCentre, {92.0f, 24.0f}, {76.0f, 36.0f}, kAccent);
     Label("NewBestText", badge->transform(), "NEW BEST!", 12, kWhite, kCentre, {0.0f, 0.0f}, {92.0f, 24.0f});
 
-    RunButton<Quorvel::Kestrune::ButtonRestart>("ButtonRestart", root, "RESTART", {200.0f, 50.0f},
-                                                {0.0f, -346.0f}, 20,
+    RunButton<Quorvel::Kestrune::ButtonRestart>("ButtonRestart", root, "RESTART", {200.0f, 50.0f}, {0.0f, -346.0f}, 20,
                                                 &Quorvel::Kestrune::ButtonRestart::OnClickedRestart);
-    auto* rate = RunButton<Quorvel::Kestrune::ButtonRate>("ButtonRate", root, "RATE", {96.0f, 40.0f},
-                                                          {-52.0f, -412.0f}, 14,
-                                                          &Quorvel::Kestrune::ButtonRate::OnClickedRateUs);
+    auto* rate = RunButton<Quorvel::Kestrune::ButtonRate>("ButtonRate", root, "RATE", {96.0f, 40.0f}, {-52.0f, -412.0f},
+                                                          14, &Quorvel::Kestrune::ButtonRate::OnClickedRateUs);
     auto* more = RunButton<Quorvel::Kestrune::ButtonMoreGames>("ButtonMoreGames", root, "MORE GAMES", {96.0f, 40.0f},
                                                                {52.0f, -412.0f}, 12,
                                                                &Quorvel::Kestrune::ButtonMoreGames::OnClickedMoreGames);
@@ -284,8 +285,8 @@ CanvasGroup* BuildGameOverMenu(Transform* canvas, Transform* alwaysOn) {
     if (rate->ANDROIDURL.empty()) rate->gameObject()->SetActive(false);
     if (more->URLForPlatform().empty()) more->gameObject()->SetActive(false);
     // Back to the song list, clear of the banner's strip; it keeps its place when the two are out.
-    RunButton<ButtonSongs>("ButtonSongs", root, "SONGS", {200.0f, 44.0f}, {0.0f, -470.0f}, 18,
-                           &ButtonSongs::OnClickedSongs);
+    RunButton<libraryui::ButtonSongs>("ButtonSongs", root, "SONGS", {200.0f, 44.0f}, {0.0f, -470.0f}, 18,
+                                      &libraryui::ButtonSongs::OnClickedSongs);
     return group;
 }
 }  // namespace

@@ -1,14 +1,13 @@
 #include "app/TunnelScene.h"
 
+#include <glm/glm.hpp>
+
 #include "ads/AddAdsManager.h"
 #include "app/BeatBackground.h"
 #include "app/Options.h"
 #include "app/RestartOnLoss.h"
 #include "app/TunnelLook.h"
 #include "app/TunnelMenus.h"
-
-#include <glm/glm.hpp>
-
 #include "audio/AnimateSphereTexture.h"
 #include "audio/BackgroundAnim.h"
 #include "audio/ComboMeterBuilder.h"
@@ -40,6 +39,11 @@
 #include "ui/PauseMenu.h"
 #include "world/RingBuilder.h"
 #include "world/TubeGeometry.h"
+
+using namespace audio;
+using namespace base;
+using namespace core;
+using namespace world;
 
 namespace app {
 namespace {
@@ -79,7 +83,7 @@ Transform* BuildPlayerRig(const TunnelLook* look) {
     cameraObject->transform()->SetEulerAngles(kCameraRotation);
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 70.0f;
-    auto* logic = cameraObject->AddComponent<CameraLogic>();
+    auto* logic = cameraObject->AddComponent<ui::CameraLogic>();
     logic->originalPosition1 = kCameraPosition;
     logic->originalRotation1 = kCameraRotation;
     cameraObject->SetActive(true);
@@ -200,8 +204,10 @@ void RegisterTunnelScene() {
         // Escape (the phone's back button) pauses a run that is on and otherwise goes back to
         // the song list, as does the game-over menu's Songs button; P, a pad's Start or the
         // window losing the focus pause the run too.
-        GameObject::Create("BackKey")->AddComponent<RunBackKey>();
-        GameObject::Create("Pause")->AddComponent<PauseMenu>()->toSongs = [] { LibraryNavigation::BackToLibrary(); };
+        GameObject::Create("BackKey")->AddComponent<libraryui::RunBackKey>();
+        GameObject::Create("Pause")->AddComponent<ui::PauseMenu>()->toSongs = [] {
+            libraryui::LibraryNavigation::BackToLibrary();
+        };
         TunnelLook look = TunnelLook::Make();
         Transform* rig = BuildPlayerRig(&look);
         look.BuildSky(rig);
@@ -210,7 +216,7 @@ void RegisterTunnelScene() {
         BuildMusic(look);
         BuildTunnelMenus();
         if (CurrentOptions().restartOnLoss) GameObject::Create("RestartOnLoss")->AddComponent<RestartOnLoss>();
-        AddAdsManager();
+        ads::AddAdsManager();
     });
     // The rig on a static floor with sector 2 open: hops, falls and the failure sequence without
     // the rings, for tests and for trying the controls.

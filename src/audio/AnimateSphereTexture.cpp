@@ -7,9 +7,11 @@
 #include "engine/render/MaterialTweens.h"
 #include "engine/tween/Ease.h"
 
+namespace audio {
+
 void AnimateSphereTexture::OnEnable() {
-    _speedSub = EventManager::OnSetSpeed.Connect(this, &AnimateSphereTexture::TextureSphereSpeed);
-    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &AnimateSphereTexture::OnPlayerStartEvent);
+    _speedSub = base::EventManager::OnSetSpeed.Connect(this, &AnimateSphereTexture::TextureSphereSpeed);
+    _startSub = base::EventManager::OnPlayerStartEvent.Connect(this, &AnimateSphereTexture::OnPlayerStartEvent);
 }
 
 void AnimateSphereTexture::TextureSphereSpeed(float pointSpeed) {
@@ -31,3 +33,5 @@ void AnimateSphereTexture::AnimTexture() {
             if (life->alive) AnimTexture();
         });
 }
+
+}  // namespace audio

@@ -1,15 +1,17 @@
 #pragma once
-#include "engine/Object.h"
 #include "base/Event.h"
 #include "base/MonoBehaviorHelper.h"
+#include "engine/Object.h"
 
 namespace engine {
 class Material;
 }
 
+namespace audio {
+
 /// Scrolls the background sphere's texture endlessly from the run start, faster as the game
 /// speed rises.
-class AnimateSphereTexture : public MonoBehaviorHelper {
+class AnimateSphereTexture : public base::MonoBehaviorHelper {
 public:
     /// The sphere's material; its "_MainTex" offset is scrolled.
     engine::Handle<engine::Material> m_material;
@@ -26,5 +28,7 @@ private:
     void OnPlayerStartEvent();
     float _textureSphereSpeed = 0.0f;
     // Released right after each OnDisable.
-    Subscription _speedSub, _startSub;
+    base::Subscription _speedSub, _startSub;
 };
+
+}  // namespace audio

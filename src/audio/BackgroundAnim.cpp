@@ -14,6 +14,8 @@
 #include "settings/FlashLimiter.h"
 #include "settings/PlayerSettings.h"
 
+namespace audio {
+
 using engine::Image;
 using engine::Tweens;
 
@@ -29,13 +31,16 @@ void BackgroundAnim::Awake() {
     _detector->Setup(static_cast<float>(engine::AudioMixer::Get().outputSampleRate()), engine::Time::time());
 }
 
-void BackgroundAnim::Start() { StartCoroutine(AnalysisLoop()); }
+void BackgroundAnim::Start() {
+    StartCoroutine(AnalysisLoop());
+}
 
 engine::Routine BackgroundAnim::AnalysisLoop() {
     while (true) {
         // A SoundManager added after this component is picked up as soon as it exists.
         if (!audioSource)
-            if (auto* sound = engine::World::Get().FindObjectOfType<SoundManager>()) audioSource = sound->audioSourceMusic;
+            if (auto* sound = engine::World::Get().FindObjectOfType<SoundManager>())
+                audioSource = sound->audioSourceMusic;
         // The player's beat choices apply from the next frame after a change in Settings.
         const settings::PlayerSettings& chosen = settings::PlayerSettings::Applied();
         _detector->mode = chosen.beatSync;
@@ -58,7 +63,9 @@ void BackgroundAnim::DoBeatScalePoint() {
     });
 }
 
-bool BackgroundAnim::Busy(const Image* image) { return Tweens::IsTweening(image->transform()); }
+bool BackgroundAnim::Busy(const Image* image) {
+    return Tweens::IsTweening(image->transform());
+}
 
 void BackgroundAnim::DoBeat() {
     if (!imageBorder || !imageMid || !imageCenter) return;
@@ -68,7 +75,7 @@ void BackgroundAnim::DoBeat() {
     if (lastForceDisable == 0 || lastForceDisable == 2) {
         lastForceDisable = 1;
         ResetAndAnimateMaterial(imageMid.get());
-    } else if (Utils::RandomRange(0, 2) == 1) {
+    } else if (base::Utils::RandomRange(0, 2) == 1) {
         lastForceDisable = 2;
         ResetAndAnimateMaterial(imageCenter.get());
     } else {
@@ -105,3 +112,5 @@ void BackgroundAnim::ResetAndAnimateMaterial(Image* image) {
     Tweens::DOScale(image->transform(), originalScale, 0.3f);
     engine::DOFade(image, a, 0.3f).SetUpdate(true).OnComplete([this, image] { AnimateMaterial(image); });
 }
+
+}  // namespace audio

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/Object.h"
 #include <memory>
 
 #include "audio/BeatDetector.h"
 #include "base/MonoBehaviorHelper.h"
+#include "engine/Object.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -11,12 +11,14 @@ class AudioSource;
 class Image;
 }  // namespace engine
 
+namespace audio {
+
 /// The run scene's background animator: finds beats in the music every frame and answers them
 /// with pulses of three background images and of the points' size (scaleBeatPoint).
 ///
 /// Set the three images before the object first becomes active; the music source is taken from
 /// the scene's SoundManager.
-class BackgroundAnim : public MonoBehaviorHelper {
+class BackgroundAnim : public base::MonoBehaviorHelper {
 public:
     /// Rest scale of the three images.
     float originalScale = 1.0f;
@@ -58,3 +60,5 @@ private:
 
     std::unique_ptr<BeatDetector> _detector = std::make_unique<BeatDetector>();
 };
+
+}  // namespace audio

@@ -2,6 +2,8 @@
 #include <array>
 #include <vector>
 
+namespace audio {
+
 /// The spectrum of the lowest notes at a resolution that tells 40 Hz from 50 Hz: the music,
 /// low-passed (averaged kBoxFrames at a time, then two Butterworth sections at kCutoffHz) and
 /// kept one sample in kDecimation, is
@@ -25,7 +27,7 @@ public:
     /// Writes the kWindow / 2 magnitudes of the newest window (scaled as SpectrumReader's).
     void Read(float* out);
     /// Width of a bin in Hz.
-    float binHz() const { return binHz_; }
+    float binHz() const { return _binHz; }
 
 private:
     struct Section {
@@ -38,12 +40,14 @@ private:
             return y;
         }
     };
-    std::array<Section, 2> sections_{};
-    float binHz_ = 11.71875f;
-    int phase_ = 0;
-    float box_ = 0.0f;
-    int boxCount_ = 0;
+    std::array<Section, 2> _sections{};
+    float _binHz = 11.71875f;
+    int _phase = 0;
+    float _box = 0.0f;
+    int _boxCount = 0;
     // The newest kWindow samples, a ring; linear_ is its unrolled copy for the transform.
-    std::vector<float> ring_, linear_;
-    int ringAt_ = 0;
+    std::vector<float> _ring, _linear;
+    int _ringAt = 0;
 };
+
+}  // namespace audio

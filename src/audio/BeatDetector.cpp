@@ -7,18 +7,19 @@
 #include "engine/Trace.h"
 #include "engine/audio/AudioSource.h"
 
+namespace audio {
+
 void BeatDetector::Setup(float rate, float now) {
-    rate_ = rate;
+    _rate = rate;
     classic.Setup(rate, now);
     tracker.Setup(rate);
-    haveLastRead_ = false;
+    _haveLastRead = false;
 }
 
 std::int64_t BeatDetector::OffsetFrames() const {
-    const float offset = std::isfinite(beatOffsetSeconds)
-                             ? std::clamp(beatOffsetSeconds, -kMaxOffsetSeconds, kMaxOffsetSeconds)
-                             : 0.0f;
-    return std::lround(offset * rate_);
+    const float offset =
+        std::isfinite(beatOffsetSeconds) ? std::clamp(beatOffsetSeconds, -kMaxOffsetSeconds, kMaxOffsetSeconds) : 0.0f;
+    return std::lround(offset * _rate);
 }
 
 std::int64_t BeatDetector::WindowEnd(std::size_t size) const {
@@ -52,15 +53,17 @@ int BeatDetector::RunFrame(const engine::AudioSource* source, float now, const s
 void BeatDetector::RunTight(const engine::AudioSource* source, const std::function<void(TempoType)>& onBeat) {
     if (!source) {
         tracker.Reset();
-        haveLastRead_ = false;
+        _haveLastRead = false;
         return;
     }
     const std::int64_t read = source->heardFrame() - OffsetFrames();
     // An onset is reported in the frame whose heard sample is nearest to it.
-    const std::int64_t halfFrame = haveLastRead_ ? std::clamp<std::int64_t>((read - lastRead_) / 2, 0, 2048) : 0;
-    lastRead_ = read;
-    haveLastRead_ = true;
+    const std::int64_t halfFrame = _haveLastRead ? std::clamp<std::int64_t>((read - _lastRead) / 2, 0, 2048) : 0;
+    _lastRead = read;
+    _haveLastRead = true;
     const int flags = tracker.Advance(*source, read, halfFrame);
     for (int k = 0; k < 3; ++k)
         if (flags & (1 << k)) Report(static_cast<TempoType>(1 << k), onBeat);
 }
+
+}  // namespace audio

@@ -12,6 +12,8 @@ namespace engine {
 class AudioSource;
 }
 
+namespace audio {
+
 /// The analysis half of the background animator: each frame's beats, found by the chosen
 /// detector (Classic's band rules or Tight's onset tracker) and reported in order.
 ///
@@ -58,7 +60,9 @@ private:
     // Frames from the heard sample to the end of a centred window of `size` samples.
     std::int64_t WindowEnd(std::size_t size) const;
     // Tight: the read point of the frame before, to know a frame's length.
-    float rate_ = 48000.0f;
-    std::int64_t lastRead_ = 0;
-    bool haveLastRead_ = false;
+    float _rate = 48000.0f;
+    std::int64_t _lastRead = 0;
+    bool _haveLastRead = false;
 };
+
+}  // namespace audio

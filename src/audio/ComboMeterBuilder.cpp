@@ -1,24 +1,24 @@
 #include "audio/ComboMeterBuilder.h"
 
 #include <algorithm>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "audio/ComboMeterLabel.h"
-
 #include "audio/SlowMotionLogic.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/render/SoftShapes.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace audio {
 
 namespace {
 // The meter's look, in canvas units: a milky disc a little larger than the largest step, a pale
@@ -134,3 +134,5 @@ SlowMotionLogic* BuildComboMeter(engine::GameObject& meter, int imageCount) {
     AddFace(meter, rings);
     return logic;
 }
+
+}  // namespace audio

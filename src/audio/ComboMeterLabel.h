@@ -7,10 +7,12 @@ namespace engine {
 class Text;
 }
 
+namespace audio {
+
 /// The caption under the combo meter: "COMBO" while it fills, "SLOW MOTION" (on two lines, to
 /// stay as narrow as the meter) while a full meter has slowed time down, following the
 /// slow-motion events of the bus.
-class ComboMeterLabel : public MonoBehaviorHelper {
+class ComboMeterLabel : public base::MonoBehaviorHelper {
 public:
     static constexpr const char* filling = "COMBO";
     static constexpr const char* slowMotion = "SLOW\nMOTION";
@@ -24,5 +26,7 @@ public:
 
 private:
     // Released right after each OnDisable.
-    Subscription _blurSub;
+    base::Subscription _blurSub;
 };
+
+}  // namespace audio

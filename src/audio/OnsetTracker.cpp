@@ -8,6 +8,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SpectrumReader.h"
 
+namespace audio {
+
 namespace {
 // log(1 + x) for x >= 0, to about 1e-5: the exponent of 1 + x, and for its mantissa m the
 // series 2 (t + t^3/3 + t^5/5 + t^7/7), t = (m - 1) / (m + 1) <= 1/3. A hop takes one per bin of
@@ -21,45 +23,49 @@ float Log1p(float x) {
     return exponent * 0.69314718f + lnm;
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-std::size_t Slot(std::int64_t hop, int frames) { return static_cast<std::size_t>(hop - FloorDiv(hop, frames) * frames); }
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+std::size_t Slot(std::int64_t hop, int frames) {
+    return static_cast<std::size_t>(hop - FloorDiv(hop, frames) * frames);
+}
 }  // namespace
 
 void OnsetTracker::Setup(float rate) {
-    rate_ = rate > 0.0f ? rate : 48000.0f;
-    for (std::size_t k = 0; k < kRanges.size(); ++k) hold_[k] = std::llround(kRanges[k].holdSeconds * rate_);
-    lead_ = kHop / 2;
-    lookAhead_ = static_cast<std::int64_t>(kAheadHops) * kHop;
-    bass_.Setup(rate_);
+    _rate = rate > 0.0f ? rate : 48000.0f;
+    for (std::size_t k = 0; k < kRanges.size(); ++k) _hold[k] = std::llround(kRanges[k].holdSeconds * _rate);
+    _lead = kHop / 2;
+    _lookAhead = static_cast<std::int64_t>(kAheadHops) * kHop;
+    _bass.Setup(_rate);
     for (std::size_t k = 0; k < kRanges.size(); ++k) {
         const bool low = k == 0;
-        const float binHz = low ? bass_.binHz() : rate_ / static_cast<float>(kWindow);
-        const int lastBin = (low ? lowBins_ : upperBins_) - 1;
+        const float binHz = low ? _bass.binHz() : _rate / static_cast<float>(kWindow);
+        const int lastBin = (low ? _lowBins : _upperBins) - 1;
         int first = std::clamp(static_cast<int>(std::ceil(kRanges[k].low / binHz)), 1, lastBin);
         int last = std::clamp(static_cast<int>(std::floor(kRanges[k].high / binHz)), first, lastBin);
-        bins_[k] = {first, last};
+        _bins[k] = {first, last};
     }
-    block_[0].assign(static_cast<std::size_t>((kMaxHops - 1) * kHop + kWindow), 0.0f);
-    block_[1].assign(block_[0].size(), 0.0f);
-    mono_.assign(kWindow, 0.0f);
-    upper_.assign(static_cast<std::size_t>(kFrames * upperBins_), 0.0f);
-    low_.assign(static_cast<std::size_t>(kFrames * lowBins_), 0.0f);
-    level_.assign(static_cast<std::size_t>(upperBins_), 0.0f);
-    older_.assign(level_.size(), 0.0f);
-    current_.assign(level_.size(), 0.0f);
+    _block[0].assign(static_cast<std::size_t>((kMaxHops - 1) * kHop + kWindow), 0.0f);
+    _block[1].assign(_block[0].size(), 0.0f);
+    _mono.assign(kWindow, 0.0f);
+    _upper.assign(static_cast<std::size_t>(kFrames * _upperBins), 0.0f);
+    _low.assign(static_cast<std::size_t>(kFrames * _lowBins), 0.0f);
+    _level.assign(static_cast<std::size_t>(_upperBins), 0.0f);
+    _older.assign(_level.size(), 0.0f);
+    _current.assign(_level.size(), 0.0f);
     Reset();
-    for (Kind& kind : kinds_) kind.lastOnset = INT64_MIN / 2;
+    for (Kind& kind : _kinds) kind.lastOnset = INT64_MIN / 2;
 }
 
 void OnsetTracker::Reset() {
-    reading_ = false;
-    nextHop_ = 0;
-    hopsRead_ = 0;
-    haveLevel_ = false;
-    bass_.Reset();
-    std::fill(upper_.begin(), upper_.end(), 0.0f);
-    std::fill(low_.begin(), low_.end(), 0.0f);
-    for (Kind& kind : kinds_) {
+    _reading = false;
+    _nextHop = 0;
+    _hopsRead = 0;
+    _haveLevel = false;
+    _bass.Reset();
+    std::fill(_upper.begin(), _upper.end(), 0.0f);
+    std::fill(_low.begin(), _low.end(), 0.0f);
+    for (Kind& kind : _kinds) {
         kind.recent.fill(0.0f);
         kind.recentSum = 0.0;
         kind.recentCount = kind.recentAt = 0;
@@ -71,12 +77,12 @@ void OnsetTracker::Reset() {
 }
 
 void OnsetTracker::Hop(const float* window, std::int64_t hop) {
-    engine::SpectrumReader::For(static_cast<std::size_t>(upperBins_))
-        .Read(window, &upper_[Slot(hop, kFrames) * static_cast<std::size_t>(upperBins_)]);
+    engine::SpectrumReader::For(static_cast<std::size_t>(_upperBins))
+        .Read(window, &_upper[Slot(hop, kFrames) * static_cast<std::size_t>(_upperBins)]);
     // The bass filter takes each frame once: the newest hop of the window.
-    bass_.Feed(window + kWindow - kHop, kHop);
-    bass_.Read(&low_[Slot(hop - kBassDelayHops, kFrames) * static_cast<std::size_t>(lowBins_)]);
-    if (++hopsRead_ <= kLagHops) return;
+    _bass.Feed(window + kWindow - kHop, kHop);
+    _bass.Read(&_low[Slot(hop - kBassDelayHops, kFrames) * static_cast<std::size_t>(_lowBins)]);
+    if (++_hopsRead <= kLagHops) return;
     const std::int64_t present = hop - kLagHops;
     std::array<bool, 3> loud{};
     const std::array<float, 3> rise = Rises(present, loud);
@@ -85,27 +91,27 @@ void OnsetTracker::Hop(const float* window, std::int64_t hop) {
 
 std::array<float, 3> OnsetTracker::Rises(std::int64_t present, std::array<bool, 3>& loud) {
     std::array<float, 3> rise{};
-    for (std::size_t k = 0; k < kinds_.size(); ++k) {
+    for (std::size_t k = 0; k < _kinds.size(); ++k) {
         const Range& range = kRanges[k];
         const bool low = k == 0;
-        const std::vector<float>& frames = low ? low_ : upper_;
-        const auto bins = static_cast<std::size_t>(low ? lowBins_ : upperBins_);
+        const std::vector<float>& frames = low ? _low : _upper;
+        const auto bins = static_cast<std::size_t>(low ? _lowBins : _upperBins);
         const float* now = &frames[Slot(present, kFrames) * bins];
         const float* near = &frames[Slot(present + range.holdNear, kFrames) * bins];
         const float* far = &frames[Slot(present + range.holdFar, kFrames) * bins];
         const float* before = &frames[Slot(present - range.beforeNear, kFrames) * bins];
         const float* longBefore = &frames[Slot(present - range.beforeFar, kFrames) * bins];
-        const auto [first, last] = bins_[k];
+        const auto [first, last] = _bins[k];
         float sum = 0.0f, struckSum = 0.0f;
         for (int b = first; b <= last; ++b) {
             // What the bin held before, and what it still holds a little later (the larger share
             // of it), is held; the rest of it was struck.
-            const float held =
-                std::max(range.heldShare * std::max(near[b], far[b]), kBeforeShare * std::max(before[b], longBefore[b]));
+            const float held = std::max(range.heldShare * std::max(near[b], far[b]),
+                                        kBeforeShare * std::max(before[b], longBefore[b]));
             const float struck = range.holdFar > 0 ? std::max(now[b] - held, 0.0f) : now[b];
             if (range.perBin) {
-                const float level = current_[b] = Log1p(range.compression * struck);
-                if (haveLevel_) rise[k] += std::max(level - std::max(level_[b], older_[b]), 0.0f);
+                const float level = _current[b] = Log1p(range.compression * struck);
+                if (_haveLevel) rise[k] += std::max(level - std::max(_level[b], _older[b]), 0.0f);
             }
             struckSum += struck;
             sum += now[b];
@@ -118,14 +124,14 @@ std::array<float, 3> OnsetTracker::Rises(std::int64_t present, std::array<bool, 
         loud[k] = sum / count > kSilence;
     }
     // The levels move back a hop (bins outside the per-bin ranges are never read).
-    if (!haveLevel_) {
-        older_ = current_;
-        level_ = current_;
+    if (!_haveLevel) {
+        _older = _current;
+        _level = _current;
     } else {
-        older_.swap(level_);
-        level_.swap(current_);
+        _older.swap(_level);
+        _level.swap(_current);
     }
-    haveLevel_ = true;
+    _haveLevel = true;
     return rise;
 }
 
@@ -134,8 +140,8 @@ void OnsetTracker::Judge(const std::array<float, 3>& rise, const std::array<bool
     // how far it stands above the threshold of its range. It is kept by the hop where its hit
     // started, so that the ranges' peaks of one hit meet.
     const std::int64_t candidateHop = centre / kHop - 1;
-    for (std::size_t k = 0; k < kinds_.size(); ++k) {
-        Kind& kind = kinds_[k];
+    for (std::size_t k = 0; k < _kinds.size(); ++k) {
+        Kind& kind = _kinds[k];
         const float mean = kind.recentCount > 0 ? static_cast<float>(kind.recentSum / kind.recentCount) : 0.0f;
         const bool peak = kind.candidate > kind.previous && kind.candidate >= rise[k] && kind.candidateLoud;
         kind.strength[Slot(candidateHop - kRanges[k].peakHops, kStrengths)] =
@@ -144,18 +150,19 @@ void OnsetTracker::Judge(const std::array<float, 3>& rise, const std::array<bool
     // The hop decided now: every range's peak of a hit that started there, or kMeetHops either
     // side of it, is known.
     const std::int64_t decided = candidateHop - kDecideHops;
-    const std::int64_t at = decided * kHop - lead_;
+    const std::int64_t at = decided * kHop - _lead;
     std::array<float, 3> nearby{};
-    for (std::size_t k = 0; k < kinds_.size(); ++k)
+    for (std::size_t k = 0; k < _kinds.size(); ++k)
         for (int d = -kMeetHops; d <= kMeetHops; ++d)
-            nearby[k] = std::max(nearby[k], kinds_[k].strength[Slot(decided + d, kStrengths)]);
-    for (std::size_t k = 0; k < kinds_.size(); ++k) {
-        Kind& kind = kinds_[k];
+            nearby[k] = std::max(nearby[k], _kinds[k].strength[Slot(decided + d, kStrengths)]);
+    for (std::size_t k = 0; k < _kinds.size(); ++k) {
+        Kind& kind = _kinds[k];
         const float strength = kind.strength[Slot(decided, kStrengths)];
         // A rise that is mostly the edge of another range's hit (a kick's click in the high
         // range, a snare's body in the bass) is not an onset of this one.
         bool dominant = true;
-        for (std::size_t j = 0; j < kinds_.size(); ++j) dominant = dominant && strength >= kRanges[k].dominance[j] * nearby[j];
+        for (std::size_t j = 0; j < _kinds.size(); ++j)
+            dominant = dominant && strength >= kRanges[k].dominance[j] * nearby[j];
         if (strength > 1.0f && dominant) {
             // Close after the newest onset found: the stronger of the two stands.
             const int newest = kind.queuedCount - 1;
@@ -164,7 +171,7 @@ void OnsetTracker::Judge(const std::array<float, 3>& rise, const std::array<bool
                     kind.queued[newest] = kind.lastOnset = at;
                     kind.queuedStrength[newest] = strength;
                 }
-            } else if (at - kind.lastOnset >= hold_[k] && kind.queuedCount < kQueue) {
+            } else if (at - kind.lastOnset >= _hold[k] && kind.queuedCount < kQueue) {
                 kind.lastOnset = at;
                 kind.queued[kind.queuedCount] = at;
                 kind.queuedStrength[kind.queuedCount] = strength;
@@ -185,33 +192,33 @@ void OnsetTracker::Judge(const std::array<float, 3>& rise, const std::array<bool
 int OnsetTracker::Advance(const engine::AudioSource& source, std::int64_t heard, std::int64_t halfFrame) {
     // Far behind (the first call, a long stall) or ahead (the read point moved back): start again,
     // far enough behind the heard sample that the hops from it on are judged.
-    if (!reading_ || nextHop_ * kHop < heard - (kMaxHops + kLagHops) * kHop ||
-        nextHop_ * kHop > heard + 2 * lookAhead_ + kMaxHops * kHop) {
+    if (!_reading || _nextHop * kHop < heard - (kMaxHops + kLagHops) * kHop ||
+        _nextHop * kHop > heard + 2 * _lookAhead + kMaxHops * kHop) {
         Reset();
-        reading_ = true;
-        nextHop_ = FloorDiv(heard, kHop) - kLagHops;
+        _reading = true;
+        _nextHop = FloorDiv(heard, kHop) - kLagHops;
     }
-    if ((nextHop_ - 1) * kHop < heard + lookAhead_) {
-        const std::int64_t lastHop = FloorDiv(heard + lookAhead_, kHop) + kReadHops;
-        const std::int64_t count = std::min<std::int64_t>(lastHop - nextHop_ + 1, kMaxHops);
-        const std::int64_t start = nextHop_ * kHop - kWindow / 2;
+    if ((_nextHop - 1) * kHop < heard + _lookAhead) {
+        const std::int64_t lastHop = FloorDiv(heard + _lookAhead, kHop) + kReadHops;
+        const std::int64_t count = std::min<std::int64_t>(lastHop - _nextHop + 1, kMaxHops);
+        const std::int64_t start = _nextHop * kHop - kWindow / 2;
         const auto length = static_cast<std::size_t>((count - 1) * kHop + kWindow);
         const std::int64_t endShift = start + static_cast<std::int64_t>(length) - source.heardFrame();
-        for (int c = 0; c < 2; ++c) source.GetOutputDataAt(std::span<float>(block_[c].data(), length), c, endShift);
+        for (int c = 0; c < 2; ++c) source.GetOutputDataAt(std::span<float>(_block[c].data(), length), c, endShift);
         for (std::int64_t h = 0; h < count; ++h) {
             const auto from = static_cast<std::size_t>(h * kHop);
             for (int i = 0; i < kWindow; ++i)
-                mono_[static_cast<std::size_t>(i)] = 0.5f * (block_[0][from + i] + block_[1][from + i]);
-            Hop(mono_.data(), nextHop_ + h);
+                _mono[static_cast<std::size_t>(i)] = 0.5f * (_block[0][from + i] + _block[1][from + i]);
+            Hop(_mono.data(), _nextHop + h);
         }
-        nextHop_ += count;
+        _nextHop += count;
     }
     // An onset is handed over once no stronger one can replace it (the hops judged reach past
     // its replacement span) and the heard sample has reached it.
-    const std::int64_t judged = (nextHop_ - 2 - kLagHops - kDecideHops) * kHop - lead_;
+    const std::int64_t judged = (_nextHop - 2 - kLagHops - kDecideHops) * kHop - _lead;
     int flags = 0;
-    for (std::size_t k = 0; k < kinds_.size(); ++k) {
-        Kind& kind = kinds_[k];
+    for (std::size_t k = 0; k < _kinds.size(); ++k) {
+        Kind& kind = _kinds[k];
         if (kind.queuedCount == 0) continue;
         const std::int64_t at = kind.queued[0];
         const std::int64_t replaceable = at + kReplaceHops * kHop;
@@ -223,3 +230,5 @@ int OnsetTracker::Advance(const engine::AudioSource& source, std::int64_t heard,
     }
     return flags;
 }
+
+}  // namespace audio

@@ -9,6 +9,8 @@ namespace engine {
 class AudioSource;
 }
 
+namespace audio {
+
 /// Finds the onsets of the bass, mid and high ranges of the music ahead of the heard sample and
 /// hands each one over when the heard sample reaches it.
 ///
@@ -39,8 +41,7 @@ public:
     /// An onset is replaced by a stronger one of its range up to this many hops after it...
     static constexpr int kReplaceHops = 6;
     /// Hops by which the bass window's centre trails the mid and high window's.
-    static constexpr int kBassDelayHops =
-        (BassSpectrum::kWindow * BassSpectrum::kDecimation / 2 - kWindow / 2) / kHop;
+    static constexpr int kBassDelayHops = (BassSpectrum::kWindow * BassSpectrum::kDecimation / 2 - kWindow / 2) / kHop;
     /// Hops after a hop that its struck parts need (the bass window's delay and the furthest hold).
     static constexpr int kLagHops = kBassDelayHops + 12;
     /// Peaks of two ranges this many hops apart are of one hit; a hop is decided kDecideHops
@@ -67,15 +68,15 @@ public:
     /// A frequency range (Hz) of bass, mid or high and how its rises are judged.
     struct Range {
         float low, high;
-        float compression;  // of the level, log(1 + compression × magnitude)
-        bool perBin;        // rise bin by bin; else the level of the range's mean is the peak
-        float floor;        // least rise (or level) of an onset
+        float compression;               // of the level, log(1 + compression × magnitude)
+        bool perBin;                     // rise bin by bin; else the level of the range's mean is the peak
+        float floor;                     // least rise (or level) of an onset
         std::array<float, 3> dominance;  // least share of each range's peak of the same hit
-        int holdNear, holdFar;  // hops on at which a bin's held part is read (0: all is struck)
-        float heldShare;        // that part times this is held
-        int beforeNear, beforeFar;  // hops back at which what was there before is read
-        int peakHops;           // hops from a hit's start to its peak
-        float holdSeconds;      // least time between two onsets of the range
+        int holdNear, holdFar;           // hops on at which a bin's held part is read (0: all is struck)
+        float heldShare;                 // that part times this is held
+        int beforeNear, beforeFar;       // hops back at which what was there before is read
+        int peakHops;                    // hops from a hit's start to its peak
+        float holdSeconds;               // least time between two onsets of the range
     };
     static constexpr std::array<Range, 3> kRanges{
         {{30.0f, 150.0f, 10.0f, false, 0.02f, {0.0f, 0.55f, 0.0f}, 12, 12, 1.5f, 8, 12, 2, kBassHold},
@@ -92,36 +93,36 @@ public:
     int Advance(const engine::AudioSource& source, std::int64_t heard, std::int64_t halfFrame);
 
     /// Frames read past the heard sample.
-    std::int64_t lookAhead() const { return lookAhead_; }
+    std::int64_t lookAhead() const { return _lookAhead; }
 
 private:
     static constexpr int kFrames = kLagHops + 13;  // hops of spectra kept: kLagHops on, 12 back
-    static constexpr int kStrengths = 16;  // hops of candidates' strengths kept
+    static constexpr int kStrengths = 16;          // hops of candidates' strengths kept
     void Hop(const float* window, std::int64_t hop);
     // The rises of the three ranges at hop `present`, whose held parts are known by now.
     std::array<float, 3> Rises(std::int64_t present, std::array<bool, 3>& loud);
     void Judge(const std::array<float, 3>& rise, const std::array<bool, 3>& loud, std::int64_t centre);
 
-    float rate_ = 48000.0f;
-    std::array<std::int64_t, 3> hold_{};  // least frames between two onsets of a range
-    std::int64_t lookAhead_ = 2048;
-    std::int64_t lead_ = 0;
+    float _rate = 48000.0f;
+    std::array<std::int64_t, 3> _hold{};  // least frames between two onsets of a range
+    std::int64_t _lookAhead = 2048;
+    std::int64_t _lead = 0;
     // Bin ranges [first, last] of bass (in the bass spectrum), mid and high.
-    std::array<std::array<int, 2>, 3> bins_{};
+    std::array<std::array<int, 2>, 3> _bins{};
     // The next hop to read (its centre is nextHop_ × kHop); hops read since the last reset.
-    bool reading_ = false;
-    std::int64_t nextHop_ = 0;
-    std::int64_t hopsRead_ = 0;
-    std::vector<float> block_[2];
-    std::vector<float> mono_;
-    BassSpectrum bass_;
+    bool _reading = false;
+    std::int64_t _nextHop = 0;
+    std::int64_t _hopsRead = 0;
+    std::vector<float> _block[2];
+    std::vector<float> _mono;
+    BassSpectrum _bass;
     // The last kFrames spectra, by hop modulo kFrames: of the window, and of the bass.
-    std::vector<float> upper_, low_;
-    int upperBins_ = kWindow / 2, lowBins_ = BassSpectrum::kWindow / 2;
-    std::vector<float> level_;  // struck levels of the hop before, per bin
-    std::vector<float> older_;  // and of the hop before that
-    std::vector<float> current_;
-    bool haveLevel_ = false;
+    std::vector<float> _upper, _low;
+    int _upperBins = kWindow / 2, _lowBins = BassSpectrum::kWindow / 2;
+    std::vector<float> _level;  // struck levels of the hop before, per bin
+    std::vector<float> _older;  // and of the hop before that
+    std::vector<float> _current;
+    bool _haveLevel = false;
     struct Kind {
         std::array<float, kRecent> recent{};  // rises of the hops before the candidate
         double recentSum = 0.0;
@@ -138,5 +139,7 @@ private:
         std::array<float, kQueue> queuedStrength{};
         int queuedCount = 0;
     };
-    std::array<Kind, 3> kinds_{};
+    std::array<Kind, 3> _kinds{};
 };
+
+}  // namespace audio

@@ -1,5 +1,7 @@
 #include "audio/SelectedSong.h"
 
+namespace audio {
+
 namespace {
 SelectedSong::Provider& Current() {
     static SelectedSong::Provider provider;
@@ -12,4 +14,8 @@ std::optional<std::string> SelectedSong::Path() {
     return Current()();
 }
 
-void SelectedSong::SetProvider(Provider provider) { Current() = std::move(provider); }
+void SelectedSong::SetProvider(Provider provider) {
+    Current() = std::move(provider);
+}
+
+}  // namespace audio

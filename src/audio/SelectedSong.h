@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace audio {
+
 /// Where the run reads the song that the library has selected.
 ///
 /// The library state is not part of the program yet, so by default nothing is selected; the
@@ -15,3 +17,5 @@ public:
     /// Installs the provider (an empty one restores "no selection").
     static void SetProvider(Provider provider);
 };
+
+}  // namespace audio

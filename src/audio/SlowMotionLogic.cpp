@@ -14,6 +14,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ImageTweens.h"
 
+using namespace base;
+
+namespace audio {
+
 namespace {
 const char* const kCoUpdate = "CoUpdate";
 constexpr float kSlowestTimeScale = 0.5f;
@@ -40,7 +44,7 @@ void SlowMotionLogic::Awake() {
         engine::Log::Warning("SlowMotionLogic on " + gameObject()->name() + " found " + std::to_string(images.size()) +
                              " meter images; the meter needs at least two");
     for (int k = 0; k < imageCount(); ++k) {
-        float side = defaultSize * (1.0f - ratio * static_cast<float>(k));
+        float side = defaultSize * (1.0f - _ratio * static_cast<float>(k));
         images[static_cast<size_t>(k)]->size = {side, side};
         SetImageColor(k, {GetRatio(k), 0.0f, 0.0f, 1.0f});
     }
@@ -59,8 +63,8 @@ void SlowMotionLogic::OnEnable() {
 }
 
 void SlowMotionLogic::OnDisable() {
-    t1.Kill();
-    t2.Kill();
+    _t1.Kill();
+    _t2.Kill();
 }
 
 std::int32_t SlowMotionLogic::comboCount() const {
@@ -88,15 +92,15 @@ void SlowMotionLogic::_UpdatePointColor() {
     for (int i = 0; i < imageCount(); ++i) s += FillOf(i);
     float q = s / kFullMeterFill;
     float a = 1.0f - q * q;
-    pointScaleAdd = (1.0f - a) * pointScaleAdd_RATIO;
-    if (pointScaleAdd != lastPointScale) {
+    pointScaleAdd = (1.0f - a) * _pointScaleAddRatio;
+    if (pointScaleAdd != _lastPointScale) {
         EventManager::DOPointScale(pointScaleAdd);
-        lastPointScale = pointScaleAdd;
+        _lastPointScale = pointScaleAdd;
     }
     glm::vec4 c{1.0f, a, a, 1.0f};
-    if (c != lastColor) {
+    if (c != _lastColor) {
         EventManager::DOPointColor(c);
-        lastColor = c;
+        _lastColor = c;
     }
 }
 
@@ -154,31 +158,31 @@ void SlowMotionLogic::DoMotionBlur() {
     EventManager::DOSetComboCount(comboCount());
     // The tweened value lives as long as the tween's callbacks that share it.
     auto f = std::make_shared<float>(1.0f);
-    t1 = engine::Tweens::To(
-             this, [f] { return *f; }, [f](float x) { *f = x; }, kSlowestTimeScale, kDescentSeconds)
-             .SetEase(engine::Ease::OutQuad)
-             .SetUpdate(true)
-             .OnUpdate([this, f] { ApplySlowMotion(*f); })
-             .OnComplete([this] { StartAscent(); });
+    _t1 = engine::Tweens::To(
+              this, [f] { return *f; }, [f](float x) { *f = x; }, kSlowestTimeScale, kDescentSeconds)
+              .SetEase(engine::Ease::OutQuad)
+              .SetUpdate(true)
+              .OnUpdate([this, f] { ApplySlowMotion(*f); })
+              .OnComplete([this] { StartAscent(); });
 }
 
 void SlowMotionLogic::ApplySlowMotion(float f) {
     // Listeners of the blur see the time scale of the previous step, as they always have.
-    EventManager::DOMotionBlur((1.0f - f) * slowMotion * 2.0f, true);
+    EventManager::DOMotionBlur((1.0f - f) * _slowMotion * 2.0f, true);
     RunTimeScale::SlowMotion(f);
     EventManager::DOSetComboCount(comboCount());
 }
 
 void SlowMotionLogic::StartAscent() {
     auto f = std::make_shared<float>(kSlowestTimeScale);
-    t2 = engine::Tweens::To(
-             this, [f] { return *f; }, [f](float x) { *f = x; }, 1.0f, kAscentSeconds)
-             .SetEase(engine::Ease::OutQuad)
-             .SetUpdate(true)
-             .SetDelay(kHoldSeconds)
-             .OnStart([this] { DrainImages(); })
-             .OnUpdate([this, f] { ApplySlowMotion(*f); })
-             .OnComplete([this] { EndSlowMotion(); });
+    _t2 = engine::Tweens::To(
+              this, [f] { return *f; }, [f](float x) { *f = x; }, 1.0f, kAscentSeconds)
+              .SetEase(engine::Ease::OutQuad)
+              .SetUpdate(true)
+              .SetDelay(kHoldSeconds)
+              .OnStart([this] { DrainImages(); })
+              .OnUpdate([this, f] { ApplySlowMotion(*f); })
+              .OnComplete([this] { EndSlowMotion(); });
 }
 
 void SlowMotionLogic::DrainImages() {
@@ -212,3 +216,5 @@ void SlowMotionLogic::SetFill(int i, float f) {
 void SlowMotionLogic::SetImageColor(int i, const glm::vec4& c) {
     if (engine::Image* image = images[static_cast<size_t>(i)].get()) image->color = c;
 }
+
+}  // namespace audio

@@ -14,6 +14,8 @@ class GameObject;
 class Image;
 }  // namespace engine
 
+namespace audio {
+
 /// Turns collected points into a combo and a complete combo into slow motion.
 ///
 /// The meter is one UI image per combo step, one on each direct child of the component's object.
@@ -21,7 +23,7 @@ class Image;
 /// drains image by image. Once every image holds some fill the time scale glides down to 0.5,
 /// holds and glides back while the meter empties. Points are recoloured from white to red and
 /// grow as the meter fills.
-class SlowMotionLogic : public MonoBehaviorHelper {
+class SlowMotionLogic : public base::MonoBehaviorHelper {
 public:
     /// The meter in combo order: images[0] fills first.
     std::vector<engine::Handle<engine::Image>> images;
@@ -34,7 +36,7 @@ public:
     static constexpr float defaultSide = 200.0f;
 
 private:
-    float ratio = sizeStep;
+    float _ratio = sizeStep;
 
 public:
     /// Side length of the largest image, in UI units.
@@ -43,9 +45,9 @@ public:
     float pointScaleAdd = 0.0f;
 
 private:
-    float pointScaleAdd_RATIO = 0.8f;
-    glm::vec4 lastColor{1.0f, 1.0f, 1.0f, 1.0f};
-    float lastPointScale = 0.0f;
+    float _pointScaleAddRatio = 0.8f;
+    glm::vec4 _lastColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float _lastPointScale = 0.0f;
 
 public:
     /// Seconds to fill one empty image.
@@ -54,9 +56,9 @@ public:
     float defaultTimeFillAmountOut = 1.0f;
 
 private:
-    engine::Tween t1;
-    engine::Tween t2;
-    float slowMotion = 0.7f;
+    engine::Tween _t1;
+    engine::Tween _t2;
+    float _slowMotion = 0.7f;
 
 public:
     /// Images counted from images[0] before the first one whose fill is exactly 0.
@@ -91,5 +93,7 @@ private:
     void SetImageColor(int i, const glm::vec4& c);
     int imageCount() const { return static_cast<int>(images.size()); }
     // Released right after each OnDisable.
-    Subscription _addPointSub;
+    base::Subscription _addPointSub;
 };
+
+}  // namespace audio

@@ -7,9 +7,15 @@
 #include "engine/audio/AudioLoader.h"
 #include "engine/audio/AudioSource.h"
 
+using namespace base;
+
+namespace audio {
+
 using engine::ClipPtr;
 
-std::string SoundManager::SongLocation(const std::string& songPath) { return "file://" + songPath; }
+std::string SoundManager::SongLocation(const std::string& songPath) {
+    return "file://" + songPath;
+}
 
 void SoundManager::OnEnable() {
     _blurSub = EventManager::OnMotionBlur.Connect(this, &SoundManager::SetSoundPitch);
@@ -48,9 +54,13 @@ engine::Routine SoundManager::LoadSongCoroutine() {
     _PlayMusic();
 }
 
-void SoundManager::_PlayMusic() { PlayMusic(IntroConfigured() ? musicIntro : musicGame, nullptr); }
+void SoundManager::_PlayMusic() {
+    PlayMusic(IntroConfigured() ? musicIntro : musicGame, nullptr);
+}
 
-void SoundManager::PlayMusic(ClipPtr nextMusic) { PlayMusic(std::move(nextMusic), nullptr); }
+void SoundManager::PlayMusic(ClipPtr nextMusic) {
+    PlayMusic(std::move(nextMusic), nullptr);
+}
 
 void SoundManager::PlayMusic(ClipPtr nextMusic, std::function<void()> isCompleted) {
     if (!audioSourceMusic) return;
@@ -79,7 +89,9 @@ void SoundManager::OnTouched(TouchDirection) {
     PlayMusic(musicIntroToGame, [this] { PlayMusic(musicGame); });
 }
 
-void SoundManager::OnPlayerStartEvent() { _PlayMusic(); }
+void SoundManager::OnPlayerStartEvent() {
+    _PlayMusic();
+}
 
 void SoundManager::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::start) return;
@@ -114,6 +126,12 @@ void SoundManager::SetSoundPitch(float, bool) {
     SetSoundPitch();
 }
 
-float SoundManager::GetPitchPoint() const { return comboCount / 5.0f; }
+float SoundManager::GetPitchPoint() const {
+    return comboCount / 5.0f;
+}
 
-void SoundManager::OnSetComboCount(std::int32_t count) { comboCount = static_cast<float>(count); }
+void SoundManager::OnSetComboCount(std::int32_t count) {
+    comboCount = static_cast<float>(count);
+}
+
+}  // namespace audio

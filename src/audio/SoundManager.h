@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/Object.h"
 #include <functional>
 #include <string>
 
@@ -7,18 +6,21 @@
 #include "base/EventPayloads.h"
 #include "base/InputTouch.h"
 #include "base/MonoBehaviorHelper.h"
+#include "engine/Object.h"
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
 class AudioSource;
 }
 
+namespace audio {
+
 /// The run scene's audio: the music (the selected song, else the built-in one, with an optional
 /// intro sequence), the jump, failure and coin effects, and pitches and music volume that follow
 /// the time scale. Its music source is what the background animator analyses.
 ///
 /// Set the clips and the three sources before the object first becomes active.
-class SoundManager : public MonoBehaviorHelper {
+class SoundManager : public base::MonoBehaviorHelper {
 public:
     /// When true and no song is selected, no music plays until the run starts.
     bool playMusicWhenPlayerClickStart = false;
@@ -65,9 +67,11 @@ private:
     void SetSoundPitch(float f, bool enabled);
     float GetPitchPoint() const;
     void OnSetComboCount(std::int32_t count);
-    void OnTouched(TouchDirection td);
-    void OnAnimFailEvent(AnimFail g);
+    void OnTouched(base::TouchDirection td);
+    void OnAnimFailEvent(base::AnimFail g);
     void OnPlayerStartEvent();
     // Released right after each OnDisable.
-    Subscription _blurSub, _comboSub, _touchSub, _coinSub, _failSub, _jumpSub, _startSub;
+    base::Subscription _blurSub, _comboSub, _touchSub, _coinSub, _failSub, _jumpSub, _startSub;
 };
+
+}  // namespace audio

@@ -1,10 +1,9 @@
 #include "audio/Spectrum.h"
 
 #include <charconv>
+#include <glm/glm.hpp>
 #include <span>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,6 +12,8 @@
 #include "engine/audio/RealFft.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+
+namespace audio {
 
 namespace {
 // Shortest decimal text that reads back as the same float.
@@ -61,3 +62,5 @@ void Spectrum::Update() {
     if (freq >= 0 && static_cast<std::size_t>(freq) < spectrum.size())
         engine::Log::Info("freq " + std::to_string(freq) + " = " + FloatText(spectrum[static_cast<std::size_t>(freq)]));
 }
+
+}  // namespace audio

@@ -1,14 +1,16 @@
 #pragma once
-#include "engine/Object.h"
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace engine {
 class AudioSource;
 class GameObject;
 class Transform;
 }  // namespace engine
+
+namespace audio {
 
 /// A debug view of a source's live spectrum: a row of bars whose heights and colours follow the
 /// first 254 magnitudes, and a log line each frame with the magnitude at index freq.
@@ -42,3 +44,5 @@ public:
     void Awake() override;
     void Update() override;
 };
+
+}  // namespace audio

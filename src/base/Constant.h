@@ -1,5 +1,7 @@
 #pragma once
 
+namespace base {
+
 /// Tuning constants and preference key names of the run.
 class Constant {
 public:
@@ -26,3 +28,5 @@ public:
     /// Preferences key of the best score.
     static constexpr const char* BEST_SCORE = "BEST_SCORE";
 };
+
+}  // namespace base

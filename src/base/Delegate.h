@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace base {
+
 /// A handler bound to its receiving object: the pair (object, member function).
 ///
 /// Two delegates are equal when both the object and the member function are equal, which is
@@ -15,25 +17,25 @@ public:
 
     /// Binds a member function to the object that receives the calls.
     template <class C>
-    Delegate(C* object, void (C::*method)(Args...)) : object_(object), invoke_(&Invoke<C>) {
+    Delegate(C* object, void (C::*method)(Args...)) : _object(object), _invoke(&Invoke<C>) {
         using Method = void (C::*)(Args...);
-        static_assert(sizeof(Method) <= sizeof(method_), "member function pointer larger than expected");
+        static_assert(sizeof(Method) <= sizeof(_method), "member function pointer larger than expected");
         static_assert(std::is_trivially_copyable_v<Method>);
-        std::memcpy(method_, &method, sizeof(Method));
+        std::memcpy(_method, &method, sizeof(Method));
     }
 
     /// Calls the bound member function on its object.
     void operator()(Args... args) const {
-        if (invoke_) invoke_(*this, std::forward<Args>(args)...);
+        if (_invoke) _invoke(*this, std::forward<Args>(args)...);
     }
 
-    explicit operator bool() const { return invoke_ != nullptr; }
+    explicit operator bool() const { return _invoke != nullptr; }
     /// The receiving object.
-    const void* target() const { return object_; }
+    const void* target() const { return _object; }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
-        return a.object_ == b.object_ && a.invoke_ == b.invoke_ &&
-               std::memcmp(a.method_, b.method_, sizeof(a.method_)) == 0;
+        return a._object == b._object && a._invoke == b._invoke &&
+               std::memcmp(a._method, b._method, sizeof(a._method)) == 0;
     }
 
 private:
@@ -43,12 +45,14 @@ private:
     template <class C>
     static void Invoke(const Delegate& d, Args... args) {
         void (C::*method)(Args...);
-        std::memcpy(&method, d.method_, sizeof(method));
-        (static_cast<C*>(d.object_)->*method)(std::forward<Args>(args)...);
+        std::memcpy(&method, d._method, sizeof(method));
+        (static_cast<C*>(d._object)->*method)(std::forward<Args>(args)...);
     }
 
-    void* object_ = nullptr;
-    Invoker invoke_ = nullptr;
+    void* _object = nullptr;
+    Invoker _invoke = nullptr;
     // Zero-filled so that bytes past a smaller member pointer never make equal pairs differ.
-    alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
+    alignas(void*) unsigned char _method[2 * sizeof(void*)] = {};
 };
+
+}  // namespace base

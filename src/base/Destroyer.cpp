@@ -6,6 +6,8 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 
+namespace base {
+
 void Destroyer::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     engine::Transform* parent = other->transform()->parent();
@@ -17,3 +19,5 @@ void Destroyer::OnTriggerEnter(engine::Collider* other) {
     }
     engine::Destroy(parent->gameObject());
 }
+
+}  // namespace base

@@ -14,6 +14,8 @@
 #include "engine/Log.h"
 #include "engine/Trace.h"
 
+namespace base {
+
 /// A handler's place on an event, held by whoever listens: releasing it unsubscribes the handler.
 using Subscription = engine::Connection;
 
@@ -35,25 +37,25 @@ public:
     using Handler = Delegate<Args...>;
 
     /// An event with no subscribers, traced under the given name.
-    explicit Event(std::string name) : name_(std::move(name)), list_(std::make_shared<List>()) {}
+    explicit Event(std::string name) : _name(std::move(name)), _list(std::make_shared<List>()) {}
     // Subscriptions point at this event's list: an event is never copied.
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     /// The name used in traces and log lines.
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return _name; }
     /// Number of subscribed entries (duplicates counted).
-    size_t count() const { return list_->handlers->size(); }
+    size_t count() const { return _list->handlers->size(); }
 
     /// Adds a handler at the end of the list, even when it is already there.
-    void Subscribe(const Handler& handler) { list_->Add(handler); }
+    void Subscribe(const Handler& handler) { _list->Add(handler); }
     template <class C>
     void Subscribe(C* object, void (C::*method)(Args...)) {
         Subscribe(Handler(object, method));
     }
 
     /// Removes the last entry equal to the handler; does nothing when there is none.
-    void Unsubscribe(const Handler& handler) { list_->Remove(handler); }
+    void Unsubscribe(const Handler& handler) { _list->Remove(handler); }
     template <class C>
     void Unsubscribe(C* object, void (C::*method)(Args...)) {
         Unsubscribe(Handler(object, method));
@@ -66,7 +68,7 @@ public:
         Subscribe(handler);
         engine::Component* owner = nullptr;
         if constexpr (std::is_base_of_v<engine::Component, C>) owner = object;
-        return Subscription(std::make_unique<Unsubscriber>(list_, handler), owner);
+        return Subscription(std::make_unique<Unsubscriber>(_list, handler), owner);
     }
 
     Event& operator+=(const Handler& handler) {
@@ -82,21 +84,21 @@ public:
     void Raise(Args... args) const {
         if (engine::Trace::Enabled()) {
             if constexpr (sizeof...(Args) == 0) {
-                engine::Trace::Record("event", name_, nlohmann::json::array());
+                engine::Trace::Record("event", _name, nlohmann::json::array());
             } else {
-                engine::Trace::Record("event", name_, nlohmann::json::array({TraceArg(args)...}));
+                engine::Trace::Record("event", _name, nlohmann::json::array({TraceArg(args)...}));
             }
         }
         // The list is immutable: holding it keeps this raise's snapshot whatever handlers change.
-        std::shared_ptr<const Handlers> snapshot = list_->handlers;
+        std::shared_ptr<const Handlers> snapshot = _list->handlers;
         for (const Handler& handler : *snapshot) {
             // A failing handler must not keep the ones after it from hearing the event.
             try {
                 handler(args...);
             } catch (const std::exception& e) {
-                engine::Log::Error("A handler of " + name_ + " failed: " + e.what());
+                engine::Log::Error("A handler of " + _name + " failed: " + e.what());
             } catch (...) {
-                engine::Log::Error("A handler of " + name_ + " failed with an unknown error");
+                engine::Log::Error("A handler of " + _name + " failed with an unknown error");
             }
         }
     }
@@ -127,16 +129,18 @@ private:
     // What a subscription undoes: the same removal as Unsubscribe, while the event exists.
     class Unsubscriber final : public engine::Connection::Link {
     public:
-        Unsubscriber(const std::shared_ptr<List>& list, const Handler& handler) : list_(list), handler_(handler) {}
+        Unsubscriber(const std::shared_ptr<List>& list, const Handler& handler) : _list(list), _handler(handler) {}
         void Undo() override {
-            if (std::shared_ptr<List> list = list_.lock()) list->Remove(handler_);
+            if (std::shared_ptr<List> list = _list.lock()) list->Remove(_handler);
         }
 
     private:
-        std::weak_ptr<List> list_;
-        Handler handler_;
+        std::weak_ptr<List> _list;
+        Handler _handler;
     };
 
-    std::string name_;
-    std::shared_ptr<List> list_;
+    std::string _name;
+    std::shared_ptr<List> _list;
 };
+
+}  // namespace base

@@ -2,6 +2,8 @@
 
 #include "base/SceneReloadAction.h"
 
+namespace base {
+
 Event<AnimIntro> EventManager::OnAnimIntroEvent{"OnAnimIntroEvent"};
 Event<AnimFail> EventManager::OnAnimFailEvent{"OnAnimFailEvent"};
 Event<> EventManager::OnPlayerStartEvent{"OnPlayerStartEvent"};
@@ -78,3 +80,5 @@ void EventManager::DODesactivatePointTrigger(engine::GameObject* pointTrigger) {
 void EventManager::DOSetComboCount(std::int32_t comboCount) {
     OnSetComboCount.Raise(comboCount);
 }
+
+}  // namespace base

@@ -11,6 +11,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace base {
+
 /// The run scene's event bus: process-wide subscriber lists, one per event, and their raise
 /// operations.
 ///
@@ -99,3 +101,5 @@ public:
     /// Real seconds between the reload event and the reload itself.
     static constexpr float reloadDelay = 0.1f;
 };
+
+}  // namespace base

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace base {
+
 namespace {
 nlohmann::json PhaseName(std::int32_t phase) {
     if (phase == 0) return "start";
@@ -25,3 +27,5 @@ nlohmann::json TraceArg(const AddSpeed& addSpeed) {
 nlohmann::json TraceArg(const TCurve& curve) {
     return {{"x", curve.x}, {"y", curve.y}};
 }
+
+}  // namespace base

@@ -4,6 +4,8 @@
 
 #include "base/TCurve.h"
 
+namespace base {
+
 /// Phase of the intro camera flight.
 enum class AnimIntro : std::int32_t { start = 0, end = 1 };
 
@@ -27,3 +29,5 @@ nlohmann::json TraceArg(AnimFail phase);
 nlohmann::json TraceArg(const AddSpeed& addSpeed);
 /// Traced as {"x": x, "y": y}.
 nlohmann::json TraceArg(const TCurve& curve);
+
+}  // namespace base

@@ -4,6 +4,8 @@
 #include "base/Event.h"
 #include "engine/Component.h"
 
+namespace base {
+
 /// What a touch report says: a touch ended, or a touch began on the left or right half.
 enum class TouchDirection : std::int32_t { none = 0, left = 1, right = 2 };
 
@@ -20,3 +22,5 @@ public:
 
 /// Traced as "none", "left" or "right".
 nlohmann::json TraceArg(TouchDirection td);
+
+}  // namespace base

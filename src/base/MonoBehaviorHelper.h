@@ -4,10 +4,17 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 
+namespace core {
 class GameManager;
 class Player;
-class ObjectPooling;
+}  // namespace core
+namespace audio {
 class BackgroundAnim;
+}  // namespace audio
+
+namespace base {
+
+class ObjectPooling;
 
 /// Component base of the run scene with cached lookups of the objects the run talks to most.
 ///
@@ -21,17 +28,17 @@ class BackgroundAnim;
 class MonoBehaviorHelper : public engine::Component {
 public:
     /// The run's game session, or nullptr.
-    template <class T = GameManager>
+    template <class T = core::GameManager>
     T* gameManager() {
         return FindCached<T>(_gameManager);
     }
     /// The player, or nullptr.
-    template <class T = Player>
+    template <class T = core::Player>
     T* player() {
         return FindCached<T>(_player);
     }
     /// The player's transform, or nullptr when there is no player.
-    template <class T = Player>
+    template <class T = core::Player>
     engine::Transform* playerTransform() {
         if (engine::Transform* cached = _playerTransform.get()) return cached;
         T* found = player<T>();
@@ -44,7 +51,7 @@ public:
         return FindCached<T>(_objectPooling);
     }
     /// The background animator, or nullptr.
-    template <class T = BackgroundAnim>
+    template <class T = audio::BackgroundAnim>
     T* backgroundAnim() {
         return FindCached<T>(_backgroundAnim);
     }
@@ -59,9 +66,11 @@ protected:
     }
 
 private:
-    engine::Handle<GameManager> _gameManager;
-    engine::Handle<Player> _player;
+    engine::Handle<core::GameManager> _gameManager;
+    engine::Handle<core::Player> _player;
     engine::Handle<engine::Transform> _playerTransform;
     engine::Handle<ObjectPooling> _objectPooling;
-    engine::Handle<BackgroundAnim> _backgroundAnim;
+    engine::Handle<audio::BackgroundAnim> _backgroundAnim;
 };
+
+}  // namespace base

@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 
+namespace base {
+
 ObjectPool::ObjectPool(engine::GameObject* obj, std::int32_t initialPoolSize, std::int32_t maxPoolSize)
     : pooledObj(obj), maxPoolSize(maxPoolSize) {
     if (!obj) {
@@ -39,3 +41,5 @@ engine::GameObject* ObjectPool::GetObject() {
     pooledObjects.emplace_back(copy);
     return copy;
 }
+
+}  // namespace base

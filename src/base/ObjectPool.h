@@ -5,6 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
+namespace base {
+
 /// A bounded pool of copies of a single template.
 class ObjectPool {
 public:
@@ -25,3 +27,5 @@ public:
 private:
     engine::GameObject* MakeCopy() const;
 };
+
+}  // namespace base

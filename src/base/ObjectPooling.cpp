@@ -7,6 +7,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 
+namespace base {
+
 namespace {
 const char* const kOutOfObjects = "Warning: Pool is out of objects.\nTry enabling 'Pool Expand' option.";
 }  // namespace
@@ -106,3 +108,5 @@ void ObjectPooling::PlaySound(engine::GameObject* soundSource) {
 void ObjectPooling::OnReloadSceneEvent() {
     for (engine::Transform* child : transform()->children()) engine::Destroy(child->gameObject());
 }
+
+}  // namespace base

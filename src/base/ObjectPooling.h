@@ -11,6 +11,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
+namespace base {
+
 /// The run scene's pool manager: ready copies of named templates, handed out by name and
 /// grown on demand.
 ///
@@ -61,3 +63,5 @@ private:
     // Released right after each OnDisable.
     Subscription _reloadSub;
 };
+
+}  // namespace base

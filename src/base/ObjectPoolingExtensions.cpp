@@ -2,6 +2,8 @@
 
 #include "base/ObjectPooling.h"
 
+namespace base {
+
 void ObjectPoolingExtensions::Despawn(engine::GameObject* myobject) {
     ObjectPooling::Despawn(myobject);
 }
@@ -10,4 +12,8 @@ void ObjectPoolingExtensions::PlayEffect(engine::GameObject* particleEffect, int
     ObjectPooling::PlayEffect(particleEffect, particlesAmount);
 }
 
-void ObjectPoolingExtensions::PlaySound(engine::GameObject* soundSource) { ObjectPooling::PlaySound(soundSource); }
+void ObjectPoolingExtensions::PlaySound(engine::GameObject* soundSource) {
+    ObjectPooling::PlaySound(soundSource);
+}
+
+}  // namespace base

@@ -4,6 +4,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace base {
+
 /// Pool operations callable on any scene object.
 class ObjectPoolingExtensions {
 public:
@@ -16,3 +18,5 @@ public:
     /// Plays the object's audio source's clip once, if it has a source.
     static void PlaySound(engine::GameObject* soundSource);
 };
+
+}  // namespace base

@@ -3,6 +3,8 @@
 
 #include "base/MonoBehaviorHelper.h"
 
+namespace base {
+
 /// What the parts of the run below the session read of it. The session (GameManager) is one;
 /// the tube's rings find it in the scene like any other component, without knowing its class.
 class RunSession : public MonoBehaviorHelper {
@@ -19,3 +21,5 @@ public:
     /// The sector the rider is in, 0 to 7 round the tube.
     virtual std::int32_t GetPlayerPosition() const = 0;
 };
+
+}  // namespace base

@@ -2,29 +2,32 @@
 
 #include <string>
 
+#include "engine/ClearedWithWorld.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
+namespace base {
+
 namespace {
 using Holder = RunTimeScale::Holder;
 
-// Back to none whenever the world is cleared, so that one run or test does not reach the next.
+// Back to none (Holder()) whenever the world is cleared, so that one run or test does not
+// reach the next.
 Holder& Current() {
-    static Holder* current = [] {
-        auto* h = new Holder(Holder::none);
-        engine::World::Get().AddClearHook([h] { *h = Holder::none; });
-        return h;
-    }();
-    return *current;
+    return engine::ClearedWithWorld<Holder>();
 }
 
 const char* Name(Holder h) {
     switch (h) {
-        case Holder::intro: return "the intro's fast-forward";
-        case Holder::slowMotion: return "slow motion";
-        case Holder::demo: return "the demo";
-        case Holder::none: break;
+        case Holder::intro:
+            return "the intro's fast-forward";
+        case Holder::slowMotion:
+            return "slow motion";
+        case Holder::demo:
+            return "the demo";
+        case Holder::none:
+            break;
     }
     return "nobody";
 }
@@ -40,7 +43,9 @@ void Request(const char* request, float scale, Holder blocker, Holder next) {
 }
 }  // namespace
 
-RunTimeScale::Holder RunTimeScale::holder() { return Current(); }
+RunTimeScale::Holder RunTimeScale::holder() {
+    return Current();
+}
 
 void RunTimeScale::StartSession() {
     Current() = Holder::none;
@@ -51,13 +56,21 @@ void RunTimeScale::FastForwardIntro() {
     Request("the intro's fast-forward", kIntroFastForward, Holder::slowMotion, Holder::intro);
 }
 
-void RunTimeScale::EndIntro() { Request("the intro's end", 1.0f, Holder::slowMotion, Holder::none); }
+void RunTimeScale::EndIntro() {
+    Request("the intro's end", 1.0f, Holder::slowMotion, Holder::none);
+}
 
-void RunTimeScale::SlowMotion(float scale) { Request("slow motion", scale, Holder::intro, Holder::slowMotion); }
+void RunTimeScale::SlowMotion(float scale) {
+    Request("slow motion", scale, Holder::intro, Holder::slowMotion);
+}
 
-void RunTimeScale::EndSlowMotion() { Request("the end of slow motion", 1.0f, Holder::intro, Holder::none); }
+void RunTimeScale::EndSlowMotion() {
+    Request("the end of slow motion", 1.0f, Holder::intro, Holder::none);
+}
 
 void RunTimeScale::Demo(float scale) {
     Current() = Holder::demo;
     engine::Time::SetTimeScale(scale);
 }
+
+}  // namespace base

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace base {
+
 /// The one writer of the engine's time scale in the game: who may set it, and when.
 ///
 /// The engine keeps the value (engine::Time::timeScale, traced as "timescale"); the game sets it
@@ -36,3 +38,5 @@ public:
     /// The intro's fast-forward scale.
     static constexpr float kIntroFastForward = 5.0f;
 };
+
+}  // namespace base

@@ -4,6 +4,8 @@
 #include "engine/Object.h"
 #include "engine/Scenes.h"
 
+namespace base {
+
 void SceneReloadAction::Schedule(float realSeconds) {
     static engine::Handle<SceneReloadAction> action;
     // The world may have been cleared since the last use (tests, shutdown): build it again then.
@@ -19,3 +21,5 @@ engine::Routine SceneReloadAction::ReloadAfter(float realSeconds) {
     co_await engine::WaitForSecondsRealtime(realSeconds);
     engine::Scenes::Load(engine::Scenes::activeIndex());
 }
+
+}  // namespace base

@@ -2,6 +2,8 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
+namespace base {
+
 /// Reloads the current scene after a delay of real time, so slow motion does not stretch it.
 ///
 /// Lives on a hidden object that survives scene loads: the delay it is waiting out must not end
@@ -14,3 +16,5 @@ public:
 private:
     engine::Routine ReloadAfter(float realSeconds);
 };
+
+}  // namespace base

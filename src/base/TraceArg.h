@@ -7,6 +7,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace base {
+
 /// A float payload as it appears in a trace record's arguments.
 inline nlohmann::json TraceArg(float value) {
     return value;
@@ -29,3 +31,5 @@ template <class E>
 requires std::is_enum_v<E> nlohmann::json TraceArg(E value) {
     return static_cast<std::underlying_type_t<E>>(value);
 }
+
+}  // namespace base

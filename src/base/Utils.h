@@ -13,6 +13,8 @@ template <class T>
 class Handle;
 }  // namespace engine
 
+namespace base {
+
 /// Helpers shared by the run's subsystems: stored scores, the shared random source, the speed
 /// curves, canvas fades and camera visibility (defined in base's Utils*.cpp files).
 ///
@@ -74,3 +76,5 @@ void Utils::Shuffle(std::vector<T>& list) {
         swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n - 1)]);
     }
 }
+
+}  // namespace base

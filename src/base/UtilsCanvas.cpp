@@ -7,6 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 
+namespace base {
+
 namespace {
 // A group at opacity exactly 0 is shown edge-on: turned a quarter about the screen's x axis.
 float FlipAngle(float opacity) {
@@ -50,3 +52,5 @@ void Utils::ActivateCanavsGroup(const std::vector<engine::Handle<engine::CanvasG
             });
     }
 }
+
+}  // namespace base

@@ -3,6 +3,8 @@
 
 #include "base/Utils.h"
 
+namespace base {
+
 namespace {
 struct SharedRandom {
     std::mt19937 generator;
@@ -49,3 +51,5 @@ float Utils::RandomValue() {
 float Utils::RandomRange(float min, float max) {
     return min + (max - min) * RandomValue();
 }
+
+}  // namespace base

@@ -2,6 +2,8 @@
 #include "base/Utils.h"
 #include "engine/Prefs.h"
 
+namespace base {
+
 std::int32_t Utils::bestScore() {
     return engine::Prefs::GetInt(Constant::BEST_SCORE, 0);
 }
@@ -17,3 +19,5 @@ std::int32_t Utils::lastScore() {
 void Utils::SetLastScore(std::int32_t value) {
     engine::Prefs::SetInt(Constant::LAST_SCORE, value);
 }
+
+}  // namespace base

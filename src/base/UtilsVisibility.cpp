@@ -3,6 +3,8 @@
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 
+namespace base {
+
 float Utils::GetHeight(const engine::Camera* cam) {
     if (!cam) return 0.0f;
     return cam->orthographicSize * 2.0f;
@@ -25,3 +27,5 @@ bool Utils::IsVisibleFrom(const engine::Transform* transform, const engine::Came
     if (!transform || !transform->gameObject()->activeInHierarchy()) return false;
     return IsVisibleFrom(transform->position(), camera);
 }
+
+}  // namespace base

@@ -3,9 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/Analyze.h"
 #include "app/Autoplay.h"
@@ -64,9 +63,8 @@ void InstallApplication(const Services& services, const Surface& surface, const 
 
 // The library reads the music folder only with the storage permission.
 void InstallLibrary(const app::Options& options, const Surface& surface) {
-    app::SetUpLibraryServices(options, [&](const std::string& folder) {
-        return surface.permissions(folder, options.permission);
-    });
+    app::SetUpLibraryServices(
+        options, [&](const std::string& folder) { return surface.permissions(folder, options.permission); });
 }
 
 int RunLibraryScan(const app::Options& options, const Services& services, std::FILE* out, std::FILE* err) {
@@ -114,10 +112,10 @@ int RunGame(const app::Options& opt, const Services& services, std::FILE* err) {
     app::InstallSelectedSongProvider();
 
     // The run's random generator: reproducible with --seed, else different every launch.
-    auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-                     .count();
-    Utils::SetSeed(opt.seed ? *opt.seed : static_cast<std::uint32_t>(ticks));
+    auto ticks =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    base::Utils::SetSeed(opt.seed ? *opt.seed : static_cast<std::uint32_t>(ticks));
     if (script) Input::AddSource(std::make_shared<TouchScriptSource>(std::move(*script)));
     if (opt.autoplay) Input::AddSource(std::make_shared<app::Autoplay>(opt.autoplayUntil, opt.autoplayLoseAfter));
 
@@ -169,7 +167,8 @@ int RunGame(const app::Options& opt, const Services& services, std::FILE* err) {
     struct RunningGame {
         std::unique_ptr<Platform> platform;
         FrameLoop loop;
-        RunningGame(std::unique_ptr<Platform> p, const Runner::Limits& l) : platform(std::move(p)), loop(*platform, l) {}
+        RunningGame(std::unique_ptr<Platform> p, const Runner::Limits& l)
+            : platform(std::move(p)), loop(*platform, l) {}
     };
     auto game = std::make_shared<RunningGame>(std::move(frames), limits);
     // Files asked for on the command line that could not be written fail the run.

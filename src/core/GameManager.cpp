@@ -19,6 +19,11 @@
 #include "engine/tween/Tweens.h"
 #include "world/PlatformParent.h"
 
+using namespace base;
+using namespace world;
+
+namespace core {
+
 namespace {
 // Below this time scale the game runs in slow motion and the speed steps follow it.
 constexpr float kSlowMotionBelow = 0.98f;
@@ -32,7 +37,7 @@ constexpr float kStartSpawnStep = 0.1f;
 
 // The combo length of the scene's slow motion, 0 when the scene has none.
 std::int32_t CurrentComboCount() {
-    const SlowMotionLogic* slowMotion = engine::World::Get().FindObjectOfType<SlowMotionLogic>();
+    const audio::SlowMotionLogic* slowMotion = engine::World::Get().FindObjectOfType<audio::SlowMotionLogic>();
     return slowMotion ? slowMotion->comboCount() : 0;
 }
 }  // namespace
@@ -47,9 +52,9 @@ void GameManager::SetPoint(std::int32_t value) {
 
 void GameManager::SetPointSpeed(float value) {
     _pointSpeed = std::max(value, 0.0f);
-    if (bestScore == -1) bestScore = Utils::bestScore();
+    if (bestScore == -1) bestScore = base::Utils::bestScore();
     // The cached best score keeps its value, so every later change stores the count again.
-    if (bestScore < m_point) Utils::SetBestScore(m_point);
+    if (bestScore < m_point) base::Utils::SetBestScore(m_point);
     EventManager::DOSetSpeed(_pointSpeed);
 }
 
@@ -155,8 +160,8 @@ void GameManager::OnAnimFailEvent(AnimFail g) {
         ShowAds();
         ShowRateUs();
     }
-    Utils::SetLastScore(m_point);
-    if (Utils::bestScore() < m_point) Utils::SetBestScore(m_point);
+    base::Utils::SetLastScore(m_point);
+    if (base::Utils::bestScore() < m_point) base::Utils::SetBestScore(m_point);
 }
 
 void GameManager::OnEnable() {
@@ -198,3 +203,5 @@ engine::Routine GameManager::StartRoutine() {
         SpawnPlatform();
     }
 }
+
+}  // namespace core

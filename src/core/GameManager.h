@@ -14,9 +14,11 @@ namespace engine {
 class GameObject;
 }
 
+namespace core {
+
 /// The run's game session: the point count and the speed value, the rings of the tube laid end
 /// to end and replaced as they fall behind, and the stored scores and lost-run counters.
-class GameManager : public RunSession {
+class GameManager : public base::RunSession {
 public:
     /// Preferences key of the lost runs since the counter last went back to 0.
     static constexpr const char* GAMEOVER_COUNT = "GAMEOVER_COUNT";
@@ -42,9 +44,9 @@ public:
     /// Rings spawned at the start of the scene.
     std::int32_t numPlatformAtStart = 0;
     /// Pattern of the most recently spawned ring.
-    std::shared_ptr<Obstacle> currentObstacle;
+    std::shared_ptr<world::Obstacle> currentObstacle;
     /// Pattern of the ring spawned before that one.
-    std::shared_ptr<Obstacle> lastObstacle;
+    std::shared_ptr<world::Obstacle> lastObstacle;
     /// Local z position of the most recently placed ring.
     float lastPosZ = -1.0f;
     /// Local z scale (length) of the most recently placed ring.
@@ -78,7 +80,7 @@ public:
     void ShowRateUs();
 
     /// Touch handler: the first touch report broadcasts the current speed value, once.
-    void OnFirstTap(TouchDirection td);
+    void OnFirstTap(base::TouchDirection td);
     /// Bus handler: a ring fell behind, so the speed rises and a new ring joins the far end.
     void OnDespawnPlatformEvent();
     /// Bus handler: a point was collected; it scores and lowers the speed.
@@ -86,7 +88,7 @@ public:
     /// Bus handler: a point was missed; it is put away.
     void OnDesactivatePointTrigger(engine::GameObject* pointTrigger);
     /// Bus handler: the run is lost (start) or its fall has ended (end); the scores are stored.
-    void OnAnimFailEvent(AnimFail g);
+    void OnAnimFailEvent(base::AnimFail g);
 
     void OnEnable() override;
     void Start() override;
@@ -96,5 +98,7 @@ private:
     /// Sets the run up and lays the first rings, one after another.
     engine::Routine StartRoutine();
     // Released right after each OnDisable.
-    Subscription _touchSub, _despawnSub, _addPointSub, _missedPointSub, _failSub;
+    base::Subscription _touchSub, _despawnSub, _addPointSub, _missedPointSub, _failSub;
 };
+
+}  // namespace core

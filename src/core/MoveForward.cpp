@@ -5,6 +5,10 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
+using namespace base;
+
+namespace core {
+
 namespace {
 const char* const kCoUpdate = "CoUpdate";
 }  // namespace
@@ -33,8 +37,11 @@ void MoveForward::OnAnimFailEvent(AnimFail g) {
 
 engine::Routine MoveForward::CoUpdate() {
     for (;;) {
-        transform()->Translate(glm::vec3(0.0f, 0.0f, Utils::GetMovePlayerSpeed(pointSpeed) * engine::Time::deltaTime()),
-                               engine::Space::Self);
+        transform()->Translate(
+            glm::vec3(0.0f, 0.0f, base::Utils::GetMovePlayerSpeed(pointSpeed) * engine::Time::deltaTime()),
+            engine::Space::Self);
         co_await engine::NextFrame();
     }
 }
+
+}  // namespace core

@@ -4,9 +4,11 @@
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Routine.h"
 
+namespace core {
+
 /// Carries the player's rig forward along its own +z axis once the run has started, at the
 /// velocity the speed value gives, until the run is lost.
-class MoveForward : public MonoBehaviorHelper {
+class MoveForward : public base::MonoBehaviorHelper {
 public:
     /// The last speed value received; 0 until the first one arrives.
     float pointSpeed = 0.0f;
@@ -18,12 +20,14 @@ public:
     /// Bus handler: the run starts, so the motion starts (once).
     void OnPlayerStartEvent();
     /// Bus handler: the run is lost, so the motion stops where it is.
-    void OnAnimFailEvent(AnimFail g);
+    void OnAnimFailEvent(base::AnimFail g);
 
     /// One motion step per frame, scaled by the frame's game time, without end.
     engine::Routine CoUpdate();
 
 private:
     // Released right after each OnDisable.
-    Subscription _speedSub, _startSub, _failSub;
+    base::Subscription _speedSub, _startSub, _failSub;
 };
+
+}  // namespace core

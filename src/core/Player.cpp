@@ -11,6 +11,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 
+using namespace base;
+
+namespace core {
+
 using engine::Tweens;
 
 namespace {
@@ -27,7 +31,9 @@ std::string FormatFloat(float v) {
 }
 }  // namespace
 
-engine::Transform* Player::pivot() const { return transform()->parent(); }
+engine::Transform* Player::pivot() const {
+    return transform()->parent();
+}
 
 bool Player::isJumping() const {
     if (m_isJumping || Tweens::IsTweening(transform())) return true;
@@ -54,7 +60,9 @@ engine::Routine Player::ShowShadowLater() {
     if (engine::Transform* s = shadow.get()) s->gameObject()->SetActive(true);
 }
 
-void Player::OnEnable() { _introSub = EventManager::OnAnimIntroEvent.Connect(this, &Player::OnAnimIntroEvent); }
+void Player::OnEnable() {
+    _introSub = EventManager::OnAnimIntroEvent.Connect(this, &Player::OnAnimIntroEvent);
+}
 
 void Player::OnAnimIntroEvent(AnimIntro g) {
     if (g != AnimIntro::end) return;
@@ -69,9 +77,15 @@ void Player::OnTouched(TouchDirection td) {
     }
     isStarted = true;
     switch (td) {
-        case TouchDirection::none: direction = 0; break;
-        case TouchDirection::left: direction = -1; break;
-        case TouchDirection::right: direction = 1; break;
+        case TouchDirection::none:
+            direction = 0;
+            break;
+        case TouchDirection::left:
+            direction = -1;
+            break;
+        case TouchDirection::right:
+            direction = 1;
+            break;
     }
 }
 
@@ -167,14 +181,12 @@ void Player::AnimationGameOver() {
     Tweens::KillAll();
     EventManager::DOAnimFailEvent(AnimFail::start);
     engine::Transform* self = transform();
-    Tweens::DOShakePosition(self, 0.5f, 0.5f, 100, 90.0f, false, true)
-        .SetUpdate(true)
-        .OnComplete([this, self] {
-            Tweens::DOLocalMoveY(self, -10.0f, 1.0f).SetUpdate(true).OnComplete([this] {
-                gameObject()->SetActive(false);
-                EventManager::DOAnimFailEvent(AnimFail::end);
-            });
+    Tweens::DOShakePosition(self, 0.5f, 0.5f, 100, 90.0f, false, true).SetUpdate(true).OnComplete([this, self] {
+        Tweens::DOLocalMoveY(self, -10.0f, 1.0f).SetUpdate(true).OnComplete([this] {
+            gameObject()->SetActive(false);
+            EventManager::DOAnimFailEvent(AnimFail::end);
         });
+    });
 }
 
 void Player::DoExplosionParticle() {
@@ -197,3 +209,5 @@ std::int32_t Player::GetPlayerPosition() const {
     engine::Transform* p = pivot();
     return SectorOfAngle(p ? p->eulerAngles().z : 0.0f);
 }
+
+}  // namespace core

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "base/Event.h"
@@ -16,10 +15,12 @@ class ParticleSystem;
 class Transform;
 }  // namespace engine
 
+namespace core {
+
 /// The rider on the tube's inner wall: hops one sector (45°) around the tube's axis per step
 /// while a finger is held, finds the floor with a short ray and plays the failure sequence when
 /// it is gone. Its parent is the pivot on the tube's axis that turns it round.
-class Player : public RunRider {
+class Player : public base::RunRider {
 public:
     /// Origin of the ground ray, near the player's underside.
     engine::Handle<engine::Transform> groundCheck;
@@ -43,7 +44,7 @@ public:
     bool isJumping() const;
     void SetIsJumping(bool value) { m_isJumping = value; }
 
-    void OnTouched(TouchDirection td);
+    void OnTouched(base::TouchDirection td);
     void MoveLeft();
     void MoveRight();
     /// Starts a step without checking for a step in progress or a lost run.
@@ -58,7 +59,7 @@ public:
     /// The sector of a roll angle in degrees; angles outside -22.5..382.5 give a warning and 0.
     static std::int32_t SectorOfAngle(float z);
     bool isGrounded() const;
-    void OnAnimIntroEvent(AnimIntro g);
+    void OnAnimIntroEvent(base::AnimIntro g);
 
     void Awake() override;
     void OnEnable() override;
@@ -68,5 +69,7 @@ private:
     engine::Transform* pivot() const;
     engine::Routine ShowShadowLater();
     // Released right after each OnDisable.
-    Subscription _introSub, _touchSub;
+    base::Subscription _introSub, _touchSub;
 };
+
+}  // namespace core

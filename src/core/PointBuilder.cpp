@@ -11,10 +11,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
+namespace core {
+
 namespace {
 // Points hover 0.8 above a cube's inner face, along their local up; the shadow lies just above it.
 constexpr float kShadowHeight = -0.75f;
-
 
 // The point's shadow is drawn a little wider than the point.
 constexpr float kShadowWidening = 1.15f;
@@ -62,3 +63,5 @@ engine::GameObject* CreatePointPrefab(engine::Transform* parent, const PointLook
     prefab->SetBuilder([kept](engine::GameObject& copy) { BuildPoint(copy, kept ? &*kept : nullptr); });
     return prefab;
 }
+
+}  // namespace core

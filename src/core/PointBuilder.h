@@ -1,18 +1,25 @@
 #pragma once
-#include "engine/Object.h"
 #include <memory>
+
+#include "engine/Object.h"
 
 namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace core {
+
 class PointTrigger;
+
+}  // namespace core
 
 namespace engine {
 class Material;
 class Mesh;
 }  // namespace engine
+
+namespace core {
 
 /// How points are drawn: a mesh and material for the point, another pair for its shadow.
 struct PointLook {
@@ -30,3 +37,5 @@ PointTrigger* BuildPoint(engine::GameObject& point, const PointLook* look = null
 
 /// Creates the inactive pool template "PointPrefab", built and set up to build its copies.
 engine::GameObject* CreatePointPrefab(engine::Transform* parent = nullptr, const PointLook* look = nullptr);
+
+}  // namespace core

@@ -5,6 +5,8 @@
 
 #include "engine/Transform.h"
 
+namespace core {
+
 float PointShownSize::Diameter(float triggerScale) const {
     if (!(triggerScale > 0.0f)) return 0.0f;
     if (triggerScale < restScale) return restDiameter * triggerScale / restScale;
@@ -21,3 +23,5 @@ void PointShownSize::LateUpdate() {
     const float own = s > 0.0f ? Diameter(s) / s : restDiameter / restScale;
     self->SetLocalScale(glm::vec3(own));
 }
+
+}  // namespace core

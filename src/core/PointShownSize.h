@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Component.h"
 
+namespace core {
+
 /// Maps the size a point's trigger gives its mesh to the size the point is drawn at, so that a
 /// point stays a collectible at every combo and beat: on the drawn child of the scaled mesh
 /// object, it rescales itself after the trigger has run so that its diameter in its parent's
@@ -27,3 +29,5 @@ public:
 
     void LateUpdate() override;
 };
+
+}  // namespace core

@@ -10,6 +10,10 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
+using namespace base;
+
+namespace core {
+
 void PointTrigger::OnEnable() {
     // Subscribed before the first check: a point collected by that check is deactivated at once,
     // and its deactivation must find the handler to remove.
@@ -25,7 +29,7 @@ void PointTrigger::OnPointScale(float value) {
 
 void PointTrigger::CheckCustom() {
     // Until the scene has a background animator there is no beat, so the pulse is 0.
-    BackgroundAnim* anim = backgroundAnim();
+    audio::BackgroundAnim* anim = backgroundAnim();
     scaleBeatPoint = anim ? anim->scaleBeatPoint : 0.0f;
     float s = scale * 10.0f + defaultScale + scaleBeatPoint * 5.0f;
     engine::Transform* mesh = pointMesh.get();
@@ -45,3 +49,5 @@ void PointTrigger::OnCollisionWithPlayer() {
 void PointTrigger::IsOutOfScreen() {
     EventManager::DODesactivatePointTrigger(gameObject());
 }
+
+}  // namespace core

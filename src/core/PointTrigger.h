@@ -7,6 +7,8 @@ namespace engine {
 class Transform;
 }
 
+namespace core {
+
 /// A collectible point: scored when the player reaches it, discarded once it has passed behind
 /// the camera. Its size follows the combo scale and the music's beat pulse.
 class PointTrigger : public TriggerHelper {
@@ -35,5 +37,7 @@ public:
 
 private:
     // Released right after each OnDisable.
-    Subscription _pointScaleSub;
+    base::Subscription _pointScaleSub;
 };
+
+}  // namespace core

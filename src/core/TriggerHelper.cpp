@@ -8,6 +8,8 @@
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 
+namespace core {
+
 namespace {
 constexpr float kReach = 1.0f;
 }  // namespace
@@ -48,3 +50,5 @@ bool TriggerHelper::IsBehind() const {
     const engine::Transform* own = transform();
     return glm::dot(own->forward(), cam->position() - own->position()) > 2.0f * own->localScale().z;
 }
+
+}  // namespace core

@@ -7,11 +7,13 @@ namespace engine {
 class Transform;
 }
 
+namespace core {
+
 /// A per-frame proximity check against the player and the main camera, without physics contact.
 ///
 /// Every frame while active it calls CheckCustom, then reports a player within 1.0 unit through
 /// OnCollisionWithPlayer and a position passed behind the camera through IsOutOfScreen.
-class TriggerHelper : public MonoBehaviorHelper {
+class TriggerHelper : public base::MonoBehaviorHelper {
 public:
     /// The main camera's transform, taken when the component is created; empty without a camera.
     engine::Handle<engine::Transform> camTransform;
@@ -34,3 +36,5 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 };
+
+}  // namespace core

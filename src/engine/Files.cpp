@@ -1,5 +1,10 @@
 #include "engine/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -9,11 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <algorithm>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -21,19 +22,28 @@ namespace engine {
 
 std::string FileKindName(unsigned mode) {
     switch (mode & S_IFMT) {
-        case S_IFREG: return "a regular file";
-        case S_IFDIR: return "a folder";
-        case S_IFIFO: return "a named pipe";
-        case S_IFCHR: return "a character device";
-        case S_IFBLK: return "a block device";
-        case S_IFSOCK: return "a socket";
-        case S_IFLNK: return "a symbolic link";
+        case S_IFREG:
+            return "a regular file";
+        case S_IFDIR:
+            return "a folder";
+        case S_IFIFO:
+            return "a named pipe";
+        case S_IFCHR:
+            return "a character device";
+        case S_IFBLK:
+            return "a block device";
+        case S_IFSOCK:
+            return "a socket";
+        case S_IFLNK:
+            return "a symbolic link";
     }
     return "a special file";
 }
 
 namespace {
-ReadResult Failure(ReadStatus status, std::string reason) { return ReadResult{status, std::move(reason)}; }
+ReadResult Failure(ReadStatus status, std::string reason) {
+    return ReadResult{status, std::move(reason)};
+}
 
 // Opens without waiting and checks the descriptor; -1 with the status and reason.
 int OpenChecked(const std::string& path, ReadResult& result, struct stat& info) {
@@ -125,7 +135,9 @@ std::string AbsoluteFolder(const std::string& folder) {
     return result.string();
 }
 
-bool ReadFile(const std::string& path, std::string& out) { return ReadRegularFile(path, kReadFileLimit, out).ok(); }
+bool ReadFile(const std::string& path, std::string& out) {
+    return ReadRegularFile(path, kReadFileLimit, out).ok();
+}
 
 namespace {
 constexpr const char* kTemporaryMark = ".tmp-";
@@ -174,49 +186,6 @@ void RemoveAbandonedTemporaries(const std::string& path) {
     }
 }
 
-bool WriteThroughTemporary(const std::string& path, const std::string& content, std::string* error, bool flush) {
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + std::strerror(errno);
-        return false;
-    };
-    // The rename would replace whatever lies under the name: a device or a named pipe given as
-    // the file to write (a screenshot to /dev/full) is refused instead of being replaced.
-    if (struct stat existing {}; ::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) &&
-                                 !S_ISLNK(existing.st_mode)) {
-        if (error) *error = "'" + path + "' is " + FileKindName(existing.st_mode) + ", not a regular file";
-        return false;
-    }
-    std::string tmp = TemporaryName(path);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create '" + tmp + "'");
-    size_t written = 0;
-    while (written < content.size()) {
-        ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            errno = saved;
-            return fail("cannot write '" + tmp + "'");
-        }
-        written += static_cast<size_t>(n);
-    }
-    if ((flush && ::fsync(fd) != 0) || ::close(fd) != 0) {
-        int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail("cannot flush '" + tmp + "'");
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail("cannot replace '" + path + "'");
-    }
-    return true;
-}
-
 std::mutex gWrittenHookMutex;
 std::function<void(const std::string&)> gWrittenHook;
 
@@ -230,17 +199,119 @@ void ReportWritten(const std::string& path) {
 }
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error) {
-    if (!WriteThroughTemporary(path, content, error, true)) return false;
-    RemoveAbandonedTemporaries(path);
-    ReportWritten(path);
+namespace {
+// Pieces are gathered up to this size before they are written out.
+constexpr std::size_t kWriteBufferBytes = std::size_t{64} << 10;
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::string path, bool flush) : path_(std::move(path)), flush_(flush) {
+    // The rename would replace whatever lies under the name: a device or a named pipe given as
+    // the file to write (a screenshot to /dev/full) is refused instead of being replaced.
+    if (struct stat existing{};
+        ::lstat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        error_ = "'" + path_ + "' is " + FileKindName(existing.st_mode) + ", not a regular file";
+        return;
+    }
+    temporary_ = TemporaryName(path_);
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) Fail("cannot create '" + temporary_ + "'");
+}
+
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
+    : path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      buffer_(std::move(other.buffer_)),
+      error_(std::move(other.error_)),
+      fd_(std::exchange(other.fd_, -1)),
+      flush_(other.flush_) {
+    other.error_ = "the save was moved away";
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    Abandon();
+}
+
+bool AtomicFileWriter::Fail(const std::string& what) {
+    if (error_.empty()) error_ = what + ": " + std::strerror(errno);
+    return false;
+}
+
+void AtomicFileWriter::Abandon() {
+    if (fd_ < 0) return;
+    int saved = errno;
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+    fd_ = -1;
+    errno = saved;
+}
+
+bool AtomicFileWriter::WriteOut(std::string_view bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Abandon();
+            return Fail("cannot write '" + temporary_ + "'");
+        }
+        written += static_cast<size_t>(n);
+    }
     return true;
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& content, std::string* error) {
-    if (!WriteThroughTemporary(path, content, error, false)) return false;
-    ReportWritten(path);
+bool AtomicFileWriter::Write(std::string_view piece) {
+    if (fd_ < 0) return false;
+    if (buffer_.size() + piece.size() <= kWriteBufferBytes) {
+        buffer_.append(piece);
+        return true;
+    }
+    if (!WriteOut(buffer_)) return false;
+    buffer_.clear();
+    // A large piece (a whole file's content) goes out as it is, without a copy.
+    if (piece.size() >= kWriteBufferBytes) return WriteOut(piece);
+    buffer_.append(piece);
     return true;
+}
+
+bool AtomicFileWriter::Commit(std::string* error) {
+    auto failed = [&] {
+        if (error) *error = error_;
+        return false;
+    };
+    if (fd_ < 0) return failed();
+    if (!WriteOut(buffer_)) return failed();
+    buffer_ = std::string();
+    if ((flush_ && ::fsync(fd_) != 0) || ::close(fd_) != 0) {
+        int saved = errno;
+        ::unlink(temporary_.c_str());
+        fd_ = -1;
+        errno = saved;
+        Fail("cannot flush '" + temporary_ + "'");
+        return failed();
+    }
+    fd_ = -1;
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(temporary_.c_str());
+        errno = saved;
+        Fail("cannot replace '" + path_ + "'");
+        return failed();
+    }
+    if (flush_) RemoveAbandonedTemporaries(path_);
+    ReportWritten(path_);
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error) {
+    AtomicFileWriter writer(path, true);
+    writer.Write(content);
+    return writer.Commit(error);
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& content, std::string* error) {
+    AtomicFileWriter writer(path, false);
+    writer.Write(content);
+    return writer.Commit(error);
 }
 
 void SetFileWrittenHook(std::function<void(const std::string& path)> hook) {

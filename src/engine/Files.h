@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -53,6 +54,37 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
 /// content, but a power cut may lose the new one. For many small files that can be made again
 /// (the flush costs milliseconds each on a busy disk). False with a reason.
 bool WriteFileReplacing(const std::string& path, const std::string& content, std::string* error = nullptr);
+/// WriteFileAtomically (or, with flush false, WriteFileReplacing) for a text made piece by piece,
+/// so that a large file is never held whole: the temporary file is opened at once, each Write
+/// adds a piece (buffered), and Commit flushes, renames it over the target and reports the first
+/// failure of any step with the same reasons. A writer dropped before its Commit removes its
+/// temporary and leaves the old file. It may be moved to another thread between the steps.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string path, bool flush = true);
+    AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+    AtomicFileWriter& operator=(AtomicFileWriter&&) = delete;
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter();
+
+    /// Adds a piece; false (and nothing more is written) once a step has failed.
+    bool Write(std::string_view piece);
+    /// Ends the save; false with the first failure's reason. Call it once.
+    bool Commit(std::string* error = nullptr);
+
+private:
+    bool Fail(const std::string& what);
+    bool WriteOut(std::string_view bytes);
+    void Abandon();
+
+    std::string path_;
+    std::string temporary_;
+    std::string buffer_;
+    std::string error_;
+    int fd_ = -1;
+    bool flush_ = true;
+};
 /// Called with the path after every file the two writers above have written, on the writing
 /// thread: a platform whose files live in memory until copied to storage (a browser page's
 /// database) copies them then. Empty (the default) removes it.

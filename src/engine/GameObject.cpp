@@ -10,7 +10,9 @@ GameObject::GameObject(const std::string& name) : Object(name) {}
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(const std::string& name, Transform* parent) { return Create(name, parent, true); }
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    return Create(name, parent, true);
+}
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent, bool active) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(name));

@@ -23,16 +23,25 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
-void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Info(const std::string& text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(const std::string& text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(const std::string& text) {
+    Write(LogLevel::Error, text);
+}
 
 std::string EscapeControls(const std::string& text) {
     auto isControl = [](unsigned char ch) { return ch < 0x20 || ch == 0x7f; };

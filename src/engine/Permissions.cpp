@@ -8,7 +8,9 @@ std::shared_ptr<PermissionService>& Current() {
 }
 }  // namespace
 
-void Permissions::SetService(std::shared_ptr<PermissionService> service) { Current() = std::move(service); }
+void Permissions::SetService(std::shared_ptr<PermissionService> service) {
+    Current() = std::move(service);
+}
 
 bool Permissions::IsGranted(const std::string& permission) {
     return Current() ? Current()->IsGranted(permission) : false;

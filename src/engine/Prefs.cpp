@@ -2,10 +2,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
@@ -74,9 +73,8 @@ Store Parse(const std::string& text) {
 }
 
 std::string AsideName(const std::string& path) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string base = path + ".corrupt-" + std::to_string(stamp);
     std::string name = base;
     std::error_code ec;
@@ -129,8 +127,12 @@ bool Prefs::LoadText(const std::string& text, std::string& error) {
     }
 }
 
-void Prefs::Reset() { S() = Store{}; }
-const std::string& Prefs::path() { return S().path; }
+void Prefs::Reset() {
+    S() = Store{};
+}
+const std::string& Prefs::path() {
+    return S().path;
+}
 
 std::int32_t Prefs::GetInt(const std::string& key, std::int32_t fallback) {
     auto it = S().ints.find(key);
@@ -214,6 +216,8 @@ bool Prefs::Save() {
     return true;
 }
 
-bool Prefs::SaveIfChanged() { return !S().changed || Save(); }
+bool Prefs::SaveIfChanged() {
+    return !S().changed || Save();
+}
 
 }  // namespace engine

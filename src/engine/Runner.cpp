@@ -1,3 +1,6 @@
+#include <semaphore.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -6,9 +9,6 @@
 #include <cstdlib>
 #include <system_error>
 #include <thread>
-
-#include <semaphore.h>
-#include <unistd.h>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -114,9 +114,9 @@ long long FrameLoop::Finish() {
         // Stopped from outside (a signal): what the workers still do gets a moment, then the
         // preferences are saved and the program ends without waiting for the rest (a song
         // being hashed, say); files written in the background are replaced whole or not at all.
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(kWorkerGraceSeconds));
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(kWorkerGraceSeconds));
         const bool ended = TaskPool::StopBy(deadline);
         TaskPool::RunContinuations();
         Prefs::Save();

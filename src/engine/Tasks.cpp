@@ -137,9 +137,13 @@ bool WaitOnIdle(Pool& p, std::unique_lock<std::mutex>& lock, std::chrono::steady
 }
 }  // namespace
 
-void TaskPool::Interrupt() { g_interrupted.store(true); }
+void TaskPool::Interrupt() {
+    g_interrupted.store(true);
+}
 
-bool TaskPool::interrupted() { return g_interrupted.load(); }
+bool TaskPool::interrupted() {
+    return g_interrupted.load();
+}
 
 bool TaskPool::WaitForFinished(std::chrono::steady_clock::time_point deadline) {
     auto& p = P();
@@ -194,11 +198,19 @@ std::atomic<bool> g_waitEachFrame{false};
 std::atomic<double> g_frameBudget{0.0};
 }  // namespace
 
-void TaskPool::SetFrameBudget(double seconds) { g_frameBudget = seconds > 0.0 ? seconds : 0.0; }
-double TaskPool::frameBudget() { return g_frameBudget; }
+void TaskPool::SetFrameBudget(double seconds) {
+    g_frameBudget = seconds > 0.0 ? seconds : 0.0;
+}
+double TaskPool::frameBudget() {
+    return g_frameBudget;
+}
 
-void TaskPool::SetWaitEachFrame(bool wait) { g_waitEachFrame = wait; }
-bool TaskPool::waitEachFrame() { return g_waitEachFrame; }
+void TaskPool::SetWaitEachFrame(bool wait) {
+    g_waitEachFrame = wait;
+}
+bool TaskPool::waitEachFrame() {
+    return g_waitEachFrame;
+}
 
 void TaskPool::WaitIdle() {
     auto& p = P();
@@ -224,7 +236,9 @@ int TaskPool::workerCount() {
     return static_cast<int>(p.workers.size());
 }
 
-void TaskPool::Shutdown() { P().Stop(); }
+void TaskPool::Shutdown() {
+    P().Stop();
+}
 
 void TaskPool::SetCooperative(bool cooperative, double secondsPerFrame) {
     auto& p = P();
@@ -234,9 +248,13 @@ void TaskPool::SetCooperative(bool cooperative, double secondsPerFrame) {
     p.cooperativeBudget = cooperative && secondsPerFrame > 0.0 ? secondsPerFrame : 0.0;
 }
 
-bool TaskPool::cooperative() { return P().cooperative; }
+bool TaskPool::cooperative() {
+    return P().cooperative;
+}
 
-double TaskPool::cooperativeBudget() { return P().cooperativeBudget; }
+double TaskPool::cooperativeBudget() {
+    return P().cooperativeBudget;
+}
 
 int TaskPool::RunQueuedJobs(std::chrono::steady_clock::time_point deadline) {
     auto& p = P();

@@ -124,8 +124,8 @@ public:
     bool await_ready() const { return IsDone(); }
     void await_suspend(Routine::Handle h) const {
         auto s = s_;
-        h.promise().wait = RoutineWait{RoutineWait::Kind::Task, 0, 0.0,
-                                       [s] { return s->done.load(std::memory_order_acquire); }};
+        h.promise().wait =
+            RoutineWait{RoutineWait::Kind::Task, 0, 0.0, [s] { return s->done.load(std::memory_order_acquire); }};
         h.promise().wait.sinceFrame = -1;
     }
     decltype(auto) await_resume() const { return Result(); }

@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/SinkList.h"
 
@@ -80,8 +79,8 @@ void Trace::Record(const std::string& kind, const std::string& name, const nlohm
         }
     }
     if (!s.sinks.empty()) {
-        nlohmann::json plain = nlohmann::json::parse(
-            rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        nlohmann::json plain =
+            nlohmann::json::parse(rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         s.sinks.ForEach([&plain](const Trace::Sink& sink) { sink(plain); });
     }
 }

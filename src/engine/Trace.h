@@ -1,8 +1,7 @@
 #pragma once
 #include <functional>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/Log.h"
 

@@ -23,7 +23,8 @@ struct World::RoutineSlot {
 
 namespace {
 std::chrono::steady_clock::time_point SecondsAfter(std::chrono::steady_clock::time_point start, double seconds) {
-    return start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    return start +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 }  // namespace
 
@@ -40,8 +41,10 @@ void World::Frame(double realDelta) {
     // cooperative pool first runs queued jobs for its share of the frame.
     if (!TaskPool::waitEachFrame() && TaskPool::cooperative())
         TaskPool::RunQueuedJobs(SecondsAfter(frameStart, TaskPool::cooperativeBudget()));
-    if (TaskPool::waitEachFrame()) TaskPool::WaitIdle();
-    else TaskPool::RunContinuations();
+    if (TaskPool::waitEachFrame())
+        TaskPool::WaitIdle();
+    else
+        TaskPool::RunContinuations();
     RunSystems(FramePhase::Poll);
     // 2. Clocks.
     Time::Advance(realDelta);
@@ -53,8 +56,7 @@ void World::Frame(double realDelta) {
     // 5. Routines.
     RunRoutines();
     // 5b. With a frame budget, routines whose awaited task lands within it resume again.
-    if (const double budget = TaskPool::frameBudget(); budget > 0.0)
-        RunTaskWaits(SecondsAfter(frameStart, budget));
+    if (const double budget = TaskPool::frameBudget(); budget > 0.0) RunTaskWaits(SecondsAfter(frameStart, budget));
     // 6. Tweens and delayed calls, then late per-frame calls.
     RunSystems(FramePhase::AfterRoutines);
     RunUpdates(true);
@@ -108,7 +110,9 @@ void World::CompactUpdateList() {
     updateHoles_ = 0;
 }
 
-size_t World::updatingCount() const { return updateList_.size() - updateHoles_; }
+size_t World::updatingCount() const {
+    return updateList_.size() - updateHoles_;
+}
 
 void World::RunStarts() {
     std::vector<Handle<Component>> queue;
@@ -197,11 +201,19 @@ void World::RunRoutines() {
         bool due = false;
         switch (w.kind) {
             case RoutineWait::Kind::None:
-            case RoutineWait::Kind::NextFrame: due = true; break;
-            case RoutineWait::Kind::Seconds: due = Time::timeExact() + kEpsilon >= w.until; break;
-            case RoutineWait::Kind::RealSeconds: due = Time::realtimeSinceStartup() + kEpsilon >= w.until; break;
+            case RoutineWait::Kind::NextFrame:
+                due = true;
+                break;
+            case RoutineWait::Kind::Seconds:
+                due = Time::timeExact() + kEpsilon >= w.until;
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                due = Time::realtimeSinceStartup() + kEpsilon >= w.until;
+                break;
             case RoutineWait::Kind::Condition:
-            case RoutineWait::Kind::Task: due = !w.condition || w.condition(); break;
+            case RoutineWait::Kind::Task:
+                due = !w.condition || w.condition();
+                break;
         }
         // The condition itself may have stopped this routine.
         if (due && !slot.finished) ResumeSlot(slot);
@@ -394,7 +406,9 @@ void World::Clear() {
     for (auto& hook : clearHooks_) hook();
 }
 
-void World::AddClearHook(std::function<void()> fn) { clearHooks_.push_back(std::move(fn)); }
+void World::AddClearHook(std::function<void()> fn) {
+    clearHooks_.push_back(std::move(fn));
+}
 
 void World::NotifyQuit() {
     std::vector<Handle<Component>> all;
@@ -428,7 +442,7 @@ void World::MarkActiveChanged(const GameObject& object) {
 }
 
 const std::vector<Component*>& World::FindAllOfType(std::type_index type,
-                                                   const std::function<bool(Component*)>& match) const {
+                                                    const std::function<bool(Component*)>& match) const {
     LookupAll& entry = allLookups_[type];
     if (entry.generation == sceneGeneration_ && entry.generation != 0) return entry.found;
     entry.generation = sceneGeneration_;

@@ -155,6 +155,8 @@ private:
 };
 
 /// Queues an object or component for destruction at the end of the frame.
-inline void Destroy(Object* object) { World::Get().Destroy(object); }
+inline void Destroy(Object* object) {
+    World::Get().Destroy(object);
+}
 
 }  // namespace engine

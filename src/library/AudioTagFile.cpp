@@ -17,16 +17,18 @@
 #include "engine/Files.h"
 #include "engine/audio/AudioLoader.h"
 
+namespace library {
+
 namespace {
 // A descriptor-backed stream that answers with the file's name, so that the tag reader picks
 // the format from the name first; an unnamed one makes it look at the content only.
 class NamedStream : public TagLib::FileStream {
 public:
-    NamedStream(int fd, std::string name) : TagLib::FileStream(fd, true), name_(std::move(name)) {}
-    TagLib::FileName name() const override { return name_.c_str(); }
+    NamedStream(int fd, std::string name) : TagLib::FileStream(fd, true), _name(std::move(name)) {}
+    TagLib::FileName name() const override { return _name.c_str(); }
 
 private:
-    std::string name_;
+    std::string _name;
 };
 }  // namespace
 
@@ -43,7 +45,9 @@ struct AudioTagFile::Impl {
 };
 
 namespace {
-std::string Bytes(const TagLib::ByteVector& data) { return std::string(data.data(), data.size()); }
+std::string Bytes(const TagLib::ByteVector& data) {
+    return std::string(data.data(), data.size());
+}
 
 void AddApicFrames(TagLib::ID3v2::Tag* tag, std::vector<std::string>& out) {
     if (!tag) return;
@@ -57,7 +61,7 @@ void AddFlacPictures(const TagLib::List<TagLib::FLAC::Picture*>& pictures, std::
 }
 }  // namespace
 
-AudioTagFile::AudioTagFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+AudioTagFile::AudioTagFile(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 AudioTagFile::~AudioTagFile() = default;
 
 namespace {
@@ -110,11 +114,11 @@ std::unique_ptr<AudioTagFile> AudioTagFile::Open(const std::string& path) {
 }
 
 std::optional<std::string> AudioTagFile::TagText(TagLib::String (TagLib::Tag::*field)() const) const {
-    const TagLib::Tag* tag = impl_->ref.tag();
+    const TagLib::Tag* tag = _impl->ref.tag();
     if (tag && !(tag->*field)().isEmpty()) return (tag->*field)().to8Bit(true);
     // A WAV's tag is its ID3v2 chunk; many writers name the album, title and artist only in the
     // RIFF INFO chunk (IPRD, INAM, IART).
-    if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(impl_->ref.file()); wav && wav->hasInfoTag()) {
+    if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(_impl->ref.file()); wav && wav->hasInfoTag()) {
         TagLib::String text = (wav->InfoTag()->*field)();
         if (!text.isEmpty()) return text.to8Bit(true);
     }
@@ -122,24 +126,24 @@ std::optional<std::string> AudioTagFile::TagText(TagLib::String (TagLib::Tag::*f
 }
 
 std::optional<std::string> AudioTagFile::Album() const {
-    if (impl_->decoderOnly) return impl_->decoderAlbum;
+    if (_impl->decoderOnly) return _impl->decoderAlbum;
     return TagText(&TagLib::Tag::album);
 }
 
 std::optional<std::string> AudioTagFile::Title() const {
-    if (impl_->decoderOnly) return impl_->decoderTitle;
+    if (_impl->decoderOnly) return _impl->decoderTitle;
     return TagText(&TagLib::Tag::title);
 }
 
 std::optional<std::string> AudioTagFile::Artist() const {
-    if (impl_->decoderOnly) return impl_->decoderArtist;
+    if (_impl->decoderOnly) return _impl->decoderArtist;
     return TagText(&TagLib::Tag::artist);
 }
 
 std::vector<std::string> AudioTagFile::Pictures() const {
     std::vector<std::string> out;
-    TagLib::File* file = impl_->ref.file();
-    if (impl_->decoderOnly || !file) return out;
+    TagLib::File* file = _impl->ref.file();
+    if (_impl->decoderOnly || !file) return out;
     if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) {
         if (mpeg->hasID3v2Tag()) AddApicFrames(mpeg->ID3v2Tag(), out);
     } else if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) {
@@ -160,3 +164,5 @@ std::vector<std::string> AudioTagFile::Pictures() const {
     }
     return out;
 }
+
+}  // namespace library

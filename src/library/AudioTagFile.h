@@ -10,6 +10,8 @@ class String;
 class Tag;
 }  // namespace TagLib
 
+namespace library {
+
 /// The error of a file that the tag reader cannot read as audio.
 class TagReadError : public std::runtime_error {
 public:
@@ -48,5 +50,7 @@ public:
 private:
     std::optional<std::string> TagText(TagLib::String (TagLib::Tag::*field)() const) const;
     explicit AudioTagFile(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> _impl;
 };
+
+}  // namespace library

@@ -13,6 +13,8 @@
 #include "library/MetadataDAL.h"
 #include "library/SongsScanner.h"
 
+namespace library {
+
 namespace {
 std::string Message(std::exception_ptr error) {
     try {
@@ -43,13 +45,21 @@ struct RefreshFlag {
 
 Blackboard::Blackboard() : engine::Object(ResourceName) {}
 
-Blackboard::~Blackboard() { Clear(); }
+Blackboard::~Blackboard() {
+    Clear();
+}
 
-std::shared_ptr<Blackboard> Blackboard::GetInstance() { return engine::Resources::LoadObject<Blackboard>(ResourceName); }
+std::shared_ptr<Blackboard> Blackboard::GetInstance() {
+    return engine::Resources::LoadObject<Blackboard>(ResourceName);
+}
 
-Metadata Blackboard::SelectedSongMeta() const { return _selectedSongMeta.value_or(Metadata{}); }
+Metadata Blackboard::SelectedSongMeta() const {
+    return _selectedSongMeta.value_or(Metadata{});
+}
 
-bool Blackboard::IsMusicSelected() const { return _selectedSongMeta.has_value(); }
+bool Blackboard::IsMusicSelected() const {
+    return _selectedSongMeta.has_value();
+}
 
 bool Blackboard::SelectSong(const std::string& songPath) {
     if (Metadatas) {
@@ -105,7 +115,8 @@ void Blackboard::OnStart(engine::Component& owner) {
 
 engine::Routine Blackboard::Refresh(std::shared_ptr<Blackboard> self) {
     RefreshFlag flag{self->_refreshing, self->_refreshed};
-    self->_permissionManager = engine::Handle<PermissionManager>(engine::World::Get().FindObjectOfType<PermissionManager>());
+    self->_permissionManager =
+        engine::Handle<PermissionManager>(engine::World::Get().FindObjectOfType<PermissionManager>());
     if (self->LoadSavedMetadatas()) {
         // The saved library is shown; titles it was saved without are read behind it.
         self->FillMissingTitles();
@@ -134,8 +145,9 @@ engine::Routine Blackboard::FillMissingTitlesRoutine(std::shared_ptr<Blackboard>
             if (!m.TagsRead() && m.SongPath) missing.push_back(*m.SongPath);
     size_t filled = 0;
     for (size_t from = 0; from < missing.size(); from += kBatch) {
-        std::vector<std::string> batch(missing.begin() + static_cast<std::ptrdiff_t>(from),
-                                       missing.begin() + static_cast<std::ptrdiff_t>(std::min(missing.size(), from + kBatch)));
+        std::vector<std::string> batch(
+            missing.begin() + static_cast<std::ptrdiff_t>(from),
+            missing.begin() + static_cast<std::ptrdiff_t>(std::min(missing.size(), from + kBatch)));
         std::vector<std::optional<Factory::SongTags>> tags;
         try {
             engine::Task<std::vector<std::optional<Factory::SongTags>>> read = Factory::ReadTitles(batch);
@@ -185,8 +197,8 @@ bool Blackboard::LoadSavedMetadatas() {
     // The built-in song's copy is always there: a library left with nothing else (its songs
     // gone, or a music folder that was empty) is built again by a scan.
     const std::string builtIn = SongsScanner::DefaultSongPath();
-    if (!Metadatas || std::all_of(Metadatas->begin(), Metadatas->end(),
-                                  [&](const Metadata& m) { return m.SongPath == builtIn; })) {
+    if (!Metadatas ||
+        std::all_of(Metadatas->begin(), Metadatas->end(), [&](const Metadata& m) { return m.SongPath == builtIn; })) {
         Metadatas.reset();
         return false;
     }
@@ -197,8 +209,8 @@ bool Blackboard::LoadSavedMetadatas() {
     size_t before = Metadatas->size();
     std::erase_if(*Metadatas, [granted](const Metadata& m) { return !SongsScanner::Belongs(*m.SongPath, granted); });
     if (Metadatas->size() != before) {
-        engine::Log::Info("The saved library holds " + std::to_string(before - Metadatas->size()) +
-                          " songs outside '" + root + "': reading the folder again");
+        engine::Log::Info("The saved library holds " + std::to_string(before - Metadatas->size()) + " songs outside '" +
+                          root + "': reading the folder again");
         return false;
     }
     // Built from another folder (the data folder, before reading the music was allowed).
@@ -262,3 +274,5 @@ engine::Routine Blackboard::CreateMetadatasRoutine(std::shared_ptr<Blackboard> s
     }
     done->SetResult(created);
 }
+
+}  // namespace library

@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "engine/Component.h"
 #include "engine/TaskCompletion.h"
 #include "engine/Tasks.h"
 #include "library/CallbackList.h"
 #include "library/Metadata.h"
 #include "library/PermissionManager.h"
+
+namespace library {
 
 /// The music library of the whole application run: the song records, the selected song and two
 /// notifications. One shared object, the resource "Blackboard": every holder sees the same
@@ -103,3 +105,5 @@ private:
     bool _refreshing = false;
     bool _refreshed = false;
 };
+
+}  // namespace library

@@ -8,6 +8,8 @@
 #include "library/PermissionManager.h"
 #include "library/SongsScanner.h"
 
+namespace library {
+
 void BlackboardManager::Awake() {
     PersistentSingleton<BlackboardManager>::Awake();
     // A duplicate that discards itself never holds, and so never clears, the shared state.
@@ -58,3 +60,5 @@ void BlackboardManager::OnApplicationQuit() {
     ClearBlackboard();
     PersistentSingleton<BlackboardManager>::OnApplicationQuit();
 }
+
+}  // namespace library

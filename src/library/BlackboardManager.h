@@ -5,6 +5,8 @@
 #include "library/Blackboard.h"
 #include "library/PersistentSingleton.h"
 
+namespace library {
+
 /// The persistent component that drives the library's start-up refresh, once per application
 /// run: it copies the default song out, asks for the storage permission, then lets the shared
 /// Blackboard load the saved library or scan the device. No public operations: it acts in its
@@ -22,3 +24,5 @@ private:
 
     std::shared_ptr<Blackboard> _blackboard;
 };
+
+}  // namespace library

@@ -9,6 +9,8 @@
 
 #include "engine/Log.h"
 
+namespace library {
+
 /// A public list of callbacks that shared library objects raise (`Loaded`, `SelectedNewSong`,
 /// `LoadingScene`). Subscribers add and remove their own callbacks; raising an empty list does
 /// nothing.
@@ -24,34 +26,34 @@ public:
     using Id = std::uint64_t;
 
     /// A list whose failures are logged under the given name.
-    explicit CallbackList(std::string name) : name_(std::move(name)), list_(std::make_shared<const List>()) {}
+    explicit CallbackList(std::string name) : _name(std::move(name)), _list(std::make_shared<const List>()) {}
 
     /// Appends a callback; returns its id.
     Id Add(Callback callback) {
-        auto next = std::make_shared<List>(*list_);
-        next->push_back({++lastId_, std::move(callback)});
-        list_ = std::move(next);
-        return lastId_;
+        auto next = std::make_shared<List>(*_list);
+        next->push_back({++_lastId, std::move(callback)});
+        _list = std::move(next);
+        return _lastId;
     }
     /// Removes the callback added under the id; does nothing for an unknown id.
     void Remove(Id id) {
-        auto next = std::make_shared<List>(*list_);
+        auto next = std::make_shared<List>(*_list);
         std::erase_if(*next, [id](const Entry& e) { return e.id == id; });
-        list_ = std::move(next);
+        _list = std::move(next);
     }
     /// Number of callbacks in the list.
-    size_t count() const { return list_->size(); }
+    size_t count() const { return _list->size(); }
 
     /// Calls every callback in the order added.
     void Raise(Args... args) const {
-        std::shared_ptr<const List> snapshot = list_;
+        std::shared_ptr<const List> snapshot = _list;
         for (const Entry& e : *snapshot) {
             try {
                 if (e.callback) e.callback(args...);
             } catch (const std::exception& ex) {
-                engine::Log::Error("A callback of " + name_ + " failed: " + ex.what());
+                engine::Log::Error("A callback of " + _name + " failed: " + ex.what());
             } catch (...) {
-                engine::Log::Error("A callback of " + name_ + " failed with an unknown error");
+                engine::Log::Error("A callback of " + _name + " failed with an unknown error");
             }
         }
     }
@@ -62,7 +64,9 @@ private:
         Callback callback;
     };
     using List = std::vector<Entry>;
-    std::string name_;
-    std::shared_ptr<const List> list_;
-    Id lastId_ = 0;
+    std::string _name;
+    std::shared_ptr<const List> _list;
+    Id _lastId = 0;
 };
+
+}  // namespace library

@@ -11,6 +11,8 @@
 #include "library/AudioTagFile.h"
 #include "library/ThumbnailsDAL.h"
 
+namespace library {
+
 namespace {
 // What the opening step hands to the main thread.
 struct Opened {
@@ -123,7 +125,9 @@ struct Batch : std::enable_shared_from_this<Batch> {
 };
 }  // namespace
 
-size_t Factory::SongsAtOnce() { return 2 * static_cast<size_t>(engine::TaskPool::workerCount()); }
+size_t Factory::SongsAtOnce() {
+    return 2 * static_cast<size_t>(engine::TaskPool::workerCount());
+}
 
 engine::Task<void> Factory::CreateMetadatas(std::vector<std::string> paths,
                                             std::function<bool(size_t, Metadata&&)> landed) {
@@ -153,3 +157,5 @@ engine::Task<std::vector<std::optional<Factory::SongTags>>> Factory::ReadTitles(
         return out;
     });
 }
+
+}  // namespace library

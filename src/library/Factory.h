@@ -8,6 +8,8 @@
 #include "engine/Tasks.h"
 #include "library/Metadata.h"
 
+namespace library {
+
 /// Turns the path of an audio file into a song record.
 class Factory {
 public:
@@ -37,3 +39,5 @@ public:
     /// written), one result per path in order; nothing for a file the tag reader cannot read.
     static engine::Task<std::vector<std::optional<SongTags>>> ReadTitles(std::vector<std::string> songPaths);
 };
+
+}  // namespace library

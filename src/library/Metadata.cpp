@@ -1,10 +1,16 @@
 #include "library/Metadata.h"
 
+namespace library {
+
 namespace {
-bool Blank(const std::optional<std::string>& text) { return !text || text->empty(); }
+bool Blank(const std::optional<std::string>& text) {
+    return !text || text->empty();
+}
 }  // namespace
 
-bool Metadata::Corrupted() const { return Blank(SongName) || Blank(SongPath); }
+bool Metadata::Corrupted() const {
+    return Blank(SongName) || Blank(SongPath);
+}
 
 bool Metadata::Equals(const Metadata& other) const {
     // std::optional's comparison is the one wanted: absent equals only absent, texts compare
@@ -23,3 +29,5 @@ std::string ShownTitle(const Metadata& song) {
     if (!Blank(song.Title)) return *song.Title;
     return NameWithoutExtension(song.SongName.value_or(std::string()));
 }
+
+}  // namespace library

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+namespace library {
+
 /// The song record that the music library passes around. A small value type: copied, never
 /// shared. Each text may be absent (nothing) or present; most checks treat absent and empty
 /// alike, `Equals` does not.
@@ -34,3 +36,5 @@ struct Metadata {
 std::string ShownTitle(const Metadata& song);
 /// The file name without its extension, as ShownTitle uses it.
 std::string NameWithoutExtension(const std::string& fileName);
+
+}  // namespace library

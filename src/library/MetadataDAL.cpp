@@ -1,14 +1,17 @@
 #include "library/MetadataDAL.h"
 
 #include <filesystem>
-#include <stdexcept>
-#include <utility>
-
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+
+namespace library {
 
 namespace {
 namespace fs = std::filesystem;
@@ -22,9 +25,9 @@ constexpr int kRecordKeys = 4;
 constexpr int kAllKeys = 6;
 
 std::optional<std::string> Metadata::*FieldOf(int i) {
-    static constexpr std::optional<std::string> Metadata::*fields[] = {
-        &Metadata::SongName, &Metadata::SongPath, &Metadata::Album, &Metadata::CoverPath,
-        &Metadata::Title,    &Metadata::Artist};
+    static constexpr std::optional<std::string> Metadata::*fields[] = {&Metadata::SongName, &Metadata::SongPath,
+                                                                       &Metadata::Album,    &Metadata::CoverPath,
+                                                                       &Metadata::Title,    &Metadata::Artist};
     return fields[i];
 }
 
@@ -33,7 +36,7 @@ std::optional<std::string> Metadata::*FieldOf(int i) {
 // whatever their values; a record's texts may be strings or null (absent), nothing else.
 class LibraryReader {
 public:
-    explicit LibraryReader(std::vector<Metadata>& out) : out_(out) {}
+    explicit LibraryReader(std::vector<Metadata>& out) : _out(out) {}
     std::string error;
 
     bool null() { return Scalar(true); }
@@ -43,9 +46,9 @@ public:
     bool number_float(Json::number_float_t, const std::string&) { return Scalar(false); }
     bool binary(Json::binary_t&) { return Scalar(false); }
     bool string(std::string& value) {
-        if (!stack_.empty() && stack_.back() == Frame::Record && field_ >= 0) {
+        if (!_stack.empty() && _stack.back() == Frame::Record && _field >= 0) {
             // A copy, not a move: the parser keeps its buffer (and its capacity) for the next text.
-            out_.back().*FieldOf(field_) = value;
+            _out.back().*FieldOf(_field) = value;
             return true;
         }
         return Scalar(false);
@@ -55,12 +58,12 @@ public:
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
     bool key(std::string& name) {
-        if (stack_.back() == Frame::Top) {
-            collectionKey_ = name == "Collection";
-        } else if (stack_.back() == Frame::Record) {
-            field_ = -1;
+        if (_stack.back() == Frame::Top) {
+            _collectionKey = name == "Collection";
+        } else if (_stack.back() == Frame::Record) {
+            _field = -1;
             for (int i = 0; i < kAllKeys; ++i)
-                if (name == kKeys[i]) field_ = i;
+                if (name == kKeys[i]) _field = i;
         }
         return true;
     }
@@ -75,75 +78,70 @@ private:
     }
     // A value that is not an object or array, in the place where it stands.
     bool Scalar(bool isNull) {
-        if (stack_.empty()) return Fail("the top level is not an object");
-        switch (stack_.back()) {
+        if (_stack.empty()) return Fail("the top level is not an object");
+        switch (_stack.back()) {
             case Frame::Top:
-                if (!collectionKey_) return true;
+                if (!_collectionKey) return true;
                 if (!isNull) return Fail("\"Collection\" is not an array");
-                out_.clear();
+                _out.clear();
                 return true;
-            case Frame::Collection: return Fail("a song entry is not an object");
+            case Frame::Collection:
+                return Fail("a song entry is not an object");
             case Frame::Record:
-                if (field_ >= 0 && !isNull) return Fail(std::string("\"") + kKeys[field_] + "\" is not a text");
+                if (_field >= 0 && !isNull) return Fail(std::string("\"") + kKeys[_field] + "\" is not a text");
                 return true;
-            case Frame::Skipped: return true;
+            case Frame::Skipped:
+                return true;
         }
         return true;
     }
     bool Open(bool object) {
-        if (stack_.empty()) {
+        if (_stack.empty()) {
             if (!object) return Fail("the top level is not an object");
-            stack_.push_back(Frame::Top);
+            _stack.push_back(Frame::Top);
             return true;
         }
         Frame next = Frame::Skipped;
-        switch (stack_.back()) {
+        switch (_stack.back()) {
             case Frame::Top:
-                if (collectionKey_) {
+                if (_collectionKey) {
                     if (object) return Fail("\"Collection\" is not an array");
-                    out_.clear();
+                    _out.clear();
                     next = Frame::Collection;
                 }
                 break;
             case Frame::Collection:
                 if (!object) return Fail("a song entry is not an object");
-                out_.emplace_back();
-                field_ = -1;
+                _out.emplace_back();
+                _field = -1;
                 next = Frame::Record;
                 break;
             case Frame::Record:
-                if (field_ >= 0) return Fail(std::string("\"") + kKeys[field_] + "\" is not a text");
+                if (_field >= 0) return Fail(std::string("\"") + kKeys[_field] + "\" is not a text");
                 break;
-            case Frame::Skipped: break;
+            case Frame::Skipped:
+                break;
         }
-        stack_.push_back(next);
+        _stack.push_back(next);
         return true;
     }
     bool Close() {
-        stack_.pop_back();
+        _stack.pop_back();
         return true;
     }
 
-    std::vector<Metadata>& out_;
-    std::vector<Frame> stack_;
-    bool collectionKey_ = false;
-    int field_ = -1;
+    std::vector<Metadata>& _out;
+    std::vector<Frame> _stack;
+    bool _collectionKey = false;
+    int _field = -1;
 };
-}  // namespace
 
-std::string MetadataDAL::FullPath() {
-    return (fs::path(engine::Application::persistentDataPath()) / _fileName).string();
-}
-
-bool MetadataDAL::SaveExists() {
-    std::error_code ec;
-    return fs::exists(FullPath(), ec);
-}
-
-std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
-    // The text of {"Collection": [...]} written song by song: a library of 50,000 songs with long
-    // paths is not copied whole, nor held as a document beside its text.
-    std::string text = "{\"Collection\":[";
+// The text of {"Collection": [...]} given song by song to `piece` (which returns false to stop):
+// a library of 50,000 songs with long paths is not copied whole, nor held as a document or as
+// one text beside its records.
+template <class Piece>
+void WriteLibraryText(const std::vector<Metadata>& metadatas, Piece&& piece) {
+    if (!piece("{\"Collection\":[")) return;
     bool first = true;
     for (const Metadata& m : metadatas) {
         Json song = Json::object();
@@ -157,11 +155,29 @@ std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
                                  Json(m.SongPath.value_or("")).dump(-1, ' ', true, Json::error_handler_t::replace));
             continue;
         }
-        if (!first) text += ',';
-        text += one;
+        if (!first) one.insert(one.begin(), ',');
+        if (!piece(std::string_view(one))) return;
         first = false;
     }
-    text += "]}";
+    piece("]}");
+}
+}  // namespace
+
+std::string MetadataDAL::FullPath() {
+    return (fs::path(engine::Application::persistentDataPath()) / _fileName).string();
+}
+
+bool MetadataDAL::SaveExists() {
+    std::error_code ec;
+    return fs::exists(FullPath(), ec);
+}
+
+std::string MetadataDAL::ToJson(const std::vector<Metadata>& metadatas) {
+    std::string text;
+    WriteLibraryText(metadatas, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
     return text;
 }
 
@@ -193,12 +209,14 @@ std::optional<std::vector<Metadata>> MetadataDAL::LoadMetadatas() {
 
 engine::Task<void> MetadataDAL::SaveMetadatas(const std::vector<Metadata>& metadatas) {
     engine::Log::Info("MetadataDAK: Saving metadata");
-    // The text is made here, so later changes to the caller's array do not reach the file.
-    std::string text = ToJson(metadatas);
+    // The text is made and written to the temporary file here, so later changes to the caller's
+    // array do not reach the file; only the flush to disk and the rename wait on the worker.
     std::string path = FullPath();
-    auto task = engine::RunTask([path, text = std::move(text)] {
+    auto writer = std::make_shared<engine::AtomicFileWriter>(path);
+    WriteLibraryText(metadatas, [&writer](std::string_view piece) { return writer->Write(piece); });
+    auto task = engine::RunTask([writer] {
         std::string why;
-        if (!engine::WriteFileAtomically(path, text, &why)) throw std::runtime_error(why);
+        if (!writer->Commit(&why)) throw std::runtime_error(why);
     });
     task.Then([path](const engine::Task<void>& done) {
         try {
@@ -209,3 +227,5 @@ engine::Task<void> MetadataDAL::SaveMetadatas(const std::vector<Metadata>& metad
     });
     return task;
 }
+
+}  // namespace library

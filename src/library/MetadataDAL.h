@@ -7,6 +7,8 @@
 #include "engine/Tasks.h"
 #include "library/Metadata.h"
 
+namespace library {
+
 /// Keeps the whole library as one compact JSON file, "DeviceLibrary.json", in the persistent
 /// data folder: {"Collection":[{"SongName":..,"SongPath":..,"Album":..,"CoverPath":..},...]}.
 /// A record whose title and artist tags were read carries them after those four, as "Title" and
@@ -21,9 +23,10 @@ public:
     /// and anything but a regular file are logged as a warning and treated as missing. Blocks
     /// the caller for the read.
     static std::optional<std::vector<Metadata>> LoadMetadatas();
-    /// Logs "MetadataDAK: Saving metadata", converts the records to text on the caller's thread,
-    /// then writes the file on a worker (to a temporary file renamed over the old one) and
-    /// returns at once. The returned task may be ignored; a failed write is logged as an error.
+    /// Logs "MetadataDAK: Saving metadata", converts the records to text and writes it, song by
+    /// song, to a temporary file on the caller's thread, then flushes that to disk and renames it
+    /// over the old one on a worker, and returns at once. The returned task may be ignored; a
+    /// failed write is logged as an error.
     static engine::Task<void> SaveMetadatas(const std::vector<Metadata>& metadatas);
 
     /// The largest library file read: some hundred thousand songs.
@@ -43,3 +46,5 @@ private:
     };
     static constexpr const char* _fileName = "DeviceLibrary.json";
 };
+
+}  // namespace library

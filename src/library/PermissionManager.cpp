@@ -3,6 +3,8 @@
 #include "engine/Object.h"
 #include "engine/Permissions.h"
 
+namespace library {
+
 bool PermissionManager::StorageReadPermissionGranted() const {
     return engine::Permissions::IsGranted(engine::Permissions::ReadExternalStorage);
 }
@@ -24,7 +26,9 @@ PermissionManager::PlayerQuestion& Question() {
 }
 }  // namespace
 
-void PermissionManager::SetPlayerQuestion(PlayerQuestion question) { Question() = std::move(question); }
+void PermissionManager::SetPlayerQuestion(PlayerQuestion question) {
+    Question() = std::move(question);
+}
 
 void PermissionManager::RequestReadPermissionAsync() {
     const char* permission = engine::Permissions::ReadExternalStorage;
@@ -39,3 +43,5 @@ void PermissionManager::RequestReadPermissionAsync() {
         if (PermissionManager* manager = self.get()) manager->_asked = true;
     });
 }
+
+}  // namespace library

@@ -4,6 +4,8 @@
 
 #include "engine/Component.h"
 
+namespace library {
+
 /// Queries and requests the permission to read the device's shared storage, which the scan of
 /// the music library needs ("android.permission.READ_EXTERNAL_STORAGE").
 class PermissionManager : public engine::Component {
@@ -32,3 +34,5 @@ public:
 private:
     bool _asked = false;
 };
+
+}  // namespace library

@@ -2,6 +2,8 @@
 #include "engine/Transform.h"
 #include "library/Singleton.h"
 
+namespace library {
+
 /// A `Singleton` whose registered instance survives scene loads: its object is kept when another
 /// scene loads, and the copies that a later load of the same scene brings destroy themselves.
 template <class T>
@@ -16,3 +18,5 @@ public:
         root->gameObject()->DontDestroyOnLoad();
     }
 };
+
+}  // namespace library

@@ -2,6 +2,8 @@
 
 #include "engine/Scenes.h"
 
+namespace library {
+
 void SceneManager::LoadGameplay() {
     LoadingScene.Raise(SceneType::Gameplay);
     engine::Scenes::Load(GameplayScene);
@@ -23,3 +25,5 @@ void SceneManager::LoadMusicLibrary() {
     LoadingScene.Raise(SceneType::MusicLibrary);
     engine::Scenes::Load(MusicLibraryScene);
 }
+
+}  // namespace library

@@ -4,6 +4,8 @@
 #include "library/PersistentSingleton.h"
 #include "library/SceneType.h"
 
+namespace library {
+
 /// The one persistent scene switcher between "MusicLibrary" and "Tunnel"; reached through
 /// `SceneManager::Instance()`. Each switch first tells `LoadingScene` which scene comes.
 class SceneManager : public PersistentSingleton<SceneManager> {
@@ -28,3 +30,5 @@ public:
 private:
     engine::Routine LoadGameplayAsyncCoroutine();
 };
+
+}  // namespace library

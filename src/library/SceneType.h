@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace library {
+
 /// The application's two scenes.
 enum class SceneType : std::int32_t {
     /// "MusicLibrary": the song selection screen, the first scene.
@@ -8,3 +10,5 @@ enum class SceneType : std::int32_t {
     /// "Tunnel": the run.
     Gameplay = 1,
 };
+
+}  // namespace library

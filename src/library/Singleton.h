@@ -4,6 +4,8 @@
 #include "engine/Object.h"
 #include "engine/World.h"
 
+namespace library {
+
 /// Single-instance base of the persistent managers, over the derived component type T.
 ///
 /// The first T created registers itself; any later T destroys its whole object. `Instance`
@@ -56,3 +58,5 @@ private:
     static inline bool _shuttingDown = false;
     static inline bool _watching = false;
 };
+
+}  // namespace library

@@ -11,6 +11,8 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 
+namespace library {
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -106,3 +108,5 @@ bool SongBests::Record(const std::string& songPath, std::int32_t score) {
 void SongBests::WaitForSaves() {
     engine::TaskPool::WaitIdle();
 }
+
+}  // namespace library

@@ -5,6 +5,8 @@
 
 #include "engine/Tasks.h"
 
+namespace library {
+
 /// The best score of each song, kept beside the game's one best score (which stays as it is):
 /// "SongBests.json" in the persistent data folder, {"Bests":{"<song path>":16,...}}. Read once
 /// per data folder on first use; main thread only.
@@ -22,3 +24,5 @@ public:
     /// Finishes the saves under way (tests, shutdown).
     static void WaitForSaves();
 };
+
+}  // namespace library

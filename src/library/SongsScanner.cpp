@@ -1,5 +1,9 @@
 #include "library/SongsScanner.h"
 
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -11,16 +15,14 @@
 #include <string_view>
 #include <utility>
 
-#include <dirent.h>
-#include <limits.h>
-#include <sys/stat.h>
-
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/MusicFolder.h"
 #include "engine/Resources.h"
 #include "engine/ui/Utf8.h"
+
+namespace library {
 
 namespace {
 namespace fs = std::filesystem;
@@ -58,10 +60,10 @@ std::string Resolved(const std::string& path) {
 // library file holds UTF-8 text only, so they could not be kept from one launch to the next.
 class Walk {
 public:
-    explicit Walk(std::vector<std::string>& out) : out_(out) {}
+    explicit Walk(std::vector<std::string>& out) : _out(out) {}
 
     void Run(const std::string& root) {
-        root_ = Resolved(root);
+        _root = Resolved(root);
         std::vector<std::string> pending{root};
         while (!pending.empty()) {
             std::string folder = std::move(pending.back());
@@ -81,7 +83,7 @@ private:
             return;
         }
         struct stat self {};
-        if (::fstat(::dirfd(dir.get()), &self) != 0 || !visited_.insert({self.st_dev, self.st_ino}).second) return;
+        if (::fstat(::dirfd(dir.get()), &self) != 0 || !_visited.insert({self.st_dev, self.st_ino}).second) return;
         std::string prefix = folder;
         if (prefix.empty() || prefix.back() != '/') prefix += '/';
         for (;;) {
@@ -104,7 +106,7 @@ private:
                 type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
             }
             if (type == DT_DIR) {
-                if (link && !Inside(Resolved(path), root_)) {
+                if (link && !Inside(Resolved(path), _root)) {
                     engine::Log::Warning("SongsScanner: not following the link '" + path +
                                          "', which leads out of the music folder");
                     continue;
@@ -118,7 +120,7 @@ private:
                 }
                 // Only regular files are songs: reading a named pipe would wait for a writer.
                 if (type == DT_REG) {
-                    out_.push_back(std::move(path));
+                    _out.push_back(std::move(path));
                 } else {
                     engine::Log::Warning("SongsScanner: skipping '" + path + "', which is not a regular file");
                 }
@@ -131,9 +133,9 @@ private:
                              std::strerror(error));
     }
 
-    std::vector<std::string>& out_;
-    std::string root_;
-    std::set<std::pair<dev_t, ino_t>> visited_;
+    std::vector<std::string>& _out;
+    std::string _root;
+    std::set<std::pair<dev_t, ino_t>> _visited;
 };
 
 // The walk of root, then the built-in song's copy when the walk did not reach it: the list
@@ -145,8 +147,8 @@ std::vector<std::string> Scan(const std::string& root, const std::string& defaul
     if (::stat(defaultSong.c_str(), &song) != 0 || !S_ISREG(song.st_mode)) return paths;
     for (const std::string& p : paths) {
         struct stat other {};
-        if (p == defaultSong || (::stat(p.c_str(), &other) == 0 && other.st_dev == song.st_dev &&
-                                 other.st_ino == song.st_ino))
+        if (p == defaultSong ||
+            (::stat(p.c_str(), &other) == 0 && other.st_dev == song.st_dev && other.st_ino == song.st_ino))
             return paths;
     }
     paths.push_back(defaultSong);
@@ -230,17 +232,19 @@ std::vector<std::string> SongsScanner::ScanForAudioFiles(bool permissionGranted)
 
 engine::Task<std::vector<std::string>> SongsScanner::ScanForAudioFilesAsync(bool permissionGranted) {
     // The root is fixed here, before the worker starts.
-    return engine::RunTask(
-        [root = ScanRoot(permissionGranted), song = DefaultSongPath()] { return Scan(root, song); });
+    return engine::RunTask([root = ScanRoot(permissionGranted), song = DefaultSongPath()] { return Scan(root, song); });
 }
 
 engine::Task<void> SongsScanner::ExtractDefaultSongCoroutine() {
     std::optional<std::string> bytes = engine::Resources::Load(std::string("audio/") + DefaultSongName + ".mp3");
     std::string destination = DefaultSongPath();
     return engine::RunTask([bytes = std::move(bytes), destination] {
-        if (!bytes) throw std::runtime_error(std::string("the default song's resource \"") + DefaultSongName + "\" is missing");
+        if (!bytes)
+            throw std::runtime_error(std::string("the default song's resource \"") + DefaultSongName + "\" is missing");
         std::string why;
         if (!engine::WriteFileAtomically(destination, *bytes, &why))
             throw std::runtime_error("cannot copy the default song: " + why);
     });
 }
+
+}  // namespace library

@@ -4,6 +4,8 @@
 
 #include "engine/Tasks.h"
 
+namespace library {
+
 /// Finds the audio files that the library offers and copies the built-in default song out to
 /// the persistent data folder, so that there is always one song to play.
 class SongsScanner {
@@ -52,3 +54,5 @@ private:
     /// The root of a phone's shared storage, scanned where the platform names no music folder.
     static constexpr const char* _rootPath = "/storage/emulated/0";
 };
+
+}  // namespace library

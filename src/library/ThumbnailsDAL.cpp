@@ -1,5 +1,10 @@
 #include "library/ThumbnailsDAL.h"
 
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -7,15 +12,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "library/AudioTagFile.h"
+
+namespace library {
 
 namespace {
 namespace fs = std::filesystem;
@@ -114,3 +115,5 @@ engine::Task<std::optional<std::string>> ThumbnailsDAL::GetThumbnailPath(const s
         return std::nullopt;
     });
 }
+
+}  // namespace library

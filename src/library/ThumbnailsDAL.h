@@ -4,6 +4,8 @@
 
 #include "engine/Tasks.h"
 
+namespace library {
+
 /// A folder "Thumbnails" in the persistent data folder with one cover per distinct audio
 /// content, named by the MD5 of the audio file ("<32 lower-case hex digits>.jpeg") and holding
 /// the first embedded picture's bytes unchanged.
@@ -26,3 +28,5 @@ private:
     static bool TryCreateThumbnail(const std::string& songPath, const std::string& md5);
     static constexpr const char* _folderName = "Thumbnails";
 };
+
+}  // namespace library

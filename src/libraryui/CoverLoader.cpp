@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Tasks.h"
 #include "engine/render/Texture.h"
+
+namespace libraryui {
 
 namespace {
 std::atomic<int>& Pending() {
@@ -67,9 +70,12 @@ void CoverLoader::Load(const std::string& path, std::function<void(std::shared_p
     Load(path, MaxSide, std::move(done));
 }
 
-void CoverLoader::Load(const std::string& path, int maxSide, std::function<void(std::shared_ptr<engine::Texture>)> done) {
+void CoverLoader::Load(const std::string& path, int maxSide,
+                       std::function<void(std::shared_ptr<engine::Texture>)> done) {
     ++Pending();
-    engine::RunTask([path, maxSide] { return Decode(path, maxSide); }).Then([path, done = std::move(done)](const auto& task) {
+    engine::RunTask([path, maxSide] {
+        return Decode(path, maxSide);
+    }).Then([path, done = std::move(done)](const auto& task) {
         --Pending();
         std::shared_ptr<engine::Texture> texture;
         if (!task.failed())
@@ -83,3 +89,5 @@ void CoverLoader::Load(const std::string& path, int maxSide, std::function<void(
 int CoverLoader::pending() {
     return Pending().load();
 }
+
+}  // namespace libraryui

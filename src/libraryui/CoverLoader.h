@@ -11,6 +11,8 @@ namespace engine {
 class Texture;
 }
 
+namespace libraryui {
+
 /// Makes cover textures from their image files without stalling the screen: the file is read
 /// and decoded on a worker thread, and the texture is handed over on the main thread at the
 /// start of a later frame. A file that is missing gives no texture, without a log line; one
@@ -42,3 +44,5 @@ public:
 
 /// Box-filters an image down so that its longer side is at most maxSide (unchanged if it fits).
 engine::DecodedImage FitWithin(engine::DecodedImage image, int maxSide);
+
+}  // namespace libraryui

@@ -5,19 +5,19 @@
 #include <typeinfo>
 #include <vector>
 
+#include "base/TypeName.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/World.h"
+
+namespace libraryui {
 
 /// Error raised when a reference that must be set is missing.
 class NullReferenceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-/// Readable name of a component type for messages (the compiler's name, demangled).
-std::string ComponentTypeName(const std::type_info& type);
 
 /// A pool of idle components of type T, each on its own object copied from a template.
 template <class T>
@@ -63,10 +63,12 @@ private:
         T* component = copy->GetComponent<T>();
         if (!component) {
             engine::Destroy(copy);
-            throw std::logic_error("Prefab doesn't have component type of " + ComponentTypeName(typeid(T)));
+            throw std::logic_error("Prefab doesn't have component type of " + base::ReadableTypeName(typeid(T)));
         }
         return component;
     }
 
     std::vector<engine::Handle<T>> _pool;
 };
+
+}  // namespace libraryui

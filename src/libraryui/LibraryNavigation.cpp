@@ -6,6 +6,11 @@
 #include "ui/BackClosable.h"
 #include "ui/PauseMenu.h"
 
+using namespace library;
+using namespace ui;
+
+namespace libraryui {
+
 void LibraryNavigation::BackToLibrary() {
     if (SceneManager* scenes = SceneManager::Instance()) {
         scenes->LoadMusicLibrary();
@@ -27,3 +32,5 @@ void RunBackKey::Update() {
     }
     LibraryNavigation::BackToLibrary();
 }
+
+}  // namespace libraryui

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Component.h"
 
+namespace libraryui {
+
 /// The ways back from the run to the song list, for the run's menus and keys.
 class LibraryNavigation {
 public:
@@ -22,3 +24,5 @@ class RunBackKey : public engine::Component {
 public:
     void Update() override;
 };
+
+}  // namespace libraryui

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -20,15 +19,17 @@
 #include "engine/ui/Text.h"
 #include "libraryui/LibraryScreenParts.h"
 #include "libraryui/LibraryScreenShape.h"
-#include "libraryui/SongDetailPanel.h"
 #include "libraryui/LoadingPanelUI.h"
 #include "libraryui/PlayBtnUI.h"
 #include "libraryui/SelectMusicUIManager.h"
+#include "libraryui/SongDetailPanel.h"
 #include "libraryui/SongListKeys.h"
 #include "libraryui/SongListLayout.h"
 #include "libraryui/SongSearchUI.h"
 #include "libraryui/SongUI.h"
 #include "ui/SettingsPanel.h"
+
+namespace libraryui {
 
 namespace LibraryScreenLayout {
 namespace {
@@ -96,8 +97,8 @@ Edges Stretch() {
 }
 
 // A button: its coloured plate, a centred label and the tint that dims it while switched off.
-GameObject* ButtonWith(const std::string& name, Transform* parent, const Edges& e, const std::string& text,
-                       int size, const glm::vec4& plate, const glm::vec4& ink) {
+GameObject* ButtonWith(const std::string& name, Transform* parent, const Edges& e, const std::string& text, int size,
+                       const glm::vec4& plate, const glm::vec4& ink) {
     Image* image = Panel(name, parent, e, plate);
     GameObject* go = image->gameObject();
     go->AddComponent<Button>();
@@ -111,14 +112,14 @@ GameObject* ButtonWith(const std::string& name, Transform* parent, const Edges& 
 // The lower band: the search field (with its clear button) and the order control.
 void BuildSearchBand(Transform* h, LibraryScreen& out) {
     constexpr float kSortWidth = 250.0f;
-    Image* field = Panel("SearchField", h, {{0, 0}, {1, 0}, {0, 0}, {-(44 + 44 + 24 + kSortWidth), 80}, {44, 14}},
-                         kButton);
+    Image* field =
+        Panel("SearchField", h, {{0, 0}, {1, 0}, {0, 0}, {-(44 + 44 + 24 + kSortWidth), 80}, {44, 14}}, kButton);
     field->gameObject()->AddComponent<Button>();
     Text* query = Label("Query", field->transform(), {{0, 0}, {1, 1}, {0, 0.5f}, {-(28 + 100), 0}, {28, 0}},
                         SongSearchField::Hint, 38, kText, TextAnchor::MiddleLeft);
     query->ellipsis = true;
-    GameObject* clear = ButtonWith("ClearSearch", field->transform(), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {80, 80}},
-                                   "×", 52, kButton, kTextDim);
+    GameObject* clear = ButtonWith("ClearSearch", field->transform(), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {80, 80}}, "×",
+                                   52, kButton, kTextDim);
     // Named for the layout trace: their captions are the typed text and a sign.
     field->gameObject()->AddComponent<LayoutName>()->name = "Search";
     clear->AddComponent<LayoutName>()->name = "Clear search";
@@ -126,8 +127,8 @@ void BuildSearchBand(Transform* h, LibraryScreen& out) {
     out.search->text = query;
     out.search->clearButton = clear;
     clear->SetActive(false);
-    out.sort = ButtonWith("Sort", h, {{1, 0}, {1, 0}, {1, 0}, {kSortWidth, 80}, {-44, 14}}, SongSortButton::LabelFor(SongSort::Name),
-                          38, kButton, kText);
+    out.sort = ButtonWith("Sort", h, {{1, 0}, {1, 0}, {1, 0}, {kSortWidth, 80}, {-44, 14}},
+                          SongSortButton::LabelFor(SongSort::Name), 38, kButton, kText);
     auto* sort = out.sort->AddComponent<SongSortButton>();
     sort->label = out.sort->GetComponentInChildren<Text>(true);
 }
@@ -141,10 +142,9 @@ void BuildHeader(Transform* root, LibraryScreen& out) {
     // search band lies at the header's bottom.
     auto* row = Element("TitleRow", h, {{0, 1}, {1, 1}, {0.5f, 1}, {0, kHeaderHeight - kSearchBand}});
     Transform* r = row->transform();
-    Label("Title", r, {{0, 0}, {1, 1}, {0, 0.5f}, {-620, -50}, {56, 22}}, "Songs", 60, kText,
-          TextAnchor::MiddleLeft);
-    out.status = Label("Status", r, {{0, 0}, {1, 0}, {0, 0}, {-620, 44}, {58, 4}}, "", 30, kTextDim,
-                       TextAnchor::MiddleLeft);
+    Label("Title", r, {{0, 0}, {1, 1}, {0, 0.5f}, {-620, -50}, {56, 22}}, "Songs", 60, kText, TextAnchor::MiddleLeft);
+    out.status =
+        Label("Status", r, {{0, 0}, {1, 0}, {0, 0}, {-620, 44}, {58, 4}}, "", 30, kTextDim, TextAnchor::MiddleLeft);
     // A thin accent line under the header.
     Panel("Rule", h, {{0, 0}, {1, 0}, {0.5f, 1}, {0, 4}}, glm::vec4(kAccent.x, kAccent.y, kAccent.z, 0.5f));
     out.rescan = AddHeaderButton(out, "Rescan", "Rescan");
@@ -152,7 +152,7 @@ void BuildHeader(Transform* root, LibraryScreen& out) {
     rescan->status = out.status;
     // The player's settings, left of Rescan.
     out.settings = AddHeaderButton(out, "Settings", "Settings");
-    out.settings->GetComponent<Button>()->onClick.AddListener([] { SettingsPanel::Open(); });
+    out.settings->GetComponent<Button>()->onClick.AddListener([] { ui::SettingsPanel::Open(); });
     BuildSearchBand(h, out);
 }
 
@@ -179,8 +179,9 @@ void BuildList(Transform* root, LibraryScreen& out) {
 void BuildPlayBar(Transform* root, LibraryScreen& out) {
     Image* bar = Panel("PlayBar", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, kPlayBarHeight}, {0, BannerHeight}}, kHeader);
     out.playBar = bar->GetComponent<RectTransform>();
-    GameObject* play = ButtonWith("PlayButton", bar->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 140}},
-                                  "Play", 64, kAccent, glm::vec4(0.03f, 0.09f, 0.08f, 1.0f));
+    GameObject* play =
+        ButtonWith("PlayButton", bar->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {620, 140}}, "Play", 64,
+                   kAccent, glm::vec4(0.03f, 0.09f, 0.08f, 1.0f));
     out.play = play->AddComponent<PlayBtnUI>();
 }
 
@@ -262,9 +263,10 @@ void BuildLoadingPanel(Transform* root, LibraryScreen& out) {
     GameObject* panel = panelRect->gameObject();
     // Covers the whole screen and catches every touch while it is open.
     panel->AddComponent<Image>()->color = glm::vec4(kBackground.x, kBackground.y, kBackground.z, 0.96f);
-    auto* spinnerImage = Element("Spinner", panel->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 150}, {0, 110}})
-                             ->gameObject()
-                             ->AddComponent<Image>();
+    auto* spinnerImage =
+        Element("Spinner", panel->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 150}, {0, 110}})
+            ->gameObject()
+            ->AddComponent<Image>();
     spinnerImage->color = kAccent;
     spinnerImage->type = ImageType::Filled;
     spinnerImage->fillMethod = FillMethod::Radial360;
@@ -320,9 +322,9 @@ GameObject* BuildEntryTemplate() {
 
 GameObject* AddHeaderButton(LibraryScreen& screen, const std::string& name, const std::string& caption, float width) {
     Transform* row = screen.header->Find("TitleRow");
-    GameObject* button = ButtonWith(name, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {width, kHeaderButton.y},
-                                                {screen.nextHeaderControl, 0}},
-                                    caption, 38, kButton, kText);
+    GameObject* button = ButtonWith(
+        name, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {width, kHeaderButton.y}, {screen.nextHeaderControl, 0}}, caption,
+        38, kButton, kText);
     screen.nextHeaderControl -= width + kHeaderGap;
     return button;
 }
@@ -389,3 +391,5 @@ LibraryScreen Build() {
 }
 
 }  // namespace LibraryScreenLayout
+
+}  // namespace libraryui

@@ -10,6 +10,8 @@ class Text;
 class Texture;
 class Transform;
 }  // namespace engine
+namespace libraryui {
+
 class LibraryScreenShape;
 class LoadingPanelUI;
 class PlayBtnUI;
@@ -79,3 +81,5 @@ engine::GameObject* BuildEntryTemplate();
 /// The picture an entry shows for a song without a cover: a stylised record.
 std::shared_ptr<engine::Texture> PlaceholderCover();
 }  // namespace LibraryScreenLayout
+
+}  // namespace libraryui

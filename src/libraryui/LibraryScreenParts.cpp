@@ -2,11 +2,10 @@
 
 #include <exception>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_set>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -30,6 +29,11 @@
 #include "libraryui/SongSearchUI.h"
 #include "ui/BackClosable.h"
 #include "ui/QuestionPanel.h"
+
+using namespace library;
+using namespace ui;
+
+namespace libraryui {
 
 namespace {
 SelectMusicUIManager* ScreenAbove(const engine::Component& c) {
@@ -59,15 +63,15 @@ std::string Songs(size_t n, const char* what) {
 }  // namespace
 
 void InteractableTint::Start() {
-    if (image) imageAlpha_ = image->color.a;
-    if (label) labelAlpha_ = label->color.a;
+    if (image) _imageAlpha = image->color.a;
+    if (label) _labelAlpha = label->color.a;
 }
 
 void InteractableTint::LateUpdate() {
     const auto* button = GetComponent<engine::Button>();
     float k = !button || button->IsInteractable() ? 1.0f : dimmed;
-    if (image) image->color.a = imageAlpha_ * k;
-    if (label) label->color.a = labelAlpha_ * k;
+    if (image) image->color.a = _imageAlpha * k;
+    if (label) label->color.a = _labelAlpha * k;
 }
 
 void LoadingSpinner::Update() {
@@ -90,7 +94,8 @@ void LibraryBackKey::Update() {
 
 void LibraryBackKey::AskToQuit() {
     if (QuestionPanel::Current(QuitQuestion)) return;
-    QuestionPanel::Show({QuitQuestion, "Quit Kestrune?", "", "", "Quit", "Cancel", [] { engine::Application::Quit(); }, {}});
+    QuestionPanel::Show(
+        {QuitQuestion, "Quit Kestrune?", "", "", "Quit", "Cancel", [] { engine::Application::Quit(); }, {}});
 }
 
 std::string LoadingProgressUI::Describe(int filled, int n, bool listing) {
@@ -128,7 +133,9 @@ void LibraryRescanUI::Awake() {
         });
 }
 
-void LibraryRescanUI::RequestRescan() { RescanRequested() = true; }
+void LibraryRescanUI::RequestRescan() {
+    RescanRequested() = true;
+}
 
 std::string LibraryRescanUI::ResultText(int added, int removed) {
     return std::to_string(added) + " added, " + std::to_string(removed) + " removed";
@@ -144,12 +151,16 @@ void LibraryRescanUI::Update() {
     // Only a loaded library is rescanned, so the first refresh keeps its slots to itself.
     if (auto* button = GetComponent<engine::Button>()) button->interactable = listing && !_running;
     if (!status) return;
-    if (_running) status->text = _progress;
-    else if (!_result.empty() && engine::Time::realtimeSinceStartup() < _resultUntil) status->text = _result;
+    if (_running)
+        status->text = _progress;
+    else if (!_result.empty() && engine::Time::realtimeSinceStartup() < _resultUntil)
+        status->text = _result;
     else if (listing && !screen->query().empty())
         status->text = std::to_string(screen->shownCount()) + " of " + Songs(screen->songs().size(), "song");
-    else if (listing) status->text = Songs(screen->songs().size(), "song");
-    else status->text = "";
+    else if (listing)
+        status->text = Songs(screen->songs().size(), "song");
+    else
+        status->text = "";
 }
 
 engine::Routine LibraryRescanUI::Rescan() {
@@ -181,8 +192,10 @@ engine::Routine LibraryRescanUI::Rescan() {
     if (board->Metadatas)
         for (const Metadata& m : *board->Metadatas) {
             if (!m.SongPath || !known.insert(*m.SongPath).second) continue;
-            if (found.count(*m.SongPath) || *m.SongPath == SongsScanner::DefaultSongPath()) kept.push_back(m);
-            else ++dropped;
+            if (found.count(*m.SongPath) || *m.SongPath == SongsScanner::DefaultSongPath())
+                kept.push_back(m);
+            else
+                ++dropped;
         }
     std::vector<std::string> fresh;
     for (const std::string& p : scanned)
@@ -225,3 +238,5 @@ engine::Routine LibraryRescanUI::Rescan() {
     MetadataDAL::SaveMetadatas(kept);
     board->Loaded.Raise();
 }
+
+}  // namespace libraryui

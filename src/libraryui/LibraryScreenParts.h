@@ -8,6 +8,8 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace libraryui {
+
 /// Dims a button's plate and label while the button is switched off.
 class InteractableTint : public engine::Component {
 public:
@@ -20,8 +22,8 @@ public:
     void LateUpdate() override;
 
 private:
-    float imageAlpha_ = 1.0f;
-    float labelAlpha_ = 1.0f;
+    float _imageAlpha = 1.0f;
+    float _labelAlpha = 1.0f;
 };
 
 /// Turns its object steadily (real time), for the loading panel's ring.
@@ -80,3 +82,5 @@ private:
     std::string _result;
     double _resultUntil = 0.0;
 };
+
+}  // namespace libraryui

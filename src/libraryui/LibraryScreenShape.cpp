@@ -10,6 +10,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "libraryui/SongListLayout.h"
 
+namespace libraryui {
+
 ScreenShape ScreenShape::For(int width, int height) {
     ScreenShape out;
     const float w = static_cast<float>(std::max(width, 1));
@@ -89,3 +91,5 @@ void LibraryScreenShape::Apply(bool force) {
         Place(playButton, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     }
 }
+
+}  // namespace libraryui

@@ -9,6 +9,8 @@ class GameObject;
 class RectTransform;
 class ScrollRect;
 }  // namespace engine
+namespace libraryui {
+
 class SongListLayout;
 
 /// How the song list uses a window of a given shape. A portrait or squarish window fits the
@@ -79,3 +81,5 @@ private:
     glm::ivec2 _screen{0, 0};
     float _headerApplied = -1.0f;
 };
+
+}  // namespace libraryui

@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 
+namespace libraryui {
+
 void LoadingPanelUI::Open() {
     gameObject()->SetActive(true);
 }
@@ -9,3 +11,5 @@ void LoadingPanelUI::Open() {
 void LoadingPanelUI::Close() {
     gameObject()->SetActive(false);
 }
+
+}  // namespace libraryui

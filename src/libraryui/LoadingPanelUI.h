@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Component.h"
 
+namespace libraryui {
+
 /// The panel shown over the song list while the library loads and while the run scene loads.
 class LoadingPanelUI : public engine::Component {
 public:
@@ -9,3 +11,5 @@ public:
     /// Hides the panel (deactivates its object).
     void Close();
 };
+
+}  // namespace libraryui

@@ -4,6 +4,10 @@
 #include "library/Blackboard.h"
 #include "library/SceneManager.h"
 
+using namespace library;
+
+namespace libraryui {
+
 void PlayBtnUI::Awake() {
     _button = GetComponent<engine::Button>();
     _blackboard = Blackboard::GetInstance();
@@ -30,3 +34,5 @@ void PlayBtnUI::OnPointerClick() {
     Deactivate();
     if (SceneManager* scenes = SceneManager::Instance()) scenes->LoadGameplayAsync();
 }
+
+}  // namespace libraryui

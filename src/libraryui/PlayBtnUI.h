@@ -8,7 +8,12 @@
 namespace engine {
 class Button;
 }
+
+namespace library {
 class Blackboard;
+}  // namespace library
+
+namespace libraryui {
 
 /// The Play button: switched on by any song selection, off while no song is selected; a tap
 /// loads the run scene in the background (also while it is off: the run then plays its own
@@ -17,7 +22,7 @@ class PlayBtnUI : public engine::Component, public engine::PointerHandler {
 public:
     /// The button on the same object.
     engine::Button* _button = nullptr;
-    std::shared_ptr<Blackboard> _blackboard;
+    std::shared_ptr<library::Blackboard> _blackboard;
 
     /// Makes the button interactable.
     void Activate();
@@ -32,3 +37,5 @@ public:
 private:
     std::uint64_t _selectedId = 0;
 };
+
+}  // namespace libraryui

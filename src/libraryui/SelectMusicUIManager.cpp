@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <unordered_set>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
-#include "engine/World.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "library/Blackboard.h"
@@ -22,6 +21,10 @@
 #include "library/SongBests.h"
 #include "libraryui/LoadingPanelUI.h"
 #include "libraryui/SongListLayout.h"
+
+using namespace library;
+
+namespace libraryui {
 
 namespace {
 bool Missing(const std::optional<std::string>& text) {
@@ -394,3 +397,5 @@ void SelectMusicUIManager::BringIntoView(SongUI* song) {
     if (engine::ScrollRect* scroll = ListScroll())
         scroll->Reveal(song->gameObject()->GetComponent<engine::RectTransform>());
 }
+
+}  // namespace libraryui

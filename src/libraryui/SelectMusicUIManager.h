@@ -5,19 +5,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "library/Metadata.h"
 #include "libraryui/GenericPool.h"
 #include "libraryui/SongListView.h"
 #include "libraryui/SongUI.h"
-#include "library/Metadata.h"
 
 namespace engine {
 class ScrollRect;
 class Transform;
-}
+}  // namespace engine
+namespace library {
 class Blackboard;
+enum class SceneType;
+}  // namespace library
+
+namespace libraryui {
+
 class LoadingPanelUI;
 class SongListLayout;
-enum class SceneType;
 
 /// The song selection screen: one entry per song record of the library, each path shown once,
 /// by its title, listed by title, artist or album (the order kept in the preferences) and narrowed by a search;
@@ -37,10 +42,10 @@ public:
     LoadingPanelUI* _loadingPanel = nullptr;
 
     /// Shows each record, in order (see Add(metadata)). An error from the pool ends the call.
-    void Add(const std::vector<Metadata>& metadatas);
+    void Add(const std::vector<library::Metadata>& metadatas);
     /// Shows one record unless its path is shown already: an entry from the pool under the list,
     /// with its cover loaded from the record's cover file when it has one.
-    void Add(const Metadata& metadata);
+    void Add(const library::Metadata& metadata);
     /// Selects the entry's song in the library.
     void OnSongUIClicked(SongUI* songUI);
 
@@ -89,11 +94,11 @@ private:
     bool Contains(const std::string& songPath) const;
     // The entry's index in _songs; _songs.size() when it is none of them.
     size_t IndexOf(const SongUI* song) const;
-    void OnNewSongSelected(const Metadata& songMeta);
+    void OnNewSongSelected(const library::Metadata& songMeta);
     void OnSongsLoaded();
     // The library's records got more of their tags: the entries show them.
     void OnSongsUpdated();
-    void OnSceneLoading(SceneType sceneType);
+    void OnSceneLoading(library::SceneType sceneType);
     // Shows the library's records; an error of the pool is logged and ends the showing.
     void AddLibrary();
     // Removes the entries whose songs the library no longer holds.
@@ -116,7 +121,7 @@ private:
     void ShowSelected(const std::string& path);
 
     std::vector<engine::Handle<SongUI>> _songs;
-    std::shared_ptr<Blackboard> _blackBoard;
+    std::shared_ptr<library::Blackboard> _blackBoard;
     // What this screen added to the shared lists, to take it off again when destroyed.
     std::uint64_t _selectedId = 0;
     std::uint64_t _loadedId = 0;
@@ -142,3 +147,5 @@ private:
     void TraceSearch();
     bool _viewDirty = false;
 };
+
+}  // namespace libraryui

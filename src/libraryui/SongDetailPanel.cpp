@@ -12,6 +12,10 @@
 #include "library/SongBests.h"
 #include "libraryui/CoverLoader.h"
 
+using namespace library;
+
+namespace libraryui {
+
 namespace {
 bool Blank(const std::optional<std::string>& text) {
     return !text || text->empty();
@@ -79,3 +83,5 @@ void SongDetailPanel::LateUpdate() {
     const float side = std::max(0.0f, std::min(size.x - 2.0f * padding, size.y - belowCover - padding));
     coverRect->SetSizeDelta({side, side});
 }
+
+}  // namespace libraryui

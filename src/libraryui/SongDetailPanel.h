@@ -13,7 +13,12 @@ class RectTransform;
 class Text;
 class Texture;
 }  // namespace engine
+
+namespace library {
 class Blackboard;
+}  // namespace library
+
+namespace libraryui {
 
 /// The panel of the selected song beside the list in a wide window: its cover, large, then its
 /// title, artist, album and best score, and the Play button at the foot. It follows the
@@ -34,7 +39,7 @@ public:
     float belowCover = 520.0f;
 
     /// Shows a record (the empty record: nothing selected).
-    void Show(const Metadata& song);
+    void Show(const library::Metadata& song);
     /// The path shown now ("" for none).
     const std::string& shownPath() const { return _path; }
 
@@ -44,7 +49,7 @@ public:
     void OnDestroy() override;
 
 private:
-    std::shared_ptr<Blackboard> _board;
+    std::shared_ptr<library::Blackboard> _board;
     std::uint64_t _selectedId = 0;
     std::uint64_t _updatedId = 0;
     std::string _path;
@@ -53,3 +58,5 @@ private:
     std::shared_ptr<engine::Texture> _placeholder;
     glm::vec2 _placedFor{-1.0f};
 };
+
+}  // namespace libraryui

@@ -12,6 +12,8 @@
 #include "libraryui/SongSearchUI.h"
 #include "libraryui/SongUI.h"
 
+namespace libraryui {
+
 void SongListKeys::Choose(SongUI* song) {
     if (!song || !screen) return;
     if (SongUI::_clickSongUI.get() != song) screen->OnSongUIClicked(song);
@@ -63,8 +65,10 @@ bool SongListKeys::OnFocusKey(engine::NavKey key, engine::GameObject* focused) {
             return true;
         }
         case NavKey::Enter: {
-            if (entry) Choose(entry);
-            else if (!SongUI::_clickSongUI.get() && !shown.empty()) Choose(shown.front());
+            if (entry)
+                Choose(entry);
+            else if (!SongUI::_clickSongUI.get() && !shown.empty())
+                Choose(shown.front());
             if (play && SongUI::_clickSongUI.get()) engine::EventSystem::Press(play->gameObject());
             return true;
         }
@@ -89,3 +93,5 @@ void SongListKeys::Update() {
     _startFocused = true;
     if (selected && screen->IsShown(selected)) engine::UiFocus::Focus(selected->gameObject());
 }
+
+}  // namespace libraryui

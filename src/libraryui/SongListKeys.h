@@ -2,6 +2,8 @@
 #include "engine/Component.h"
 #include "engine/ui/UiFocus.h"
 
+namespace libraryui {
+
 class PlayBtnUI;
 class SelectMusicUIManager;
 class SongSearchField;
@@ -27,3 +29,5 @@ private:
     void Choose(SongUI* song);
     bool _startFocused = false;
 };
+
+}  // namespace libraryui

@@ -4,26 +4,28 @@
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 
+namespace libraryui {
+
 void SongListLayout::SetRows(std::vector<engine::Transform*> rows) {
-    rows_ = std::move(rows);
-    rowsGiven_ = true;
-    rowsCounted_ = false;
-    rowsChanged_ = true;
+    _rows = std::move(rows);
+    _rowsGiven = true;
+    _rowsCounted = false;
+    _rowsChanged = true;
 }
 
 void SongListLayout::SetRowHeight(float height) {
     if (height == rowHeight) return;
     rowHeight = height;
     // No width is this one: everything is placed again.
-    width_ = -1.0f;
+    _width = -1.0f;
 }
 
 void SongListLayout::SetRowCount(size_t count) {
-    rows_.clear();
-    rowCount_ = count;
-    rowsCounted_ = true;
-    rowsGiven_ = false;
-    rowsChanged_ = true;
+    _rows.clear();
+    _rowCount = count;
+    _rowsCounted = true;
+    _rowsGiven = false;
+    _rowsChanged = true;
 }
 
 void SongListLayout::PlaceRow(engine::Transform* row, size_t k) {
@@ -41,22 +43,22 @@ void SongListLayout::Apply() {
     if (!own) return;
     const auto& children = transform()->children();
     float width = own->rect().size.x;
-    if (rowsCounted_) {
-        if (!rowsChanged_ && width == width_) return;
-        rowsChanged_ = false;
-        width_ = width;
-        SizeFor(rowCount_);
+    if (_rowsCounted) {
+        if (!_rowsChanged && width == _width) return;
+        _rowsChanged = false;
+        _width = width;
+        SizeFor(_rowCount);
         return;
     }
-    if (rowsGiven_) {
-        if (!rowsChanged_ && width == width_) return;
-        rowsChanged_ = false;
-        width_ = width;
-        Place(rows_, width);
+    if (_rowsGiven) {
+        if (!_rowsChanged && width == _width) return;
+        _rowsChanged = false;
+        _width = width;
+        Place(_rows, width);
         return;
     }
     // Nothing about the entries changed since they were last counted.
-    if (transform()->childrenVersion() == counted_ && width == width_) return;
+    if (transform()->childrenVersion() == _counted && width == _width) return;
     // Which entries show, in which order: a new order may keep their count.
     std::vector<engine::Transform*> rows;
     std::uint64_t signature = 1469598103934665603ull;
@@ -65,11 +67,11 @@ void SongListLayout::Apply() {
             rows.push_back(child);
             signature = (signature ^ reinterpret_cast<std::uintptr_t>(child)) * 1099511628211ull;
         }
-    counted_ = transform()->childrenVersion();
-    if (rows.size() == laidOut_ && signature == signature_ && width == width_) return;
-    laidOut_ = rows.size();
-    signature_ = signature;
-    width_ = width;
+    _counted = transform()->childrenVersion();
+    if (rows.size() == _laidOut && signature == _signature && width == _width) return;
+    _laidOut = rows.size();
+    _signature = signature;
+    _width = width;
     Place(rows, width);
 }
 
@@ -90,7 +92,7 @@ void SongListLayout::Place(const std::vector<engine::Transform*>& rows, float wi
     }
     SizeFor(shown);
     // Placing the entries changed them: what is counted now is what was placed.
-    counted_ = transform()->childrenVersion();
+    _counted = transform()->childrenVersion();
 }
 
 void SongListLayout::SizeFor(size_t shown) {
@@ -101,3 +103,5 @@ void SongListLayout::SizeFor(size_t shown) {
     listSize.y = height - (own->rect().size.y - listSize.y);
     own->SetSizeDelta(listSize);
 }
+
+}  // namespace libraryui

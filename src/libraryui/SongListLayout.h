@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/Component.h"
+
+namespace libraryui {
 
 /// Stacks the song entries from the top, each the list's inner width and one row high, and
 /// sizes the list to hold them. It places them again only when the entries shown, their order or
@@ -38,18 +39,20 @@ public:
     void LateUpdate() override { Apply(); }
 
 private:
-    size_t laidOut_ = static_cast<size_t>(-1);
-    std::uint64_t signature_ = 0;
+    size_t _laidOut = static_cast<size_t>(-1);
+    std::uint64_t _signature = 0;
     // The entries' Transform::childrenVersion when they were last counted.
-    std::uint64_t counted_ = static_cast<std::uint64_t>(-1);
-    float width_ = -1.0f;
-    bool rowsGiven_ = false;
-    bool rowsCounted_ = false;
-    size_t rowCount_ = 0;
-    bool rowsChanged_ = false;
-    std::vector<engine::Transform*> rows_;
+    std::uint64_t _counted = static_cast<std::uint64_t>(-1);
+    float _width = -1.0f;
+    bool _rowsGiven = false;
+    bool _rowsCounted = false;
+    size_t _rowCount = 0;
+    bool _rowsChanged = false;
+    std::vector<engine::Transform*> _rows;
     // Places the rows from the top; sizes the list to hold `shown` of them.
     void Place(const std::vector<engine::Transform*>& rows, float width);
     // Sizes the list to hold `shown` rows.
     void SizeFor(size_t shown);
 };
+
+}  // namespace libraryui

@@ -6,8 +6,12 @@
 
 #include "libraryui/SongText.h"
 
+namespace libraryui {
+
 namespace {
-bool Present(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool Present(const std::optional<std::string>& text) {
+    return text && !text->empty();
+}
 }  // namespace
 
 SongListView::Row SongListView::RowOf(const SongFields& song) {
@@ -23,16 +27,16 @@ SongListView::Row SongListView::RowOf(const SongFields& song) {
 
 SongListView::Rows& SongListView::MutableRows() {
     // A worker may still be reading these rows: it keeps them, and this view goes on with a copy.
-    if (rows_.use_count() > 1) rows_ = std::make_shared<Rows>(*rows_);
-    order_.reset();
-    visibleStale_ = true;
-    job_ = {};
-    return *rows_;
+    if (_rows.use_count() > 1) _rows = std::make_shared<Rows>(*_rows);
+    _order.reset();
+    _visibleStale = true;
+    _job = {};
+    return *_rows;
 }
 
 size_t SongListView::Add(const SongFields& song) {
     MutableRows().push_back(RowOf(song));
-    return rows_->size() - 1;
+    return _rows->size() - 1;
 }
 
 size_t SongListView::Add(const std::string& name, const std::optional<std::string>& album) {
@@ -40,7 +44,7 @@ size_t SongListView::Add(const std::string& name, const std::optional<std::strin
 }
 
 void SongListView::Set(size_t index, const SongFields& song) {
-    if (index >= rows_->size()) return;
+    if (index >= _rows->size()) return;
     MutableRows()[index] = RowOf(song);
 }
 
@@ -72,30 +76,32 @@ bool SongListView::Matches(std::string_view searchText, const std::vector<std::s
 }
 
 void SongListView::SetSort(SongSort sort) {
-    if (sort == sort_) return;
-    sort_ = sort;
-    order_.reset();
-    if (rows_->size() >= asyncFrom_) StartJob();
-    else visibleStale_ = true;
+    if (sort == _sort) return;
+    _sort = sort;
+    _order.reset();
+    if (_rows->size() >= _asyncFrom)
+        StartJob();
+    else
+        _visibleStale = true;
 }
 
 void SongListView::SetQuery(const std::string& query) {
-    if (query == query_) return;
+    if (query == _query) return;
     // Typing on narrows what shows already: only the songs shown now need looking at.
-    bool narrows = !visibleStale_ && order_ && !job_.valid() && query.size() > query_.size() &&
-                   query.starts_with(query_) && query_.find(' ') == std::string::npos &&
+    bool narrows = !_visibleStale && _order && !_job.valid() && query.size() > _query.size() &&
+                   query.starts_with(_query) && _query.find(' ') == std::string::npos &&
                    query.find(' ') == std::string::npos;
-    query_ = query;
-    words_ = SearchWords(query);
-    if (rows_->size() >= asyncFrom_) {
+    _query = query;
+    _words = SearchWords(query);
+    if (_rows->size() >= _asyncFrom) {
         StartJob();
         return;
     }
     if (narrows) {
-        std::erase_if(visible_, [this](size_t row) { return !Matches((*rows_)[row].searchText, words_); });
+        std::erase_if(_visible, [this](size_t row) { return !Matches((*_rows)[row].searchText, _words); });
         return;
     }
-    visibleStale_ = true;
+    _visibleStale = true;
 }
 
 bool SongListView::Before(const Rows& rows, SongSort sort, size_t a, size_t b) {
@@ -134,52 +140,55 @@ SongListView::Result SongListView::Compute(const std::shared_ptr<const Rows>& ro
 }
 
 void SongListView::StartJob() {
-    const std::uint64_t generation = ++generation_;
-    job_ = engine::RunTask([rows = std::shared_ptr<const Rows>(rows_), order = order_, sort = sort_, words = words_,
-                            generation] {
-        Result result = Compute(rows, order, sort, words);
-        result.generation = generation;
-        return result;
-    });
+    const std::uint64_t generation = ++_generation;
+    _job = engine::RunTask(
+        [rows = std::shared_ptr<const Rows>(_rows), order = _order, sort = _sort, words = _words, generation] {
+            Result result = Compute(rows, order, sort, words);
+            result.generation = generation;
+            return result;
+        });
 }
 
 bool SongListView::Poll() {
-    if (!job_.valid() || !job_.IsDone()) return false;
-    engine::Task<Result> done = std::move(job_);
-    job_ = {};
+    if (!_job.valid() || !_job.IsDone()) return false;
+    engine::Task<Result> done = std::move(_job);
+    _job = {};
     if (done.failed()) {
         // Out of memory on the worker: worked out here instead when next asked.
-        visibleStale_ = true;
+        _visibleStale = true;
         return true;
     }
     Result& result = done.Result();
     // Only the newest query's and order's result is ever shown.
-    if (result.generation != generation_) return false;
-    order_ = std::move(result.order);
-    visible_ = std::move(result.visible);
-    visibleStale_ = false;
+    if (result.generation != _generation) return false;
+    _order = std::move(result.order);
+    _visible = std::move(result.visible);
+    _visibleStale = false;
     return true;
 }
 
 void SongListView::Update() const {
     // While a worker searches, the last result stays.
-    if (!visibleStale_ || job_.valid()) return;
-    Result result = Compute(rows_, order_, sort_, words_);
-    order_ = std::move(result.order);
-    visible_ = std::move(result.visible);
-    visibleStale_ = false;
+    if (!_visibleStale || _job.valid()) return;
+    Result result = Compute(_rows, _order, _sort, _words);
+    _order = std::move(result.order);
+    _visible = std::move(result.visible);
+    _visibleStale = false;
 }
 
 const std::vector<size_t>& SongListView::Visible() const {
     Update();
-    return visible_;
+    return _visible;
 }
 
 const char* SongListView::PrefText(SongSort sort) {
     switch (sort) {
-        case SongSort::AlbumThenName: return "album";
-        case SongSort::ArtistThenName: return "artist";
-        case SongSort::Name: break;
+        case SongSort::AlbumThenName:
+            return "album";
+        case SongSort::ArtistThenName:
+            return "artist";
+        case SongSort::Name:
+            break;
     }
     return "name";
 }
@@ -189,3 +198,5 @@ SongSort SongListView::FromPrefText(const std::string& text) {
     if (text == "artist") return SongSort::ArtistThenName;
     return SongSort::Name;
 }
+
+}  // namespace libraryui

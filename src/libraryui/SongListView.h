@@ -9,6 +9,8 @@
 
 #include "engine/Tasks.h"
 
+namespace libraryui {
+
 /// The orders the song list offers.
 enum class SongSort {
     /// By title (the text an entry shows first).
@@ -48,13 +50,13 @@ public:
     size_t Add(const std::string& name, const std::optional<std::string>& album);
     /// Gives the song at `index` new texts (its tags were read later).
     void Set(size_t index, const SongFields& song);
-    size_t size() const { return rows_->size(); }
+    size_t size() const { return _rows->size(); }
 
     void SetSort(SongSort sort);
-    SongSort sort() const { return sort_; }
+    SongSort sort() const { return _sort; }
     /// The search as typed; "" shows every song.
     void SetQuery(const std::string& query);
-    const std::string& query() const { return query_; }
+    const std::string& query() const { return _query; }
 
     /// The indices of the songs shown, in the order shown.
     const std::vector<size_t>& Visible() const;
@@ -63,11 +65,11 @@ public:
     /// when Visible() changed. Main thread, once a frame.
     bool Poll();
     /// Whether a worker is still searching or sorting for the current query and order.
-    bool pending() const { return job_.valid(); }
+    bool pending() const { return _job.valid(); }
     /// Lists this long or longer search and sort on a worker.
     static constexpr size_t AsyncFromRows = 4096;
     /// Lowers or raises that length for this view (tests).
-    void SetAsyncFrom(size_t rows) { asyncFrom_ = rows; }
+    void SetAsyncFrom(size_t rows) { _asyncFrom = rows; }
 
     /// The search's pieces, pure and usable from any thread: the words of a typed search
     /// (folded, split at spaces), the folded text a song is searched in, and whether that text
@@ -112,16 +114,18 @@ private:
     // Starts the worker for the current query and order (dropping any earlier one).
     void StartJob();
 
-    std::shared_ptr<Rows> rows_ = std::make_shared<Rows>();
-    SongSort sort_ = SongSort::Name;
-    std::string query_;
-    std::vector<std::string> words_;
+    std::shared_ptr<Rows> _rows = std::make_shared<Rows>();
+    SongSort _sort = SongSort::Name;
+    std::string _query;
+    std::vector<std::string> _words;
     // The sorted indices of every song (null when out of date), and the visible ones.
-    mutable std::shared_ptr<const Order> order_;
-    mutable Order visible_;
-    mutable bool visibleStale_ = true;
-    size_t asyncFrom_ = AsyncFromRows;
+    mutable std::shared_ptr<const Order> _order;
+    mutable Order _visible;
+    mutable bool _visibleStale = true;
+    size_t _asyncFrom = AsyncFromRows;
     // The worker's search for the newest query and order, and the count that tells results apart.
-    engine::Task<Result> job_;
-    std::uint64_t generation_ = 0;
+    engine::Task<Result> _job;
+    std::uint64_t _generation = 0;
 };
+
+}  // namespace libraryui

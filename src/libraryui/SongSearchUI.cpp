@@ -9,6 +9,8 @@
 #include "libraryui/SelectMusicUIManager.h"
 #include "ui/SettingsPanel.h"
 
+namespace libraryui {
+
 namespace {
 SelectMusicUIManager* ScreenOf(const engine::Component& c) {
     for (engine::Transform* t = c.transform(); t; t = t->parent())
@@ -18,7 +20,7 @@ SelectMusicUIManager* ScreenOf(const engine::Component& c) {
 
 // Text goes to the list only while nothing covers it (the settings or the loading panel).
 bool ListInFront(const SelectMusicUIManager& screen) {
-    if (SettingsPanel::Current()) return false;
+    if (ui::SettingsPanel::Current()) return false;
     return !screen._loadingPanel || !screen._loadingPanel->gameObject()->activeInHierarchy();
 }
 
@@ -31,13 +33,16 @@ std::string Printable(const std::string& typed) {
 }
 }  // namespace
 
-SelectMusicUIManager* SongSearchField::Screen() const { return ScreenOf(*this); }
+SelectMusicUIManager* SongSearchField::Screen() const {
+    return ScreenOf(*this);
+}
 
 void SongSearchField::Start() {
     if (auto* button = GetComponent<engine::Button>())
         button->onClick.AddListener([] { engine::TextInput::SetWanted(true); });
     if (clearButton)
-        if (auto* button = clearButton->GetComponent<engine::Button>()) button->onClick.AddListener([this] { Clear(); });
+        if (auto* button = clearButton->GetComponent<engine::Button>())
+            button->onClick.AddListener([this] { Clear(); });
     Show();
 }
 
@@ -70,7 +75,9 @@ void SongSearchField::Update() {
     Show();
 }
 
-void SongSearchField::OnDestroy() { engine::TextInput::SetWanted(false); }
+void SongSearchField::OnDestroy() {
+    engine::TextInput::SetWanted(false);
+}
 
 void SongSearchField::Show() {
     const SelectMusicUIManager* screen = Screen();
@@ -85,18 +92,24 @@ void SongSearchField::Show() {
 
 const char* SongSortButton::LabelFor(SongSort sort) {
     switch (sort) {
-        case SongSort::AlbumThenName: return "By album";
-        case SongSort::ArtistThenName: return "By artist";
-        case SongSort::Name: break;
+        case SongSort::AlbumThenName:
+            return "By album";
+        case SongSort::ArtistThenName:
+            return "By artist";
+        case SongSort::Name:
+            break;
     }
     return "By title";
 }
 
 SongSort SongSortButton::Next(SongSort sort) {
     switch (sort) {
-        case SongSort::Name: return SongSort::ArtistThenName;
-        case SongSort::ArtistThenName: return SongSort::AlbumThenName;
-        case SongSort::AlbumThenName: break;
+        case SongSort::Name:
+            return SongSort::ArtistThenName;
+        case SongSort::ArtistThenName:
+            return SongSort::AlbumThenName;
+        case SongSort::AlbumThenName:
+            break;
     }
     return SongSort::Name;
 }
@@ -104,8 +117,7 @@ SongSort SongSortButton::Next(SongSort sort) {
 void SongSortButton::Start() {
     if (auto* button = GetComponent<engine::Button>())
         button->onClick.AddListener([this] {
-            if (SelectMusicUIManager* screen = ScreenOf(*this))
-                screen->SetSort(Next(screen->sort()));
+            if (SelectMusicUIManager* screen = ScreenOf(*this)) screen->SetSort(Next(screen->sort()));
         });
 }
 
@@ -113,3 +125,5 @@ void SongSortButton::LateUpdate() {
     const SelectMusicUIManager* screen = ScreenOf(*this);
     if (label && screen) label->text = LabelFor(screen->sort());
 }
+
+}  // namespace libraryui

@@ -8,6 +8,8 @@ namespace engine {
 class GameObject;
 class Text;
 }  // namespace engine
+namespace libraryui {
+
 class SelectMusicUIManager;
 
 /// The song list's search field: what is typed (keyboard or a phone's on-screen keyboard)
@@ -51,3 +53,5 @@ public:
     void Start() override;
     void LateUpdate() override;
 };
+
+}  // namespace libraryui

@@ -1,14 +1,16 @@
 #include "libraryui/SongText.h"
 
-#include <memory>
-#include <mutex>
-
 #include <unicode/coll.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <memory>
+#include <mutex>
+
 #include "engine/Log.h"
+
+namespace libraryui {
 
 namespace SongText {
 namespace {
@@ -38,7 +40,8 @@ const icu::Collator* TheCollator() {
 
 std::string SortKey(std::string_view utf8) {
     const icu::Collator* collator = TheCollator();
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     if (!collator) return Folded(utf8);
     std::string key(64, '\0');
     int32_t n = collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
@@ -54,7 +57,8 @@ std::string SortKey(std::string_view utf8) {
 std::string Folded(std::string_view utf8) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     icu::UnicodeString split = U_SUCCESS(status) ? nfd->normalize(text, status) : text;
     if (U_FAILURE(status)) split = text;
     icu::UnicodeString bare;
@@ -70,3 +74,5 @@ std::string Folded(std::string_view utf8) {
     return out;
 }
 }  // namespace SongText
+
+}  // namespace libraryui

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+namespace libraryui {
+
 /// How the song list compares and searches names: the user's locale's collation with numbers
 /// compared by value ("Track 2" before "Track 10"), blind to case and accents.
 namespace SongText {
@@ -12,3 +14,5 @@ std::string SortKey(std::string_view utf8);
 /// matching typed text anywhere in a name.
 std::string Folded(std::string_view utf8);
 }  // namespace SongText
+
+}  // namespace libraryui

@@ -5,14 +5,18 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutName.h"
-#include "engine/ui/Utf8.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/render/Texture.h"
+#include "engine/ui/Utf8.h"
 #include "libraryui/CoverLoader.h"
+
+using namespace library;
+
+namespace libraryui {
 
 engine::Handle<SongUI> SongUI::_clickSongUI;
 
@@ -70,8 +74,7 @@ void SongUI::Awake() {
 void SongUI::Setup(const std::optional<std::string>& path, const std::optional<std::string>& songName,
                    const std::optional<std::string>& album, std::shared_ptr<engine::Texture> cover) {
     if (Missing(path)) engine::Log::Error("Missing argument (path): Path of the song cannot be null or empty.");
-    if (Missing(songName))
-        engine::Log::Error("Missing argument (songName): Name of the song cannot be null or empty.");
+    if (Missing(songName)) engine::Log::Error("Missing argument (songName): Name of the song cannot be null or empty.");
     _path = path.value_or(std::string());
     if (_nameText) _nameText->text = songName.value_or(std::string());
     if (_albumText) _albumText->text = album.value_or(std::string());
@@ -111,8 +114,10 @@ void SongUI::TickTitle(float seconds) {
         // Resting at either end.
         if (_tickerClock < TickerPause) return;
         _tickerClock = 0.0f;
-        if (endShown) _tickerOffset = 0;
-        else engine::utf8::Next(_fullTitle, _tickerOffset);
+        if (endShown)
+            _tickerOffset = 0;
+        else
+            engine::utf8::Next(_fullTitle, _tickerOffset);
     } else if (_tickerClock >= TickerStep) {
         _tickerClock = 0.0f;
         engine::utf8::Next(_fullTitle, _tickerOffset);
@@ -170,3 +175,5 @@ void SongUI::Release() {
 void SongUI::OnPointerClick() {
     if (_onClicked) _onClicked(this);
 }
+
+}  // namespace libraryui

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -17,6 +16,8 @@ class Image;
 class Text;
 class Texture;
 }  // namespace engine
+
+namespace libraryui {
 
 /// One entry of the song list: its cover, its title (the title tag, else the file name without
 /// its extension), the artist and album below it where known, the song's best score at the
@@ -58,11 +59,11 @@ public:
                const std::optional<std::string>& album, std::shared_ptr<engine::Texture> cover);
     /// Fills the entry from a record: Setup with the song's title and the line of its artist and
     /// album, then places the title on the middle line when that line is empty.
-    void ShowSong(const Metadata& song);
+    void ShowSong(const library::Metadata& song);
     /// Shows the song's best score (0: none).
     void ShowBest(int best);
     /// The line under the title: "Artist · Album", either alone, or "".
-    static std::string DetailLine(const Metadata& song);
+    static std::string DetailLine(const library::Metadata& song);
     /// The cover file the entry shows while it is near the screen ("" for none); the template's
     /// picture shows meanwhile.
     void SetCoverFile(std::string path);
@@ -118,3 +119,5 @@ private:
     // What the cover image showed before any cover: the template's picture.
     std::shared_ptr<engine::Texture> _placeholder;
 };
+
+}  // namespace libraryui

@@ -18,13 +18,13 @@ bool BeatCalibration::AddTap(double secondsSinceFirstClick) {
     if (!std::isfinite(secondsSinceFirstClick)) return false;
     const double offset = FromNearestClick(secondsSinceFirstClick);
     if (std::abs(offset) > kFarthestTapSeconds) return false;
-    offsets_.push_back(offset);
+    _offsets.push_back(offset);
     return true;
 }
 
 std::optional<double> BeatCalibration::MedianSeconds() const {
-    if (offsets_.empty()) return std::nullopt;
-    std::vector<double> sorted = offsets_;
+    if (_offsets.empty()) return std::nullopt;
+    std::vector<double> sorted = _offsets;
     std::sort(sorted.begin(), sorted.end());
     const std::size_t middle = sorted.size() / 2;
     return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2.0;

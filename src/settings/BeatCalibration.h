@@ -35,11 +35,11 @@ public:
     /// the first click by more than kFarthestTapSeconds, or between two clicks).
     bool AddTap(double secondsSinceFirstClick);
     /// Counted taps.
-    int taps() const { return static_cast<int>(offsets_.size()); }
+    int taps() const { return static_cast<int>(_offsets.size()); }
     /// True once kTapsWanted taps are counted.
     bool complete() const { return taps() >= kTapsWanted; }
     /// The counted taps' distances from their clicks, in seconds, in the order tapped.
-    const std::vector<double>& offsets() const { return offsets_; }
+    const std::vector<double>& offsets() const { return _offsets; }
     /// The median offset in milliseconds, rounded to the beat offset's step and clamped to its
     /// range; nothing with fewer than kFewestTaps taps.
     std::optional<int> OffsetMs() const;
@@ -47,7 +47,7 @@ public:
     std::optional<double> MedianSeconds() const;
 
 private:
-    std::vector<double> offsets_;
+    std::vector<double> _offsets;
 };
 
 /// A beat offset as the settings show it: "+40 ms", "−30 ms" (with a minus sign), "0 ms".

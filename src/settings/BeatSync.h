@@ -13,7 +13,9 @@ namespace settings {
 enum class BeatSync { Classic = 0, Tight = 1 };
 
 /// "Classic" or "Tight", as the Settings panel shows it.
-inline const char* BeatSyncName(BeatSync mode) { return mode == BeatSync::Tight ? "Tight" : "Classic"; }
+inline const char* BeatSyncName(BeatSync mode) {
+    return mode == BeatSync::Tight ? "Tight" : "Classic";
+}
 
 /// The mode named `classic` or `tight` (as the command line spells them), or none.
 inline std::optional<BeatSync> ParseBeatSync(std::string_view text) {

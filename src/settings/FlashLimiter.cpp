@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/ClearedWithWorld.h"
 #include "engine/Time.h"
-#include "settings/ClearedWithWorld.h"
 #include "settings/PlayerSettings.h"
 
 namespace settings {
 namespace {
-FlashLimiter& Shared() { return ClearedWithWorld<FlashLimiter>(); }
+FlashLimiter& Shared() {
+    return engine::ClearedWithWorld<FlashLimiter>();
+}
 }  // namespace
 
 bool FlashLimiter::Admit(double now) {
@@ -26,6 +28,8 @@ bool FlashLimiter::AllowPulse() {
     return Shared().Admit(engine::Time::realtimeSinceStartup());
 }
 
-float FlashLimiter::PeakAlpha() { return PlayerSettings::ReduceFlashing() ? kPeakAlpha : 1.0f; }
+float FlashLimiter::PeakAlpha() {
+    return PlayerSettings::ReduceFlashing() ? kPeakAlpha : 1.0f;
+}
 
 }  // namespace settings

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/ClearedWithWorld.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
-#include "settings/ClearedWithWorld.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/input/Screen.h"
 
@@ -49,7 +49,7 @@ void FollowTheWindow() {
         const bool on = engine::Screen::fullScreen();
         if (on == seen) return;
         seen = on;
-        ClearedWithWorld<PlayerSettings>().fullScreen = on;
+        engine::ClearedWithWorld<PlayerSettings>().fullScreen = on;
         if ((Prefs::GetInt(PlayerSettings::kFullScreenKey, 0) != 0) == on) return;
         Prefs::SetInt(PlayerSettings::kFullScreenKey, on ? 1 : 0);
         Prefs::Save();
@@ -80,10 +80,12 @@ void PlayerSettings::Save() const {
     Prefs::Save();
 }
 
-const PlayerSettings& PlayerSettings::Applied() { return ClearedWithWorld<PlayerSettings>(); }
+const PlayerSettings& PlayerSettings::Applied() {
+    return engine::ClearedWithWorld<PlayerSettings>();
+}
 
 void PlayerSettings::Apply() const {
-    ClearedWithWorld<PlayerSettings>() = *this;
+    engine::ClearedWithWorld<PlayerSettings>() = *this;
     auto& mixer = engine::AudioMixer::Get();
     mixer.SetGroupVolume(engine::AudioGroup::Music, musicVolume);
     mixer.SetGroupVolume(engine::AudioGroup::Effects, effectsVolume);
@@ -91,7 +93,9 @@ void PlayerSettings::Apply() const {
     FollowTheWindow();
 }
 
-bool PlayerSettings::ReduceFlashing() { return Prefs::GetInt(kReduceFlashingKey, 0) != 0; }
+bool PlayerSettings::ReduceFlashing() {
+    return Prefs::GetInt(kReduceFlashingKey, 0) != 0;
+}
 
 BeatSync PlayerSettings::StoredBeatSync() {
     // A player who never chose has no key: Tight.

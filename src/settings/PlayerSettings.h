@@ -48,7 +48,10 @@ struct PlayerSettings {
     /// The settings most recently applied (the defaults before any).
     static const PlayerSettings& Applied();
     /// Save then Apply.
-    void SaveAndApply() const { Save(); Apply(); }
+    void SaveAndApply() const {
+        Save();
+        Apply();
+    }
     /// Loads and applies the stored settings (start-up).
     static void LoadAndApply() { Load().Apply(); }
     /// The stored "Reduce flashing" choice.

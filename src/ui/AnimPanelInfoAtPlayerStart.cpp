@@ -4,6 +4,10 @@
 #include "engine/Transform.h"
 #include "engine/tween/Tweens.h"
 
+using namespace base;
+
+namespace ui {
+
 namespace {
 constexpr float kSwingSeconds = 1.0f;
 }
@@ -28,3 +32,5 @@ void AnimPanelInfoAtPlayerStart::OnAnimFailEvent(AnimFail g) {
     engine::Tweens::DOLocalRotate(transform(), {0.0f, hiddenAngle(), 0.0f}, kSwingSeconds)
         .SetEase(engine::Ease::OutBack);
 }
+
+}  // namespace ui

@@ -3,6 +3,8 @@
 #include "base/EventPayloads.h"
 #include "engine/Component.h"
 
+namespace ui {
+
 /// An information panel that swings into view about the vertical axis when the run starts and
 /// swings out again when it is lost.
 class AnimPanelInfoAtPlayerStart : public engine::Component {
@@ -14,12 +16,14 @@ public:
     float hiddenAngle() const { return isRight ? 90.0f : -90.0f; }
 
     void OnPlayerStartEvent();
-    void OnAnimFailEvent(AnimFail g);
+    void OnAnimFailEvent(base::AnimFail g);
 
     void Awake() override;
     void OnEnable() override;
 
 private:
     // Released right after each OnDisable.
-    Subscription _startSub, _failSub;
+    base::Subscription _startSub, _failSub;
 };
+
+}  // namespace ui

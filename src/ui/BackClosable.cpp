@@ -2,6 +2,8 @@
 
 #include "engine/World.h"
 
+namespace ui {
+
 bool BackClosable::CloseTopmost() {
     BackClosable* top = nullptr;
     for (BackClosable* b : engine::World::Get().FindObjectsOfType<BackClosable>())
@@ -12,3 +14,5 @@ bool BackClosable::CloseTopmost() {
     close();
     return true;
 }
+
+}  // namespace ui

@@ -3,6 +3,8 @@
 
 #include "engine/Component.h"
 
+namespace ui {
+
 /// Marks a panel that the back key (Escape, a phone's back button) closes: the screens ask
 /// CloseTopmost before they act on the key themselves, so Escape closes the topmost panel
 /// (Settings over the flashing note, say) before it leaves a screen or quits.
@@ -16,3 +18,5 @@ public:
     /// Closes the topmost open panel; false when no panel is open.
     static bool CloseTopmost();
 };
+
+}  // namespace ui

@@ -25,6 +25,8 @@
 #include "ui/BackClosable.h"
 #include "ui/PanelWidgets.h"
 
+namespace ui {
+
 using settings::BeatCalibration;
 using settings::BeatOffsetText;
 using settings::PlayerSettings;
@@ -247,3 +249,5 @@ void BeatCalibrationPanel::ShowState() {
     if (auto* caption = undoButton->gameObject()->GetComponentInChildren<engine::Text>())
         caption->color = _canUndo ? panel::colors::kText : panel::colors::kTrack;
 }
+
+}  // namespace ui

@@ -16,6 +16,8 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace ui {
+
 /// "Calibrate" of the settings panel: a steady click plays and the player taps along, on the
 /// big circle, with Enter or Space, or with a pad's A, about ten times. The median distance of
 /// the taps from the clicks, rounded to 10 ms, becomes the beat offset (taps late by 40 ms:
@@ -86,3 +88,5 @@ private:
     engine::Text* _result = nullptr;
     engine::Text* _detail = nullptr;
 };
+
+}  // namespace ui

@@ -2,4 +2,10 @@
 
 #include "base/Utils.h"
 
-std::int32_t BestScoreText::StoredScore() const { return Utils::bestScore(); }
+namespace ui {
+
+std::int32_t BestScoreText::StoredScore() const {
+    return base::Utils::bestScore();
+}
+
+}  // namespace ui

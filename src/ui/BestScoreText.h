@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/ScoreLineText.h"
 
+namespace ui {
+
 /// "Best: N" with the stored best score; refreshed whenever it is shown and at the end of the
 /// failure sequence, after which it stops listening.
 class BestScoreText : public ScoreLineText {
@@ -14,3 +16,5 @@ protected:
     std::int32_t ScoreOfLostRun() const override { return StoredScore(); }
     bool StopsAfterFailure() const override { return true; }
 };
+
+}  // namespace ui

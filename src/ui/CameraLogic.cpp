@@ -7,19 +7,29 @@
 #include "engine/World.h"
 #include "engine/tween/Tweens.h"
 
+using namespace base;
+
+namespace ui {
+
 using engine::Ease;
 using engine::Tweens;
 
-void CameraLogic::Awake() { AnimationIsEnded = false; }
+void CameraLogic::Awake() {
+    AnimationIsEnded = false;
+}
 
-void CameraLogic::OnEnable() { _touchSub = InputTouch::OnTouched.Connect(this, &CameraLogic::OnTouched); }
+void CameraLogic::OnEnable() {
+    _touchSub = InputTouch::OnTouched.Connect(this, &CameraLogic::OnTouched);
+}
 
 void CameraLogic::OnDisable() {
     // Leaving mid-flight: no leg may complete and raise the end of an intro that is gone.
     Tweens::KillAll();
 }
 
-void CameraLogic::Start() { StartCoroutine("Flight", Flight()); }
+void CameraLogic::Start() {
+    StartCoroutine("Flight", Flight());
+}
 
 engine::Routine CameraLogic::Flight() {
     co_await engine::NextFrame();
@@ -52,9 +62,13 @@ void CameraLogic::SetAnimationIsEnded() {
     if (auto* input = engine::World::Get().FindObjectOfType<InputTouch>()) input->SetEnabled(true);
 }
 
-void CameraLogic::DOLookAt() { transform()->LookAt(kLookAt, glm::vec3(0.0f, 1.0f, 0.0f)); }
+void CameraLogic::DOLookAt() {
+    transform()->LookAt(kLookAt, glm::vec3(0.0f, 1.0f, 0.0f));
+}
 
 void CameraLogic::OnTouched(TouchDirection) {
     _touchSub.Release();
     RunTimeScale::FastForwardIntro();
 }
+
+}  // namespace ui

@@ -6,10 +6,12 @@
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Routine.h"
 
+namespace ui {
+
 /// The intro flight of the run's camera: out to a distant point, on to a second one and back,
 /// always facing a point near the origin. A touch during the flight runs the game five times
 /// faster until it ends; at the end the camera snaps to its playing pose.
-class CameraLogic : public MonoBehaviorHelper {
+class CameraLogic : public base::MonoBehaviorHelper {
 public:
     /// Playing position in the parent's space.
     glm::vec3 originalPosition1{0.0f};
@@ -24,7 +26,7 @@ public:
     void SetAnimationIsStarted();
     void SetAnimationIsEnded();
     void DOLookAt();
-    void OnTouched(TouchDirection td);
+    void OnTouched(base::TouchDirection td);
 
     void Awake() override;
     void OnEnable() override;
@@ -34,5 +36,7 @@ public:
 private:
     engine::Routine Flight();
     // Released right after each OnDisable.
-    Subscription _touchSub;
+    base::Subscription _touchSub;
 };
+
+}  // namespace ui

@@ -10,6 +10,8 @@
 #include "ui/PanelWidgets.h"
 #include "ui/SettingsPanel.h"
 
+namespace ui {
+
 namespace {
 constexpr glm::vec2 kCard{900.0f, 640.0f};
 constexpr float kInner = 760.0f;
@@ -55,3 +57,5 @@ engine::GameObject* FlashNotice::Show() {
                });
     return root;
 }
+
+}  // namespace ui

@@ -4,6 +4,8 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 
+namespace ui {
+
 /// The note shown once, on the first launch, that the background flashes with the music and
 /// that "Reduce flashing" in the settings tones it down. Its "Settings" button opens the
 /// settings panel; "OK" closes the note.
@@ -22,3 +24,5 @@ public:
     /// The note on screen, or nullptr.
     static engine::GameObject* Current();
 };
+
+}  // namespace ui

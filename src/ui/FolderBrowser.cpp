@@ -16,6 +16,8 @@
 #include "ui/BackClosable.h"
 #include "ui/PanelWidgets.h"
 
+namespace ui {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -167,3 +169,5 @@ void FolderBrowser::Show() {
     fs::path p(_folder);
     upButton->gameObject()->SetActive(p.has_parent_path() && p.parent_path() != p);
 }
+
+}  // namespace ui

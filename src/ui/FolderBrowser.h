@@ -12,6 +12,8 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace ui {
+
 /// The game's own folder browser, for platforms without a folder dialog: a panel over the
 /// settings that lists the subfolders of a folder (hidden ones left out, by name, PageSize at a
 /// time), "Up" to the folder above, "Use this folder" and "Cancel" (also the back key).
@@ -65,3 +67,5 @@ private:
     std::vector<engine::Button*> _buttons;
     bool _closed = false;
 };
+
+}  // namespace ui

@@ -11,10 +11,12 @@ class CanvasGroup;
 class Image;
 }  // namespace engine
 
+namespace ui {
+
 /// The two hold cards of the run ("hold left", "hold right"): each lights up while its half of
 /// the screen is held, and both fade out once the player has hopped both ways or the run has
 /// gone on for `showSeconds`. Driven by the touch reports and the run's start and loss.
-class HoldHints : public MonoBehaviorHelper {
+class HoldHints : public base::MonoBehaviorHelper {
 public:
     /// One card: its group (faded) and its face (lit while its side is held).
     struct Card {
@@ -36,12 +38,12 @@ public:
 
     /// Bus and touch handlers.
     void OnPlayerStartEvent();
-    void OnTouched(TouchDirection direction);
+    void OnTouched(base::TouchDirection direction);
 
     /// Whether the cards are fading or gone.
-    bool leaving() const { return leaving_; }
+    bool leaving() const { return _leaving; }
     /// The side held now (none when no finger is down).
-    TouchDirection held() const { return held_; }
+    base::TouchDirection held() const { return _held; }
 
     void OnEnable() override;
     void Update() override;
@@ -49,13 +51,15 @@ public:
 private:
     void Apply();
 
-    bool started_ = false;
-    float sinceStart_ = 0.0f;
-    bool hoppedLeft_ = false;
-    bool hoppedRight_ = false;
-    bool leaving_ = false;
-    float alpha_ = 1.0f;
-    TouchDirection held_ = TouchDirection::none;
+    bool _started = false;
+    float _sinceStart = 0.0f;
+    bool _hoppedLeft = false;
+    bool _hoppedRight = false;
+    bool _leaving = false;
+    float _alpha = 1.0f;
+    base::TouchDirection _held = base::TouchDirection::none;
     // Released right after each OnDisable.
-    Subscription _startSub, _touchSub;
+    base::Subscription _startSub, _touchSub;
 };
+
+}  // namespace ui

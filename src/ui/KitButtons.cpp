@@ -63,6 +63,10 @@ void ButtonLike::OnClickedFacebookLikeButton() {
 
 }  // namespace Quorvel::Mivu
 
+namespace ui {
+
 void DesactivateIfMobile::OnEnable() {
     if (engine::Application::isMobilePlatform()) gameObject()->SetActive(false);
 }
+
+}  // namespace ui

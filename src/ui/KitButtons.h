@@ -52,8 +52,12 @@ public:
 
 }  // namespace Quorvel::Mivu
 
+namespace ui {
+
 /// Hides its object on phones and tablets each time it becomes active.
 class DesactivateIfMobile : public engine::Component {
 public:
     void OnEnable() override;
 };
+
+}  // namespace ui

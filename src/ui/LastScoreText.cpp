@@ -3,8 +3,18 @@
 #include "base/EventManager.h"
 #include "base/Utils.h"
 
-std::int32_t LastScoreText::StoredScore() const { return Utils::lastScore(); }
+namespace ui {
 
-void LastScoreText::Subscribe() { _pointSub = EventManager::OnSetPoint.Connect(this, &LastScoreText::OnSetPoint); }
+std::int32_t LastScoreText::StoredScore() const {
+    return base::Utils::lastScore();
+}
 
-void LastScoreText::OnSetPoint(std::int32_t p) { point = p; }
+void LastScoreText::Subscribe() {
+    _pointSub = base::EventManager::OnSetPoint.Connect(this, &LastScoreText::OnSetPoint);
+}
+
+void LastScoreText::OnSetPoint(std::int32_t p) {
+    point = p;
+}
+
+}  // namespace ui

@@ -3,6 +3,8 @@
 
 #include "ui/ScoreLineText.h"
 
+namespace ui {
+
 /// "Last: N": the previous run's score until the run in progress is lost, then that run's.
 class LastScoreText : public ScoreLineText {
 public:
@@ -20,5 +22,7 @@ protected:
 
 private:
     // Released right after each OnDisable.
-    Subscription _pointSub;
+    base::Subscription _pointSub;
 };
+
+}  // namespace ui

@@ -4,9 +4,13 @@
 #include "base/Utils.h"
 #include "engine/ui/CanvasGroup.h"
 
+using namespace base;
+
+namespace ui {
+
 void MenuManager::Awake() {
-    Utils::ActivateCanavsGroup(canvasGroupStart, 0.0f, 0.0f, 0.0f);
-    Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 0.0f, 0.0f);
+    base::Utils::ActivateCanavsGroup(canvasGroupStart, 0.0f, 0.0f, 0.0f);
+    base::Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 0.0f, 0.0f);
 }
 
 void MenuManager::OnEnable() {
@@ -18,19 +22,21 @@ void MenuManager::OnEnable() {
 void MenuManager::OnAnimIntroEvent(AnimIntro g) {
     if (g != AnimIntro::end) return;
     _introSub.Release();
-    Utils::ActivateCanavsGroup(canvasGroupStart, 0.0f, 1.0f, 1.0f);
-    Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 0.0f, 0.0f);
+    base::Utils::ActivateCanavsGroup(canvasGroupStart, 0.0f, 1.0f, 1.0f);
+    base::Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 0.0f, 0.0f);
 }
 
 void MenuManager::OnPlayerStartEvent() {
     _startSub.Release();
-    Utils::ActivateCanavsGroup(canvasGroupStart, 1.0f, 0.0f, 1.0f);
-    Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 0.0f, 0.0f);
+    base::Utils::ActivateCanavsGroup(canvasGroupStart, 1.0f, 0.0f, 1.0f);
+    base::Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 0.0f, 0.0f);
 }
 
 void MenuManager::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::end) return;
     _failSub.Release();
-    Utils::ActivateCanavsGroup(canvasGroupStart, 0.0f, 0.0f, 0.0f);
-    Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 1.0f, 1.0f);
+    base::Utils::ActivateCanavsGroup(canvasGroupStart, 0.0f, 0.0f, 0.0f);
+    base::Utils::ActivateCanavsGroup(canvasGroupGameOver, 0.0f, 1.0f, 1.0f);
 }
+
+}  // namespace ui

@@ -10,24 +10,28 @@ namespace engine {
 class CanvasGroup;
 }
 
+namespace ui {
+
 /// Shows and hides the start menu and the game-over menu in step with the run: the start menu
 /// flips in when the intro ends and out at the first tap; the game-over menu flips in when the
 /// failure sequence ends. Each handler acts once per activation.
-class MenuManager : public MonoBehaviorHelper {
+class MenuManager : public base::MonoBehaviorHelper {
 public:
     /// The groups forming the start menu.
     std::vector<engine::Handle<engine::CanvasGroup>> canvasGroupStart;
     /// The groups forming the game-over menu.
     std::vector<engine::Handle<engine::CanvasGroup>> canvasGroupGameOver;
 
-    void OnAnimIntroEvent(AnimIntro g);
+    void OnAnimIntroEvent(base::AnimIntro g);
     void OnPlayerStartEvent();
-    void OnAnimFailEvent(AnimFail g);
+    void OnAnimFailEvent(base::AnimFail g);
 
     void Awake() override;
     void OnEnable() override;
 
 private:
     // Released right after each OnDisable.
-    Subscription _introSub, _startSub, _failSub;
+    base::Subscription _introSub, _startSub, _failSub;
 };
+
+}  // namespace ui

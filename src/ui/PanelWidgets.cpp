@@ -9,12 +9,14 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShrinkToFit.h"
+
+namespace ui {
 
 namespace panel {
 namespace {
@@ -105,7 +107,8 @@ engine::Transform* Overlay(const std::string& name, int sortingOrder, glm::vec2 
     fit->bottomMargin = kBannerStrip;
     Box("CardEdge", frame->transform(), cardSize + glm::vec2(2.0f * kEdge), {0.0f, 0.0f}, colors::kCardEdge,
         kRadius + kEdge);
-    engine::Transform* card = Box("Card", frame->transform(), cardSize, {0.0f, 0.0f}, colors::kCard, kRadius)->transform();
+    engine::Transform* card =
+        Box("Card", frame->transform(), cardSize, {0.0f, 0.0f}, colors::kCard, kRadius)->transform();
     fit->Apply();
     return card;
 }
@@ -125,6 +128,10 @@ void ResizeCard(engine::Transform* card, glm::vec2 cardSize) {
     frame->gameObject()->GetComponent<engine::ShrinkToFit>()->Apply();
 }
 
-engine::GameObject* Root(engine::Transform* card) { return card->parent()->parent()->parent()->gameObject(); }
+engine::GameObject* Root(engine::Transform* card) {
+    return card->parent()->parent()->parent()->gameObject();
+}
 
 }  // namespace panel
+
+}  // namespace ui

@@ -1,8 +1,7 @@
 #pragma once
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/ui/Text.h"
 
@@ -13,6 +12,8 @@ class Image;
 class RectTransform;
 class Transform;
 }  // namespace engine
+
+namespace ui {
 
 /// Building blocks of the pale pop-up panels (settings, notes): a canvas of their own over the
 /// scene with a light cover, a white card, texts and flat buttons. Positions are canvas units
@@ -62,3 +63,5 @@ void ResizeCard(engine::Transform* card, glm::vec2 cardSize);
 engine::GameObject* Root(engine::Transform* card);
 
 }  // namespace panel
+
+}  // namespace ui

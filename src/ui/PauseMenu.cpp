@@ -1,9 +1,8 @@
 #include "ui/PauseMenu.h"
 
 #include <cmath>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "base/EventManager.h"
 #include "engine/Application.h"
@@ -18,6 +17,10 @@
 #include "engine/ui/Text.h"
 #include "ui/BackClosable.h"
 #include "ui/PanelWidgets.h"
+
+using namespace base;
+
+namespace ui {
 
 namespace {
 constexpr glm::vec2 kCard{760.0f, 560.0f};
@@ -40,7 +43,9 @@ void PauseMenu::OnDestroy() {
     Unfreeze();
 }
 
-void PauseMenu::OnPlayerStartEvent() { _running = true; }
+void PauseMenu::OnPlayerStartEvent() {
+    _running = true;
+}
 
 void PauseMenu::OnAnimFailEvent(AnimFail fail) {
     if (fail == AnimFail::start) _running = false;
@@ -51,8 +56,10 @@ void PauseMenu::Update() {
     const bool lostFocus = _focused && !focused;
     _focused = focused;
     if (lostFocus || engine::PointerInput::KeyPressed(engine::NavKey::Pause)) {
-        if (canPause() || countingIn()) Pause();
-        else if (paused() && !lostFocus) Resume();
+        if (canPause() || countingIn())
+            Pause();
+        else if (paused() && !lostFocus)
+            Resume();
     }
     UpdateCountIn();
 }
@@ -79,8 +86,7 @@ void PauseMenu::ShowPanel() {
     Label("Title", card, "Paused", 68, {kButton.x, 100.0f}, {0.0f, 180.0f}, engine::TextAnchor::MiddleCenter);
     TextButton("Resume", card, "Resume", kButton, {0.0f, 30.0f}, colors::kAccent, colors::kOnAccent,
                [this] { Resume(); });
-    TextButton("Songs", card, "Songs", kButton, {0.0f, -130.0f}, colors::kControl, colors::kText,
-               [this] { Songs(); });
+    TextButton("Songs", card, "Songs", kButton, {0.0f, -130.0f}, colors::kControl, colors::kText, [this] { Songs(); });
     auto* back = root->AddComponent<BackClosable>();
     back->order = kSortingOrder;
     back->close = [this] { Resume(); };
@@ -147,3 +153,5 @@ void PauseMenu::Unfreeze() {
     engine::Time::SetPaused(false);
     engine::AudioMixer::Get().SetPaused(false);
 }
+
+}  // namespace ui

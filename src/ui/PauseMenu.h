@@ -10,6 +10,7 @@ namespace engine {
 class Text;
 }
 
+namespace ui {
 
 /// The run's pause. While a run is on (from its first tap to the start of its fall), the pause
 /// key (P, a pad's Start), the back key, or the window losing the focus pauses it: the game's
@@ -49,7 +50,7 @@ public:
 
 private:
     void OnPlayerStartEvent();
-    void OnAnimFailEvent(AnimFail fail);
+    void OnAnimFailEvent(base::AnimFail fail);
     void Unfreeze();
     void ShowPanel();
     void StartCountIn();
@@ -65,6 +66,7 @@ private:
     double _countInStart = 0.0;
     int _countInShown = 0;
     // Released right after each OnDisable.
-    Subscription _startSub, _failSub;
+    base::Subscription _startSub, _failSub;
 };
 
+}  // namespace ui

@@ -11,6 +11,8 @@
 #include "ui/BackClosable.h"
 #include "ui/PanelWidgets.h"
 
+namespace ui {
+
 namespace QuestionPanel {
 namespace {
 constexpr float kWidth = 900.0f;
@@ -76,3 +78,5 @@ engine::GameObject* Current(const std::string& name) {
 }
 
 }  // namespace QuestionPanel
+
+}  // namespace ui

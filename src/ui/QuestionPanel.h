@@ -6,6 +6,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace ui {
+
 /// A yes-or-no question in the game's pale panel look: a title, a few lines of text and two
 /// buttons, the one that says yes first (it has the focus, so Enter answers yes), the one that
 /// says no beside it. The back key answers no. The panel removes itself before it runs the
@@ -31,3 +33,5 @@ engine::GameObject* Show(Question question);
 /// The question shown now under that name, or nullptr.
 engine::GameObject* Current(const std::string& name);
 }  // namespace QuestionPanel
+
+}  // namespace ui

@@ -9,6 +9,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
+namespace ui {
+
 namespace {
 struct Box {
     glm::vec3 min;
@@ -47,8 +49,7 @@ bool RendererExtensions::IsVisibleFrom(const engine::Renderer* renderer, const e
     const glm::vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
     const glm::vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
     const glm::vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
-    const std::array<glm::vec4, 6> planes{row3 + row0, row3 - row0, row3 + row1,
-                                          row3 - row1, row3 + row2, row3 - row2};
+    const std::array<glm::vec4, 6> planes{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
     const Box box = WorldBounds(*renderer);
     for (const glm::vec4& plane : planes) {
         // The box corner furthest along the plane's normal; when even it lies outside, all do.
@@ -59,3 +60,5 @@ bool RendererExtensions::IsVisibleFrom(const engine::Renderer* renderer, const e
     }
     return true;
 }
+
+}  // namespace ui

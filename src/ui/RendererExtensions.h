@@ -5,6 +5,8 @@ class Camera;
 class Renderer;
 }  // namespace engine
 
+namespace ui {
+
 /// Visibility of renderers from cameras.
 class RendererExtensions {
 public:
@@ -13,3 +15,5 @@ public:
     /// renderer's box encloses its mesh; other renderers count as a point at their position.
     static bool IsVisibleFrom(const engine::Renderer* renderer, const engine::Camera* camera);
 };
+
+}  // namespace ui

@@ -7,7 +7,7 @@
 namespace Quorvel::Kestrune {
 
 void ButtonRestart::OnClickedRestart() {
-    EventManager::DOReloadSceneEvent();
+    base::EventManager::DOReloadSceneEvent();
 }
 
 ButtonRate::ButtonRate()
@@ -26,9 +26,12 @@ ButtonMoreGames::ButtonMoreGames()
 
 std::string ButtonMoreGames::URLForPlatform() const {
     switch (engine::Application::platform()) {
-        case engine::RuntimePlatform::IPhonePlayer: return moreGamesIosURL;
-        case engine::RuntimePlatform::Android: return moreGamesAndroidURL;
-        default: return moreGamesOtherPlatformsURL;
+        case engine::RuntimePlatform::IPhonePlayer:
+            return moreGamesIosURL;
+        case engine::RuntimePlatform::Android:
+            return moreGamesAndroidURL;
+        default:
+            return moreGamesOtherPlatformsURL;
     }
 }
 

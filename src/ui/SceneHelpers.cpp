@@ -5,6 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 
+namespace ui {
+
 void DesactivateIf::Update() {
     if (activate) gameObject()->SetActive(false);
 }
@@ -12,3 +14,5 @@ void DesactivateIf::Update() {
 void DontRotate::Update() {
     transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
+
+}  // namespace ui

@@ -2,6 +2,8 @@
 #include "base/MonoBehaviorHelper.h"
 #include "engine/Component.h"
 
+namespace ui {
+
 /// Hides its object on its first frame when `activate` is set, and keeps it hidden.
 class DesactivateIf : public engine::Component {
 public:
@@ -16,4 +18,6 @@ public:
 };
 
 /// Marks the player's shadow; the run's cached lookups come with the base.
-class ShadowColor : public MonoBehaviorHelper {};
+class ShadowColor : public base::MonoBehaviorHelper {};
+
+}  // namespace ui

@@ -4,12 +4,18 @@
 
 #include "base/EventManager.h"
 
+using namespace base;
+
+namespace ui {
+
 void ScoreLineText::WriteScore(std::int32_t score) {
     ActivateText(true);
     Write(std::string(_label) + ": " + std::to_string(score));
 }
 
-void ScoreLineText::Init() { WriteScore(StoredScore()); }
+void ScoreLineText::Init() {
+    WriteScore(StoredScore());
+}
 
 void ScoreLineText::Awake() {
     ResolveText();
@@ -22,10 +28,14 @@ void ScoreLineText::OnEnable() {
     Init();
 }
 
-void ScoreLineText::Start() { Init(); }
+void ScoreLineText::Start() {
+    Init();
+}
 
 void ScoreLineText::OnAnimFailEvent(AnimFail g) {
     if (g != AnimFail::end) return;
     if (StopsAfterFailure()) _failSub.Release();
     WriteScore(ScoreOfLostRun());
 }
+
+}  // namespace ui

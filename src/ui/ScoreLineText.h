@@ -5,13 +5,15 @@
 #include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
+namespace ui {
+
 /// A "Label: N" score line: it shows its stored score whenever it is woken, enabled or started,
 /// and the score of the run just lost once the failure sequence has ended.
 class ScoreLineText : public UIHelper {
 public:
     /// Shows the line with the stored score.
     void Init();
-    void OnAnimFailEvent(AnimFail g);
+    void OnAnimFailEvent(base::AnimFail g);
 
     void Awake() override;
     void OnEnable() override;
@@ -34,5 +36,7 @@ private:
 
     const char* _label;
     // Released right after each OnDisable.
-    Subscription _failSub;
+    base::Subscription _failSub;
 };
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 
+namespace ui {
+
 void ScoreText::Awake() {
     ResolveText();
     if (engine::Text* t = text.get()) defaultPosition = t->transform()->localPosition();
@@ -18,8 +20,8 @@ void ScoreText::Start() {
 }
 
 void ScoreText::OnEnable() {
-    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &ScoreText::OnPlayerStartEvent);
-    _pointSub = EventManager::OnSetPoint.Connect(this, &ScoreText::OnSetPoint);
+    _startSub = base::EventManager::OnPlayerStartEvent.Connect(this, &ScoreText::OnPlayerStartEvent);
+    _pointSub = base::EventManager::OnSetPoint.Connect(this, &ScoreText::OnSetPoint);
 }
 
 void ScoreText::OnSetPoint(std::int32_t p) {
@@ -36,3 +38,5 @@ void ScoreText::OnSetPoint(std::int32_t p) {
 void ScoreText::OnPlayerStartEvent() {
     ActivateText(true);
 }
+
+}  // namespace ui

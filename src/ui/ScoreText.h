@@ -5,6 +5,8 @@
 #include "base/Event.h"
 #include "ui/UIHelper.h"
 
+namespace ui {
+
 /// The live point count on the HUD; each new count above 0 shakes the text.
 class ScoreText : public UIHelper {
 public:
@@ -22,5 +24,7 @@ public:
 
 private:
     // Released right after each OnDisable.
-    Subscription _startSub, _pointSub;
+    base::Subscription _startSub, _pointSub;
 };
+
+}  // namespace ui

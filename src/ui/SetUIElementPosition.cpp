@@ -5,6 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
+namespace ui {
+
 void SetUIElementPosition::Awake() {
     for (engine::Transform* t = transform(); t; t = t->parent()) {
         if (auto* camera = t->gameObject()->GetComponent<engine::Camera>()) {
@@ -34,3 +36,5 @@ void SetUIElementPosition::DOIt() {
     glm::vec3 view = camera->WorldToViewportPoint({p.x, p.y, 0.0f}, engine::Camera::aspect());
     rect->SetAnchors({view.x, view.y});
 }
+
+}  // namespace ui

@@ -9,6 +9,8 @@ class Camera;
 class RectTransform;
 }  // namespace engine
 
+namespace ui {
+
 /// Top corner of the screen an element is pinned to.
 enum class UIPosition : std::int32_t { topLeft = 0, topRight = 1 };
 
@@ -29,3 +31,5 @@ public:
     /// its own depth.
     void Start() override;
 };
+
+}  // namespace ui

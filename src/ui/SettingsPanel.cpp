@@ -20,6 +20,8 @@
 #include "ui/PanelWidgets.h"
 #include "ui/VolumeSlider.h"
 
+namespace ui {
+
 using settings::PlayerSettings;
 
 namespace {
@@ -144,9 +146,9 @@ void SettingsPanel::MusicFolderRow(engine::Transform* rows, float& y) {
     }
     const bool offer = OfferAccess();
     const float hintWidth = kInner + right + kLeft - (offer ? kButton.x + 30.0f : 10.0f);
-    engine::Text* hint = Label("MusicFolderHint", rows, FolderHint(), 34, {hintWidth, 50.0f},
-                               {kLeft + hintWidth / 2.0f, rowY - 40.0f}, engine::TextAnchor::MiddleLeft,
-                               colors::kQuietText);
+    engine::Text* hint =
+        Label("MusicFolderHint", rows, FolderHint(), 34, {hintWidth, 50.0f}, {kLeft + hintWidth / 2.0f, rowY - 40.0f},
+              engine::TextAnchor::MiddleLeft, colors::kQuietText);
     hint->ellipsis = true;
     hint->gameObject()->AddComponent<FolderHintText>()->text = hint;
     if (offer) {
@@ -154,7 +156,8 @@ void SettingsPanel::MusicFolderRow(engine::Transform* rows, float& y) {
                                       colors::kAccent, colors::kOnAccent, [this, hint] {
                                           if (Access().allow) Access().allow();
                                           bool still = OfferAccess();
-                                          hint->text = still ? "Reading your songs is still off" : "Reading your songs…";
+                                          hint->text =
+                                              still ? "Reading your songs is still off" : "Reading your songs…";
                                           allowMusicButton->interactable = still;
                                           allowMusicButton->gameObject()->SetActive(still);
                                       });
@@ -247,10 +250,10 @@ SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const ch
                     });
     // The bar is a slider too: a press sets the volume where it lands, a drag follows, and with
     // the focus Left and Right step it. Its touch area is taller than the bar.
-    engine::Image* area = Box(std::string(label) + "Slider", card, {kBar.x, kStepper}, {0.0f, controlsY},
-                              glm::vec4(0.0f));
-    engine::Image* track = Box(std::string(label) + "Track", area->transform(), kBar, {0.0f, 0.0f}, colors::kTrack,
-                               kBar.y / 2.0f);
+    engine::Image* area =
+        Box(std::string(label) + "Slider", card, {kBar.x, kStepper}, {0.0f, controlsY}, glm::vec4(0.0f));
+    engine::Image* track =
+        Box(std::string(label) + "Track", area->transform(), kBar, {0.0f, 0.0f}, colors::kTrack, kBar.y / 2.0f);
     row.fill = Box(std::string(label) + "Fill", area->transform(), kBar, {0.0f, 0.0f}, colors::kAccent, kBar.y / 2.0f);
     track->raycastTarget = false;
     row.fill->raycastTarget = false;
@@ -332,3 +335,5 @@ void SettingsPanel::Refresh() {
     enable(beatOffsetDown, offset > -PlayerSettings::kMaxBeatOffsetMs);
     enable(beatOffsetUp, offset < PlayerSettings::kMaxBeatOffsetMs);
 }
+
+}  // namespace ui

@@ -12,6 +12,8 @@ class Image;
 class Text;
 class Transform;
 }  // namespace engine
+namespace ui {
+
 class VolumeSlider;
 
 /// The player's settings panel: music and effects volume (a slider to press or drag, or steps of
@@ -106,3 +108,5 @@ private:
     engine::Text* _beatOffsetValue = nullptr;
     bool _closed = false;
 };
+
+}  // namespace ui

@@ -7,6 +7,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 
+using namespace base;
+
+namespace ui {
+
 namespace {
 engine::Tween FadeText(engine::Text* t, float alpha, float seconds) {
     return engine::Tweens::ToAlpha(
@@ -78,3 +82,5 @@ void SpeedAddText::AnimFailEvent(AnimFail g) {
     _failSub.Release();
     if (engine::Text* t = text.get()) t->gameObject()->SetActive(false);
 }
+
+}  // namespace ui

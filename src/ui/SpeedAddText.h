@@ -3,6 +3,8 @@
 #include "base/EventPayloads.h"
 #include "ui/UIHelper.h"
 
+namespace ui {
+
 /// A pop-up that flashes each point-induced speed change ("-2.6"): fades in, swells and comes
 /// forward, settles back, then fades out. A new change restarts it.
 class SpeedAddText : public UIHelper {
@@ -13,9 +15,9 @@ public:
 
     /// Stops the pop-up: normal size, at depth 0, invisible.
     void Reset();
-    void OnSetAddSpeed(const AddSpeed& addSpeed);
+    void OnSetAddSpeed(const base::AddSpeed& addSpeed);
     void OnPlayerStartEvent();
-    void AnimFailEvent(AnimFail g);
+    void AnimFailEvent(base::AnimFail g);
 
     void Awake() override;
     void Start() override;
@@ -24,5 +26,7 @@ public:
 private:
     void SetAlpha(float alpha);
     // Released right after each OnDisable.
-    Subscription _startSub, _failSub, _addSpeedSub;
+    base::Subscription _startSub, _failSub, _addSpeedSub;
 };
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 #include "base/EventManager.h"
 #include "engine/tween/Tweens.h"
 
+namespace ui {
+
 namespace {
 constexpr float kGlideSeconds = 0.3f;
 }
@@ -18,8 +20,8 @@ void SpeedText::Start() {
 }
 
 void SpeedText::OnEnable() {
-    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &SpeedText::OnPlayerStartEvent);
-    _speedSub = EventManager::OnSetSpeed.Connect(this, &SpeedText::OnSetSpeed);
+    _startSub = base::EventManager::OnPlayerStartEvent.Connect(this, &SpeedText::OnPlayerStartEvent);
+    _speedSub = base::EventManager::OnSetSpeed.Connect(this, &SpeedText::OnSetSpeed);
 }
 
 void SpeedText::GlideTo(float to) {
@@ -48,3 +50,5 @@ void SpeedText::OnPlayerStartEvent() {
     OnSetSpeed(0.0f);
     ActivateText(true);
 }
+
+}  // namespace ui

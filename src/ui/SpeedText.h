@@ -2,6 +2,8 @@
 #include "base/Event.h"
 #include "ui/UIHelper.h"
 
+namespace ui {
+
 /// The speed value on the HUD; the shown number glides to each new value over 0.3 s.
 class SpeedText : public UIHelper {
 public:
@@ -21,5 +23,7 @@ private:
     /// A glide from the current target to `to`; glides already running carry on.
     void GlideTo(float to);
     // Released right after each OnDisable.
-    Subscription _startSub, _speedSub;
+    base::Subscription _startSub, _speedSub;
 };
+
+}  // namespace ui

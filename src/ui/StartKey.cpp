@@ -5,7 +5,11 @@
 #include "engine/input/PointerInput.h"
 #include "engine/input/Screen.h"
 
-void StartKey::OnEnable() { _startSub = EventManager::OnPlayerStartEvent.Connect(this, &StartKey::OnPlayerStartEvent); }
+namespace ui {
+
+void StartKey::OnEnable() {
+    _startSub = base::EventManager::OnPlayerStartEvent.Connect(this, &StartKey::OnPlayerStartEvent);
+}
 
 void StartKey::Update() {
     if (_started) return;
@@ -16,3 +20,5 @@ void StartKey::Update() {
     engine::Input::FingerDown(TapFinger, middle);
     engine::Input::FingerUp(TapFinger);
 }
+
+}  // namespace ui

@@ -2,6 +2,8 @@
 #include "base/Event.h"
 #include "engine/Component.h"
 
+namespace ui {
+
 /// The keyboard's way to start a run: until the run starts, Enter or Space with nothing else to
 /// press (no menu has a focused control) taps the middle of the screen, as a finger would; the
 /// same tap fast-forwards the intro. Taken keys (a focused control's) are left alone.
@@ -16,5 +18,7 @@ public:
 private:
     void OnPlayerStartEvent() { _started = true; }
     bool _started = false;
-    Subscription _startSub;
+    base::Subscription _startSub;
 };
+
+}  // namespace ui

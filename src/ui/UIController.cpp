@@ -25,8 +25,12 @@ constexpr float kInStagger = 0.1f;
 constexpr float kOutDelay = 0.1f;
 constexpr float kOutStagger = 0.03f;
 
-float ScreenWidth() { return static_cast<float>(engine::Screen::width()); }
-float ScreenHeight() { return static_cast<float>(engine::Screen::height()); }
+float ScreenWidth() {
+    return static_cast<float>(engine::Screen::width());
+}
+float ScreenHeight() {
+    return static_cast<float>(engine::Screen::height());
+}
 
 engine::Tween FadeGroup(engine::CanvasGroup* group, float alpha, float seconds) {
     return engine::Tweens::To(
@@ -85,7 +89,9 @@ void SwitchOff(const std::vector<engine::Handle<T>>& list) {
 
 engine::Handle<UIController> UIController::latest_;
 
-UIController* UIController::Latest() { return latest_.get(); }
+UIController* UIController::Latest() {
+    return latest_.get();
+}
 
 std::string UIController::AndroidPagePrefix() {
     return engine::Settings::Text("store.androidPage");
@@ -126,7 +132,7 @@ void UIController::SetInGameScoreOut() {
 
 void UIController::RunPair(void (UIController::*first)(std::function<void()>),
                            void (UIController::*second)(std::function<void()>), engine::UiEvent& end) {
-    firstDone_ = secondDone_ = false;
+    _firstDone = _secondDone = false;
     engine::Handle<UIController> me(this);
     engine::UiEvent* endEvent = &end;
     // Whichever half finishes last clears both flags and raises the end.
@@ -135,12 +141,12 @@ void UIController::RunPair(void (UIController::*first)(std::function<void()>),
         if (!c) return;
         c->*own = true;
         if (c->*other) {
-            c->firstDone_ = c->secondDone_ = false;
+            c->_firstDone = c->_secondDone = false;
             endEvent->Invoke();
         }
     };
-    (this->*first)([finish] { finish(&UIController::firstDone_, &UIController::secondDone_); });
-    (this->*second)([finish] { finish(&UIController::secondDone_, &UIController::firstDone_); });
+    (this->*first)([finish] { finish(&UIController::_firstDone, &UIController::_secondDone); });
+    (this->*second)([finish] { finish(&UIController::_secondDone, &UIController::_firstDone); });
 }
 
 void UIController::DOAnimIN() {
@@ -192,21 +198,31 @@ void UIController::SetScore(std::int32_t score) {
 }
 
 void UIController::SetUIBestScore(std::int32_t point) {
-    if (UIController* latest = Latest(); latest && latest->textBest) latest->textBest->text = "Best\n " + std::to_string(point);
+    if (UIController* latest = Latest(); latest && latest->textBest)
+        latest->textBest->text = "Best\n " + std::to_string(point);
 }
 
 void UIController::SetUILastScore(std::int32_t point) {
-    if (UIController* latest = Latest(); latest && latest->textLast) latest->textLast->text = "Last\n " + std::to_string(point);
+    if (UIController* latest = Latest(); latest && latest->textLast)
+        latest->textLast->text = "Last\n " + std::to_string(point);
 }
 
 namespace {
 // A store page: its prefix followed by the identifier, or nothing where the build sets no page.
-std::string Page(const std::string& prefix, const std::string& id) { return prefix.empty() ? std::string() : prefix + id; }
+std::string Page(const std::string& prefix, const std::string& id) {
+    return prefix.empty() ? std::string() : prefix + id;
+}
 }  // namespace
 
-std::string UIController::URL_ANDROID() const { return Page(AndroidPagePrefix(), bundleIdAndroid); }
-std::string UIController::URL_AMAZON() const { return Page(AmazonPagePrefix(), amazonID); }
-std::string UIController::URL_STORE() const { return isAmazon ? URL_AMAZON() : URL_ANDROID(); }
+std::string UIController::URL_ANDROID() const {
+    return Page(AndroidPagePrefix(), bundleIdAndroid);
+}
+std::string UIController::URL_AMAZON() const {
+    return Page(AmazonPagePrefix(), amazonID);
+}
+std::string UIController::URL_STORE() const {
+    return isAmazon ? URL_AMAZON() : URL_ANDROID();
+}
 
 void UIController::AnimTrelliShare(bool animIn) {
     engine::RectTransform* button = buttonTrelliShare.get();
@@ -227,7 +243,6 @@ void UIController::OnClickedTrelliShare() {
     engine::Log::Warning("Details: " + TrelliAdsURL);
     AnimTrelliShare(false);
 }
-
 
 void UIController::AnimateINFromTop(std::function<void()> callback) {
     DesactivateUIFitter();
@@ -252,8 +267,8 @@ void UIController::AnimateIn(const std::vector<engine::Handle<engine::RectTransf
                   SetGroupAlpha(rect, 0.0f);
                   engine::Tween move = horizontal ? engine::Tweens::DOLocalMoveX(t, 0.0f, kSlideSeconds)
                                                   : engine::Tweens::DOLocalMoveY(t, 0.0f, kSlideSeconds);
-                  StartSlide(move, rect, kInDelay + kInStagger * static_cast<float>(i), 1.0f,
-                             horizontal ? 0.5f : 0.2f, count);
+                  StartSlide(move, rect, kInDelay + kInStagger * static_cast<float>(i), 1.0f, horizontal ? 0.5f : 0.2f,
+                             count);
               });
 }
 
@@ -264,9 +279,9 @@ void UIController::AnimateOut(const std::vector<engine::Handle<engine::RectTrans
                   engine::Transform* t = rect->transform();
                   SetGroupAlpha(rect, 1.0f);
                   engine::Tween move =
-                      horizontal ? engine::Tweens::DOLocalMoveX(t, (i % 2 == 0 ? -2.0f : 2.0f) * ScreenWidth(),
-                                                                kSlideSeconds)
-                                 : engine::Tweens::DOLocalMoveY(t, 2.0f * ScreenHeight(), kSlideSeconds);
+                      horizontal
+                          ? engine::Tweens::DOLocalMoveX(t, (i % 2 == 0 ? -2.0f : 2.0f) * ScreenWidth(), kSlideSeconds)
+                          : engine::Tweens::DOLocalMoveY(t, 2.0f * ScreenHeight(), kSlideSeconds);
                   StartSlide(move, rect, kOutDelay + kOutStagger * static_cast<float>(i), 0.0f, 0.5f, count);
               });
 }

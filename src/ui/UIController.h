@@ -105,8 +105,8 @@ private:
                     std::function<void()> callback);
 
     static engine::Handle<UIController> latest_;
-    bool firstDone_ = false;
-    bool secondDone_ = false;
+    bool _firstDone = false;
+    bool _secondDone = false;
 };
 
 }  // namespace Quorvel::Mivu

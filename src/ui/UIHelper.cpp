@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 
+namespace ui {
+
 void UIHelper::ActivateText(bool activate) {
     if (engine::Text* t = text.get()) t->gameObject()->SetActive(activate);
 }
@@ -26,3 +28,5 @@ void UIHelper::ResolveText() {
 void UIHelper::Write(const std::string& value) {
     if (engine::Text* t = text.get()) t->text = value;
 }
+
+}  // namespace ui

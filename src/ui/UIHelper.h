@@ -8,6 +8,8 @@ namespace engine {
 class Text;
 }
 
+namespace ui {
+
 /// Base of the run's score and speed texts: the text element they write to.
 class UIHelper : public engine::Component {
 public:
@@ -26,3 +28,5 @@ protected:
     /// Writes the string when there is a text.
     void Write(const std::string& value);
 };
+
+}  // namespace ui

@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiNode.h"
 
+namespace ui {
+
 void VolumeSlider::Set(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
     if (v == value) return;
@@ -30,7 +32,9 @@ void VolumeSlider::OnPointerDown() {
     SetAt(engine::Input::GetTouch(0).position.x);
 }
 
-void VolumeSlider::OnPointerUp() { _dragging = false; }
+void VolumeSlider::OnPointerUp() {
+    _dragging = false;
+}
 
 void VolumeSlider::Update() {
     if (!_dragging) return;
@@ -48,3 +52,5 @@ bool VolumeSlider::OnFocusKey(engine::NavKey key, engine::GameObject*) {
     Set(steps * keyStep);
     return true;
 }
+
+}  // namespace ui

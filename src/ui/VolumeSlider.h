@@ -9,6 +9,8 @@ namespace engine {
 class RectTransform;
 }
 
+namespace ui {
+
 /// A horizontal slider over a bar (a volume): a press on it sets the value where it lands and a
 /// drag follows the finger or the mouse until it lifts; with the focus, Left and Right step it
 /// down and up. The value runs from 0 at the bar's left end to 1 at its right end; every change
@@ -38,3 +40,5 @@ private:
     void Set(float v);
     bool _dragging = false;
 };
+
+}  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace world {
+
 namespace {
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::int8_t kNotInAlphabet = -1;
@@ -65,3 +67,5 @@ std::optional<std::vector<std::uint8_t>> Base64::Decode(std::string_view text) {
     }
     return bytes;
 }
+
+}  // namespace world

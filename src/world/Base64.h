@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace world {
+
 /// Base64 text of bytes: the standard alphabet (A-Z, a-z, 0-9, '+', '/') with '=' padding.
 class Base64 {
 public:
@@ -18,3 +20,5 @@ public:
     /// padding.
     static std::optional<std::vector<std::uint8_t>> Decode(std::string_view text);
 };
+
+}  // namespace world

@@ -7,9 +7,11 @@
 #include "world/PlayerPrefsX.h"
 #include "world/UtilsColor.h"
 
+namespace world {
+
 void ColorManager::SetCurrentPlatformColor(const glm::vec4& c) {
     _currentPlatformColor = c;
-    EventManager::DOPlatformColor(c);
+    base::EventManager::DOPlatformColor(c);
     for (const auto& handle : materialColorChange)
         if (engine::Material* m = handle.get()) m->SetColor(c);
 }
@@ -17,7 +19,7 @@ void ColorManager::SetCurrentPlatformColor(const glm::vec4& c) {
 void ColorManager::ChangeColor() {
     glm::vec4 target = Utils::GetRandomColor();
     // Drawn after the target, so a seeded source repeats the same colours and pauses.
-    float delay = Utils::RandomRange(fadeDelayMin, fadeDelayMax);
+    float delay = base::Utils::RandomRange(fadeDelayMin, fadeDelayMax);
     engine::Tweens::To(
         this, [this] { return currentPlatformColor(); }, [this](glm::vec4 c) { SetCurrentPlatformColor(c); }, target,
         fadeDuration)
@@ -36,7 +38,7 @@ void ColorManager::OnPlayerStartEvent() {
 }
 
 void ColorManager::OnEnable() {
-    _startSub = EventManager::OnPlayerStartEvent.Connect(this, &ColorManager::OnPlayerStartEvent);
+    _startSub = base::EventManager::OnPlayerStartEvent.Connect(this, &ColorManager::OnPlayerStartEvent);
 }
 
 void ColorManager::Start() {
@@ -51,3 +53,5 @@ void ColorManager::Start() {
 void ColorManager::OnDisable() {
     engine::Prefs::Save();
 }
+
+}  // namespace world

@@ -7,12 +7,14 @@
 #include "engine/Object.h"
 #include "engine/render/Material.h"
 
+namespace world {
+
 /// The tube's platform colour: restored from the preferences at the scene's start, then, from
 /// the player's start, faded again and again to random colours, each stored once it is reached.
 ///
 /// Every change is published on the bus (for MaterialManager's materials) and written into the
 /// main colour of this component's own materials.
-class ColorManager : public MonoBehaviorHelper {
+class ColorManager : public base::MonoBehaviorHelper {
 public:
     /// Preferences key of the stored colour.
     static constexpr const char* LAST_COLOR_USED = "LAST_COLOR_USED";
@@ -44,5 +46,7 @@ private:
     // Stores the colour, publishes it and writes it into materialColorChange.
     void SetCurrentPlatformColor(const glm::vec4& c);
     // Released right after each OnDisable.
-    Subscription _startSub;
+    base::Subscription _startSub;
 };
+
+}  // namespace world

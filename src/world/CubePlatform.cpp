@@ -8,6 +8,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 
+namespace world {
+
 void CubePlatform::Awake() {
     localPositionDefault = transform()->localPosition();
 }
@@ -54,7 +56,7 @@ void CubePlatform::DeactivateRendererAndCollider() {
 }
 
 engine::GameObject* CubePlatform::ActivatePoint() {
-    ObjectPooling* pool = objectPooling();
+    base::ObjectPooling* pool = objectPooling();
     if (!pool) {
         engine::Log::Warning("CubePlatform: the scene has no pool manager; no point placed on '" +
                              gameObject()->name() + "'");
@@ -70,3 +72,5 @@ glm::vec3 CubePlatform::ItemWorldPosition() const {
     if (engine::GameObject* marker = m_itemPosition.get()) return marker->transform()->position();
     return transform()->position();
 }
+
+}  // namespace world

@@ -11,10 +11,12 @@ class Collider;
 class Renderer;
 }  // namespace engine
 
+namespace world {
+
 /// One cube of a ring: present (drawn and solid, flying in from far outside the tube) or a hole.
 ///
 /// Cube k of a ring sits in sector k. A point placed on a cube while it flies in travels with it.
-class CubePlatform : public MonoBehaviorHelper {
+class CubePlatform : public base::MonoBehaviorHelper {
 public:
     /// Name of the pool template of the points placed on cubes.
     static constexpr const char* pointTemplate = "PointPrefab";
@@ -52,3 +54,5 @@ private:
     void StopMotion();
     void SetPresent(bool present);
 };
+
+}  // namespace world

@@ -6,6 +6,10 @@
 #include "base/Utils.h"
 #include "engine/tween/Tweens.h"
 
+using namespace base;
+
+namespace world {
+
 void CurvedManager::SetX(float value) {
     _x = value;
     SetCurve(_x, _y);
@@ -16,8 +20,8 @@ void CurvedManager::SetY(float value) {
     SetCurve(_x, _y);
 }
 
-void CurvedManager::SetCurve(float x_, float y_) {
-    EventManager::DOCurve(TCurve{x_, y_});
+void CurvedManager::SetCurve(float x, float y) {
+    EventManager::DOCurve(TCurve{x, y});
 }
 
 void CurvedManager::Reset() {
@@ -26,13 +30,13 @@ void CurvedManager::Reset() {
 }
 
 void CurvedManager::ChangeCurveX() {
-    x1.Kill();
-    x1 = MoveAxis(&CurvedManager::x, &CurvedManager::SetX, &CurvedManager::ChangeCurveX);
+    _x1.Kill();
+    _x1 = MoveAxis(&CurvedManager::x, &CurvedManager::SetX, &CurvedManager::ChangeCurveX);
 }
 
 void CurvedManager::ChangeCurveY() {
-    y1.Kill();
-    y1 = MoveAxis(&CurvedManager::y, &CurvedManager::SetY, &CurvedManager::ChangeCurveY);
+    _y1.Kill();
+    _y1 = MoveAxis(&CurvedManager::y, &CurvedManager::SetY, &CurvedManager::ChangeCurveY);
 }
 
 engine::Tween CurvedManager::MoveAxis(float (CurvedManager::*get)() const, void (CurvedManager::*set)(float),
@@ -86,15 +90,15 @@ void CurvedManager::OnDestroy() {
 }
 
 float CurvedManager::duration() {
-    return Utils::RandomRange(durationmin, durationmax);
+    return base::Utils::RandomRange(durationmin, durationmax);
 }
 
 float CurvedManager::wait() {
-    return Utils::RandomRange(waitmin, waitmax);
+    return base::Utils::RandomRange(waitmin, waitmax);
 }
 
 float CurvedManager::range() {
-    return Utils::RandomRange(rangeMin, rangeMax);
+    return base::Utils::RandomRange(rangeMin, rangeMax);
 }
 
 engine::Routine CurvedManager::HoldAtZero() {
@@ -105,3 +109,5 @@ engine::Routine CurvedManager::HoldAtZero() {
         co_await engine::WaitForSeconds(holdInterval);
     }
 }
+
+}  // namespace world

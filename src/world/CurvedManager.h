@@ -5,13 +5,15 @@
 #include "engine/Routine.h"
 #include "engine/tween/Tween.h"
 
+namespace world {
+
 /// Drives the tube's bend, which the curve materials apply in their shaders.
 ///
 /// Before the run starts it holds the bend at zero; from the player's start each axis moves on
 /// its own endless chain of random pauses and moves to random targets, on real time. Every change
 /// is published on the bus as a TCurve. Materials keep their values across scene loads, so the
 /// bend returns to zero whenever the manager is created, activated, deactivated or destroyed.
-class CurvedManager : public MonoBehaviorHelper {
+class CurvedManager : public base::MonoBehaviorHelper {
 public:
     /// Lowest bend target (a possible target).
     static constexpr float rangeMin = -500.0f;
@@ -36,7 +38,7 @@ public:
     void SetY(float value);
 
     /// Publishes the bend (x_, y_) on the bus.
-    static void SetCurve(float x_, float y_);
+    static void SetCurve(float x, float y);
     /// Sets x to 0, then y to 0, publishing both steps.
     void Reset();
     /// Starts the next move of the first axis: a pause, then a move to a random target.
@@ -47,7 +49,7 @@ public:
     /// Bus handler: the run starts, so the hold ends and both axes start moving (once).
     void OnPlayerStartEvent();
     /// Bus handler: the run is lost; the bend stays where the stopped tweens left it.
-    void OnAnimFailEvent(AnimFail g);
+    void OnAnimFailEvent(base::AnimFail g);
 
     void Awake() override;
     void OnEnable() override;
@@ -58,8 +60,8 @@ public:
 private:
     float _x = 0.0f;
     float _y = 0.0f;
-    engine::Tween x1;
-    engine::Tween y1;
+    engine::Tween _x1;
+    engine::Tween _y1;
 
     // Base duration of a move.
     static float duration();
@@ -73,5 +75,7 @@ private:
     // Writes the zero bend now and again every holdInterval seconds.
     engine::Routine HoldAtZero();
     // Released right after each OnDisable.
-    Subscription _startSub, _failSub;
+    base::Subscription _startSub, _failSub;
 };
+
+}  // namespace world

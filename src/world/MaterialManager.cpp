@@ -3,6 +3,10 @@
 #include "base/EventManager.h"
 #include "engine/Log.h"
 
+using namespace base;
+
+namespace world {
+
 namespace {
 using MaterialList = std::vector<engine::Handle<engine::Material>>;
 
@@ -48,3 +52,5 @@ void MaterialManager::WarnEmptySlots(const MaterialList& list, const std::string
         if (!list[i])
             engine::Log::Warning("MaterialManager: " + listName + "[" + std::to_string(i) + "] holds no material");
 }
+
+}  // namespace world

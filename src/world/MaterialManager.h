@@ -9,6 +9,8 @@
 #include "engine/Object.h"
 #include "engine/render/Material.h"
 
+namespace world {
+
 /// Writes the run's bend and colours from the bus into the materials the scene gives it.
 ///
 /// Materials are shared and keep their values across scene loads, so the bend offset of the
@@ -26,7 +28,7 @@ public:
     static constexpr float dist = 300.0f;
 
     /// Bus handler: the bend becomes the curve materials' "_QOffset" (x, y, 0, 0).
-    void OnChangeCurve(TCurve c);
+    void OnChangeCurve(base::TCurve c);
     /// Bus handler: the platform colour becomes the main colour of its materials.
     void OnChangePlatformColor(glm::vec4 c);
     /// Bus handler: the point colour becomes "_Color" of its materials.
@@ -39,5 +41,7 @@ private:
     // Logs each empty slot of a list once, so a scene mistake is visible without spamming.
     void WarnEmptySlots(const std::vector<engine::Handle<engine::Material>>& list, const std::string& listName) const;
     // Released right after each OnDisable.
-    Subscription _curveSub, _platformColorSub, _pointColorSub;
+    base::Subscription _curveSub, _platformColorSub, _pointColorSub;
 };
+
+}  // namespace world

@@ -8,6 +8,10 @@
 #include "engine/Log.h"
 #include "world/ObstacleShuffle.h"
 
+using namespace base;
+
+namespace world {
+
 Obstacle::Obstacle(const Obstacle* lastObstacle, int num) : cubes(size, true) {
     if (!lastObstacle) return;
     DisableSome(HoleCount(num));
@@ -16,15 +20,15 @@ Obstacle::Obstacle(const Obstacle* lastObstacle, int num) : cubes(size, true) {
 }
 
 int Obstacle::HoleCount(int num) {
-    if (num > Constant::step9) return Utils::RandomRange(3, 5);
-    if (num > Constant::step8) return Utils::RandomRange(2, 5);
-    if (num > Constant::step7) return Utils::RandomRange(1, 5);
-    if (num > Constant::step6) return Utils::RandomRange(0, 5);
-    if (num > Constant::step5) return Utils::RandomRange(2, 4);
-    if (num > Constant::step4) return Utils::RandomRange(2, 4);
-    if (num > Constant::step3) return Utils::RandomRange(0, 4);
-    if (num > Constant::step2) return Utils::RandomRange(1, 3);
-    if (num == Constant::step2) return Utils::RandomRange(0, 3);
+    if (num > Constant::step9) return base::Utils::RandomRange(3, 5);
+    if (num > Constant::step8) return base::Utils::RandomRange(2, 5);
+    if (num > Constant::step7) return base::Utils::RandomRange(1, 5);
+    if (num > Constant::step6) return base::Utils::RandomRange(0, 5);
+    if (num > Constant::step5) return base::Utils::RandomRange(2, 4);
+    if (num > Constant::step4) return base::Utils::RandomRange(2, 4);
+    if (num > Constant::step3) return base::Utils::RandomRange(0, 4);
+    if (num > Constant::step2) return base::Utils::RandomRange(1, 3);
+    if (num == Constant::step2) return base::Utils::RandomRange(0, 3);
     return 0;
 }
 
@@ -35,7 +39,7 @@ void Obstacle::KeepReferenceCubeReachable(const Obstacle& lastObstacle) {
         const int after = (i + 1) % n;
         if (!lastObstacle.IsActivate(i) || IsActivate(before) || IsActivate(i) || IsActivate(after)) continue;
         // Three holes in a row under a cube of the reference ring: put two cubes back.
-        switch (Utils::RandomRange(0, 3)) {
+        switch (base::Utils::RandomRange(0, 3)) {
             case 0:
                 Activate(i);
                 Activate(after);
@@ -80,6 +84,8 @@ void Obstacle::DisableSome(int num) {
     }
     std::vector<int> indices(static_cast<size_t>(GetSize()));
     std::iota(indices.begin(), indices.end(), 0);
-    Utils::Shuffle(indices);
+    base::Utils::Shuffle(indices);
     for (int k = 0; k < num; ++k) Desactivate(indices[static_cast<size_t>(k)]);
 }
+
+}  // namespace world

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+namespace world {
+
 /// The hole pattern of one ring: for each of its eight positions, a cube (true) or a hole.
 ///
 /// Positions are circular (7 and 0 are neighbours); position k is the ring's cube in sector k.
@@ -34,3 +36,5 @@ private:
     static int HoleCount(int num);
     void KeepReferenceCubeReachable(const Obstacle& lastObstacle);
 };
+
+}  // namespace world

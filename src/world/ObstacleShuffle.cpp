@@ -1,17 +1,17 @@
 #include "world/ObstacleShuffle.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <exception>
-#include <memory>
 #include <string>
 #include <typeinfo>
 
+#include "base/TypeName.h"
 #include "engine/Log.h"
 #include "world/ExtensionMethods.h"
+
+namespace world {
 
 std::vector<bool>* ObstacleShuffle::_list = nullptr;
 int ObstacleShuffle::_consecutives = 0;
@@ -24,23 +24,16 @@ std::string FloatText(float value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string TypeName(const std::exception& e) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(typeid(e).name());
-}
-
 // Points the working list at a shuffle's list for exactly as long as that shuffle runs.
 class WorkingList {
 public:
-    WorkingList(std::vector<bool>*& slot, std::vector<bool>* list) : slot_(slot) { slot_ = list; }
-    ~WorkingList() { slot_ = nullptr; }
+    WorkingList(std::vector<bool>*& slot, std::vector<bool>* list) : _slot(slot) { _slot = list; }
+    ~WorkingList() { _slot = nullptr; }
     WorkingList(const WorkingList&) = delete;
     WorkingList& operator=(const WorkingList&) = delete;
 
 private:
-    std::vector<bool>*& slot_;
+    std::vector<bool>*& _slot;
 };
 }  // namespace
 
@@ -67,7 +60,8 @@ bool ObstacleShuffle::Shuffle(std::vector<bool>* list, int desiredConsecutiveObs
         InternalShuffle(desiredConsecutiveObstacles, obstacleValue);
     } catch (const std::exception& e) {
         _consecutives = 0;
-        engine::Log::Error("<color=red>Exception " + TypeName(e) + "</color>. Obstacles: " + std::to_string(obstacles) +
+        engine::Log::Error("<color=red>Exception " + base::ReadableTypeName(typeid(e)) +
+                           "</color>. Obstacles: " + std::to_string(obstacles) +
                            ", Not Obstacles: " + std::to_string(notObstacles) + ", Ratio: " + FloatText(ratio));
         for (bool element : *list) engine::Log::Info(element ? "True" : "False");
     }
@@ -122,3 +116,5 @@ void ObstacleShuffle::InternalShuffle(int desiredConsecutiveObstacles, bool obst
         }
     }
 }
+
+}  // namespace world

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+namespace world {
+
 /// Rearranges a ring's positions so that no circular run of obstacles is longer than allowed.
 ///
 /// Static working state, main thread only: shuffles must not run at the same time or nest.
@@ -28,3 +30,5 @@ private:
     static std::vector<bool>* _list;
     static int _consecutives;
 };
+
+}  // namespace world

@@ -12,6 +12,10 @@
 #include "engine/render/Renderer.h"
 #include "world/CubePlatform.h"
 
+using namespace base;
+
+namespace world {
+
 namespace {
 // The first rings of a run (sequence numbers 0 to 10) never carry points.
 constexpr int kFirstRingWithPoints = 11;
@@ -41,7 +45,7 @@ void PlatformParent::CollectCubes(engine::Transform* node) {
 void PlatformParent::OnEnable() {
     // Without a session (a ring on its own) the ring keeps the length it has.
     if (RunSession* session = runSession()) {
-        transform()->SetLocalScale({1.0f, 1.0f, Utils::GetZScaleCube(session->pointSpeed())});
+        transform()->SetLocalScale({1.0f, 1.0f, base::Utils::GetZScaleCube(session->pointSpeed())});
     }
 }
 
@@ -107,21 +111,25 @@ void PlatformParent::AddToListCubeActive(CubePlatform* cube) {
 }
 
 void PlatformParent::DoActivePoint() {
-    Utils::Shuffle(cubeActiveAroundPlayer);
+    base::Utils::Shuffle(cubeActiveAroundPlayer);
     RunSession* session = runSession();
     const float speed = session ? session->pointSpeed() : 0.0f;
     const int n = static_cast<int>(speed) / kChanceStepSpeed + 2;
-    if (Utils::RandomRange(0, n) == 0) return;
+    if (base::Utils::RandomRange(0, n) == 0) return;
     if (!cubeActiveAroundPlayer.empty()) cubeActiveAroundPlayer[0]->ActivatePoint();
     if (speed > kDoubleSpeed) {
-        const bool second = Utils::RandomRange(0, 4) != 0;
+        const bool second = base::Utils::RandomRange(0, 4) != 0;
         if (second && cubeActiveAroundPlayer.size() >= 2) cubeActiveAroundPlayer[1]->ActivatePoint();
     }
 }
 
-RunSession* PlatformParent::runSession() { return FindCached(_session); }
+RunSession* PlatformParent::runSession() {
+    return FindCached(_session);
+}
 
-RunRider* PlatformParent::runRider() { return FindCached(_rider); }
+RunRider* PlatformParent::runRider() {
+    return FindCached(_rider);
+}
 
 bool PlatformParent::IsBehind() {
     RunRider* runner = runRider();
@@ -137,3 +145,5 @@ void PlatformParent::DoDestroy() {
     EventManager::DODespawnPlatformEvent();
     gameObject()->SetActive(false);
 }
+
+}  // namespace world

@@ -7,6 +7,8 @@
 #include "engine/Object.h"
 #include "world/Obstacle.h"
 
+namespace world {
+
 class CubePlatform;
 
 /// A pooled ring of the tube: eight cubes round the axis, cube k in sector k.
@@ -14,7 +16,7 @@ class CubePlatform;
 /// When it becomes active its length along the tube follows the session's speed value. The
 /// session places it and hands it a hole pattern with Set; the ring shows the pattern, may put
 /// points on cubes next to the player, and despawns itself once the player has left it behind.
-class PlatformParent : public MonoBehaviorHelper {
+class PlatformParent : public base::MonoBehaviorHelper {
 public:
     /// Name of the pool template of the rings.
     static constexpr const char* ringTemplate = "PlatformParentPrefab";
@@ -51,10 +53,12 @@ private:
     /// Cube at a position, or nullptr when the ring has no cube there.
     CubePlatform* CubeAt(int index) const;
     /// The run's session and rider as the ring reads them (cached like the base's lookups).
-    RunSession* runSession();
-    RunRider* runRider();
+    base::RunSession* runSession();
+    base::RunRider* runRider();
     void CollectCubes(engine::Transform* node);
 
-    engine::Handle<RunSession> _session;
-    engine::Handle<RunRider> _rider;
+    engine::Handle<base::RunSession> _session;
+    engine::Handle<base::RunRider> _rider;
 };
+
+}  // namespace world

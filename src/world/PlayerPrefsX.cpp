@@ -7,6 +7,8 @@
 #include "engine/Prefs.h"
 #include "world/Base64.h"
 
+namespace world {
+
 namespace {
 constexpr std::size_t kFloatBytes = 4;
 constexpr std::size_t kColorFloats = 4;
@@ -66,3 +68,5 @@ std::optional<std::vector<float>> PlayerPrefsX::GetFloatArray(const std::string&
     }
     return values;
 }
+
+}  // namespace world

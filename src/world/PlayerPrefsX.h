@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace world {
+
 /// Arrays in the preferences: a type code byte, then the elements, stored as Base64 text.
 ///
 /// A colour is a float array of four elements (r, g, b, a): 17 bytes, 24 characters of text.
@@ -35,3 +37,5 @@ private:
     // Empty when the key is absent; nothing, after an error line, when the value is corrupt.
     static std::optional<std::vector<float>> GetFloatArray(const std::string& key);
 };
+
+}  // namespace world

@@ -13,6 +13,8 @@
 #include "world/PlatformParent.h"
 #include "world/TubeGeometry.h"
 
+namespace world {
+
 namespace {
 // The drawn part of a cube: a child carrying the shared mesh, fitted to the cube's box.
 engine::Renderer* AddBody(engine::GameObject& cube, const CubeLook& look) {
@@ -60,3 +62,5 @@ engine::GameObject* RingBuilder::CreateTemplate(engine::Transform* parent, const
     ring->SetBuilder([kept](engine::GameObject& copy) { Build(copy, kept ? &*kept : nullptr); });
     return ring;
 }
+
+}  // namespace world

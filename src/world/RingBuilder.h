@@ -1,20 +1,26 @@
 #pragma once
-#include "engine/Object.h"
+#include <glm/glm.hpp>
 #include <memory>
 
-#include <glm/glm.hpp>
+#include "engine/Object.h"
 
 namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace world {
+
 class PlatformParent;
+
+}  // namespace world
 
 namespace engine {
 class Material;
 class Mesh;
 }  // namespace engine
+
+namespace world {
 
 /// How a ring's cubes are drawn: one mesh (shared by every cube, so they draw in one batch) and
 /// its material, fitted to the cube's box by a scale and an offset in the cube's frame.
@@ -42,3 +48,5 @@ public:
     /// An inactive pool template named "PlatformParentPrefab" whose copies are built as rings.
     static engine::GameObject* CreateTemplate(engine::Transform* parent = nullptr, const CubeLook* look = nullptr);
 };
+
+}  // namespace world

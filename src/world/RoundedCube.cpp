@@ -9,14 +9,17 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshFilter.h"
 
+namespace world {
+
 using engine::Color32;
 
-RoundedCube::RoundedCube(std::int32_t xSize_, std::int32_t ySize_, std::int32_t zSize_, std::int32_t roundness_)
-    : xSize(xSize_), ySize(ySize_), zSize(zSize_), roundness(roundness_) {}
+RoundedCube::RoundedCube(std::int32_t xSize, std::int32_t ySize, std::int32_t zSize, std::int32_t roundness)
+    : xSize(xSize), ySize(ySize), zSize(zSize), roundness(roundness) {}
 
 std::int64_t RoundedCube::VertexCount(std::int32_t x, std::int32_t y, std::int32_t z) {
-    const std::int64_t X = x, Y = y, Z = z;
-    return 8 + 4 * (X + Y + Z - 3) + 2 * ((X - 1) * (Y - 1) + (X - 1) * (Z - 1) + (Y - 1) * (Z - 1));
+    const std::int64_t cellsX = x, cellsY = y, cellsZ = z;
+    return 8 + 4 * (cellsX + cellsY + cellsZ - 3) +
+           2 * ((cellsX - 1) * (cellsY - 1) + (cellsX - 1) * (cellsZ - 1) + (cellsY - 1) * (cellsZ - 1));
 }
 
 void RoundedCube::Awake() {
@@ -224,3 +227,5 @@ void RoundedCube::CreateColliders() {
     AddCapsuleCollider(2, max.x, min.y, half.z);
     AddCapsuleCollider(2, max.x, max.y, half.z);
 }
+
+}  // namespace world

@@ -7,6 +7,8 @@
 #include "engine/Component.h"
 #include "engine/render/Mesh.h"
 
+namespace world {
+
 /// Replaces its object's mesh, when the object is created, with a box of xSize × ySize × zSize
 /// grid cells whose edges and corners are rounded with a radius of roundness cells, and adds
 /// box and capsule colliders that follow the rounded shape.
@@ -63,3 +65,5 @@ private:
     void CreateTriangles();
     void CreateColliders();
 };
+
+}  // namespace world

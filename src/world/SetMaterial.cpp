@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/render/MeshRenderer.h"
 
+namespace world {
+
 void SetMaterial::Start() {
     auto* renderer = GetComponent<engine::MeshRenderer>();
     if (!renderer) {
@@ -16,3 +18,5 @@ void SetMaterial::Start() {
     }
     renderer->SetSharedMaterial(m.get());
 }
+
+}  // namespace world

@@ -3,6 +3,8 @@
 #include "engine/Object.h"
 #include "engine/render/Material.h"
 
+namespace world {
+
 /// Gives the mesh renderer of its object a chosen material before the first frame.
 class SetMaterial : public engine::Component {
 public:
@@ -11,3 +13,5 @@ public:
 
     void Start() override;
 };
+
+}  // namespace world

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec4.hpp>
 
+namespace world {
+
 /// A colour as hue, saturation, lightness and alpha, the space the run's random colours are
 /// drawn in.
 struct TUNNELColor {
@@ -20,3 +22,5 @@ struct TUNNELColor {
     /// The hue/saturation/lightness form of an RGBA colour.
     explicit TUNNELColor(const glm::vec4& color);
 };
+
+}  // namespace world

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+namespace world {
+
 /// Shapes of the tube shared by the ring content, the scene and the bot.
 ///
 /// Seen down the tube (+z), sector k is centred on a roll angle of k × 45°, growing
@@ -42,3 +44,5 @@ struct TubeGeometry {
         return {radius * std::sin(a), -radius * std::cos(a), z};
     }
 };
+
+}  // namespace world

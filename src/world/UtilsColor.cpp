@@ -5,15 +5,17 @@
 #include "base/Utils.h"
 #include "world/TUNNELColor.h"
 
+namespace world {
+
 namespace {
 constexpr float kThird = 1.0f / 3.0f;
 }  // namespace
 
 glm::vec4 Utils::GetRandomColor() {
     // Drawn in this order so that a seeded source gives the same colours every run.
-    float h = RandomValue();
-    float s = RandomRange(0.3f, 0.4f);
-    float l = RandomRange(0.45f, 0.6f);
+    float h = base::Utils::RandomValue();
+    float s = base::Utils::RandomRange(0.3f, 0.4f);
+    float l = base::Utils::RandomRange(0.45f, 0.6f);
     return ToColor(TUNNELColor(h, s, l, 1.0f));
 }
 
@@ -55,3 +57,5 @@ TUNNELColor Utils::FromColor(const glm::vec4& color) {
     }
     return TUNNELColor(h / 6.0f, s, l, color.a);
 }
+
+}  // namespace world

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec4.hpp>
 
+namespace world {
+
 struct TUNNELColor;
 
 /// The colour conversions of the tube's colour scheme, beside the shared helpers of base/Utils.h.
@@ -14,3 +16,5 @@ TUNNELColor FromColor(const glm::vec4& color);
 /// One channel of the lightness conversion, for a hue moved by a third of the circle.
 float GetRGB(float v1, float v2, float h);
 }  // namespace Utils
+
+}  // namespace world

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "ads/AddAdsManager.h"
+#include "engine/AdsSdk.h"
 #include "engine/Scenes.h"
 #include "engine/Settings.h"
-#include "engine/AdsSdk.h"
 #include "engine/platform/desktop/HouseBanner.h"
 #include "engine/ui/UiDrawList.h"
 
+using namespace ads;
 using namespace engine;
 
 void AdsFixture::SetUp() {

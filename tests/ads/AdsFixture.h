@@ -10,8 +10,8 @@
 // Reads and resets the managers' shared flag, which otherwise lives for the whole test program.
 class AdsManagerProbe {
 public:
-    static bool initialized() { return AdsManager::_initialized; }
-    static void Reset() { AdsManager::_initialized = false; }
+    static bool initialized() { return ads::AdsManager::_initialized; }
+    static void Reset() { ads::AdsManager::_initialized = false; }
 };
 
 // A world with the desktop ads backend and three scenes: "Library" and "Run" each carry an

@@ -17,9 +17,11 @@
 #include "engine/ui/UiFocus.h"
 #include "library/Blackboard.h"
 #include "library/PermissionManager.h"
-#include "ui/QuestionPanel.h"
 #include "ui/FlashNotice.h"
+#include "ui/QuestionPanel.h"
 
+using namespace library;
+using namespace ui;
 using namespace engine;
 
 namespace {

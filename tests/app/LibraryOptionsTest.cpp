@@ -6,6 +6,8 @@
 #include "engine/World.h"
 #include "library/Blackboard.h"
 
+using namespace audio;
+
 using app::ParseOptions;
 
 TEST(LibraryOptionsTest, MusicFolderAndPermissionForEveryRun) {
@@ -31,9 +33,16 @@ TEST(LibraryOptionsTest, LibraryScanTakesTheFoldersAndThePermissionOnly) {
 
 TEST(LibraryOptionsTest, MalformedLibraryAndPermissionOptionsAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--permission", "yes"},  {"--permission", "Granted"}, {"--permission"},        {"--music-dir", ""},
-        {"library"},              {"library", "list"},         {"library", "scan", "--frames", "3"},
-        {"library", "scan", "--headless"}, {"library", "scan", "--permission", "maybe"}, {"scan", "library"},
+        {"--permission", "yes"},
+        {"--permission", "Granted"},
+        {"--permission"},
+        {"--music-dir", ""},
+        {"library"},
+        {"library", "list"},
+        {"library", "scan", "--frames", "3"},
+        {"library", "scan", "--headless"},
+        {"library", "scan", "--permission", "maybe"},
+        {"scan", "library"},
     };
     for (const auto& args : cases) {
         std::string line;
@@ -45,8 +54,9 @@ TEST(LibraryOptionsTest, MalformedLibraryAndPermissionOptionsAreRefused) {
 TEST(LibraryOptionsTest, TheRunPlaysTheSongSelectedInTheLibrary) {
     app::InstallSelectedSongProvider();
     EXPECT_FALSE(SelectedSong::Path().has_value());
-    auto blackboard = Blackboard::GetInstance();
-    blackboard->Metadatas = std::vector<Metadata>{{"a.mp3", "/m/a.mp3", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    auto blackboard = library::Blackboard::GetInstance();
+    blackboard->Metadatas =
+        std::vector<library::Metadata>{{"a.mp3", "/m/a.mp3", std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
     EXPECT_FALSE(SelectedSong::Path().has_value());
     blackboard->SelectSong("/m/a.mp3");
     EXPECT_EQ(SelectedSong::Path(), std::optional<std::string>("/m/a.mp3"));

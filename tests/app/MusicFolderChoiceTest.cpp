@@ -21,6 +21,9 @@
 #include "ui/FolderBrowser.h"
 #include "ui/SettingsPanel.h"
 
+using namespace library;
+using namespace ui;
+
 namespace fs = std::filesystem;
 using namespace engine;
 

@@ -23,10 +23,11 @@ TEST(OptionsTest, ValidCommandLines) {
 
 TEST(OptionsTest, MalformedCommandLinesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},           {"--frames"},          {"--frames", "abc"}, {"--frames", "-3"},
-        {"--frames", "10x"},   {"--seconds", "nan"},  {"--seconds", "0"},  {"--seed", "-1"},
-        {"--seed", "99999999999"}, {"--trace", ""},   {"headless"},
-        {"library", "scan", "--version"},   {"--version", "1"},
+        {"--bogus"},        {"--frames"},        {"--frames", "abc"},
+        {"--frames", "-3"}, {"--frames", "10x"}, {"--seconds", "nan"},
+        {"--seconds", "0"}, {"--seed", "-1"},    {"--seed", "99999999999"},
+        {"--trace", ""},    {"headless"},        {"library", "scan", "--version"},
+        {"--version", "1"},
     };
     for (const auto& args : cases) {
         auto r = ParseOptions(args);

@@ -21,7 +21,7 @@ TEST_F(PadOnMenusTest, APadRestartsTheRunFromTheGameOverMenu) {
     Step();
     EXPECT_EQ(UiFocus::focused(), nullptr) << "no menu is in before the intro has ended";
 
-    EventManager::DOAnimFailEvent(AnimFail::end);
+    base::EventManager::DOAnimFailEvent(base::AnimFail::end);
     StepSeconds(1.2);
     ASSERT_NE(UiFocus::focused(), nullptr);
     EXPECT_EQ(UiFocus::focused()->name(), "ButtonRestart");

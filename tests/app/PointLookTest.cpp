@@ -17,6 +17,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "world/TubeGeometry.h"
 
+using namespace core;
+using namespace world;
 using namespace engine;
 
 class PointLookTest : public TestWorld {};
@@ -58,14 +60,14 @@ TEST_F(PointLookTest, PointAtTheLargestTriggerSizeIsAtMostOneCubeWideOnScreen) {
     cameraObject->transform()->SetEulerAngles({14.0f, 0.0f, 0.0f});
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->fieldOfView = 70.0f;
-    Create("Background")->AddComponent<BackgroundAnim>()->scaleBeatPoint = 1.0f;
+    Create("Background")->AddComponent<audio::BackgroundAnim>()->scaleBeatPoint = 1.0f;
 
     for (float z : {4.0f, 8.0f, 16.0f, 32.0f}) {
         SCOPED_TRACE(testing::Message() << "depth " << z);
         auto* go = Create("Point");
         go->transform()->SetPosition(TubeGeometry::SectorCentre(0, TubeGeometry::itemRadius, z));
         PointTrigger* point = BuildPoint(*go, &look.point);
-        EventManager::DOPointScale(0.8f);
+        base::EventManager::DOPointScale(0.8f);
         StepUntil([] { return Time::time() >= 1.0f; });
         Step(2);
         ASSERT_NEAR(point->pointMesh->localScale().x, PointShownSize::largestScale, 1e-4f) << "the trigger's own size";
@@ -80,7 +82,8 @@ TEST_F(PointLookTest, PointAtTheLargestTriggerSizeIsAtMostOneCubeWideOnScreen) {
             const glm::vec3 floor = TubeGeometry::SectorCentre(0, TubeGeometry::floorRadius, z);
             const glm::vec3 half(TubeGeometry::cubeWidth * 0.5f, 0.0f, 0.0f);
             for (float aspect : {9.0f / 16.0f, 16.0f / 9.0f, 21.0f / 9.0f}) {
-                const float shown = ScreenWidth(*camera, centre - glm::vec3(width * 0.5f, 0, 0), centre + glm::vec3(width * 0.5f, 0, 0), aspect);
+                const float shown = ScreenWidth(*camera, centre - glm::vec3(width * 0.5f, 0, 0),
+                                                centre + glm::vec3(width * 0.5f, 0, 0), aspect);
                 const float cube = ScreenWidth(*camera, floor - half, floor + half, aspect);
                 EXPECT_LE(shown, cube) << "aspect " << aspect;
             }

@@ -4,6 +4,7 @@
 #include "base/EventManager.h"
 #include "engine/Scenes.h"
 
+using namespace base;
 using namespace engine;
 
 class RestartOnLossTest : public TestWorld {

@@ -26,7 +26,7 @@ protected:
     }
     bool Tapped() const {
         for (int i = 0; i < Input::touchCount(); ++i)
-            if (Input::GetTouch(i).fingerId == StartKey::TapFinger) return true;
+            if (Input::GetTouch(i).fingerId == ui::StartKey::TapFinger) return true;
         return false;
     }
 };
@@ -44,7 +44,7 @@ TEST_F(RunKeysAndHudTest, EnterAndSpaceTapToStartOnlyBeforeTheRun) {
         EXPECT_TRUE(Tapped()) << static_cast<int>(k);
         Step(3);
     }
-    EventManager::DOPlayerStartEvent();
+    base::EventManager::DOPlayerStartEvent();
     Step();
     PointerInput::KeyDown(NavKey::Enter);
     Step();
@@ -60,7 +60,7 @@ TEST_F(RunKeysAndHudTest, TheSpeedPopupStaysClearOfTheScore) {
         SCOPED_TRACE(size.x);
         Screen::SetSize(size.x, size.y);
         Step();
-        auto* popupText = World::Get().FindObjectOfType<SpeedAddText>();
+        auto* popupText = World::Get().FindObjectOfType<ui::SpeedAddText>();
         ASSERT_NE(popupText, nullptr);
         ASSERT_NE(popupText->text.get(), nullptr);
         Transform* popup = popupText->text->transform();

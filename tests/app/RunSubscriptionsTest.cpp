@@ -15,14 +15,14 @@ using namespace engine;
 namespace {
 // How many handlers each of the run's events has now.
 std::map<std::string, size_t> Listeners() {
-    using E = EventManager;
+    using E = base::EventManager;
     std::map<std::string, size_t> n;
     auto add = [&n](const auto& event) { n[event.name()] = event.count(); };
     add(E::OnAnimIntroEvent), add(E::OnAnimFailEvent), add(E::OnPlayerStartEvent), add(E::OnPlayerJumpEvent);
     add(E::OnGetPointEvent), add(E::OnReloadSceneEvent), add(E::OnDespawnPlatformEvent), add(E::OnChangeCurve);
     add(E::OnChangePlatformColor), add(E::OnChangePointColor), add(E::OnPointScale), add(E::OnMotionBlur);
     add(E::OnSetSpeed), add(E::OnSetAddSpeed), add(E::OnSetPoint), add(E::OnAddOnePoint);
-    add(E::OnDesactivatePointTrigger), add(E::OnSetComboCount), add(InputTouch::OnTouched);
+    add(E::OnDesactivatePointTrigger), add(E::OnSetComboCount), add(base::InputTouch::OnTouched);
     return n;
 }
 }  // namespace

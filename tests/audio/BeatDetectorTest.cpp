@@ -11,13 +11,16 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 
+using namespace audio;
+
 class BeatDetectorFrame : public TestWorld {};
 
 TEST_F(BeatDetectorFrame, ABassBeatRepeatsThePassInTheSameFrame) {
     auto* source = Create("music")->AddComponent<engine::AudioSource>();
     // A loud 60 Hz tone: bands 1 to 6 light up together after silence.
     std::vector<float> tone(48000);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.9f * std::sin(2.0 * std::numbers::pi * 47.0 * i / 48000.0);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.9f * std::sin(2.0 * std::numbers::pi * 47.0 * i / 48000.0);
     auto d = std::make_unique<BeatDetector>();
     d->Setup(48000.0f, engine::Time::time());
     d->mode = settings::BeatSync::Classic;
@@ -102,12 +105,15 @@ TEST_F(BeatDetectorFrame, TheWindowIsCentredOnTheHeardSampleAndTheOffsetMovesIt)
 TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsEachForItsHold) {
     std::vector<float> clip(48000 * 2, 0.0f);
     for (double start : {1.0, 1.1, 1.4})
-        for (std::size_t i = static_cast<std::size_t>(start * 48000); i < static_cast<std::size_t>((start + 0.04) * 48000); ++i) {
+        for (std::size_t i = static_cast<std::size_t>(start * 48000);
+             i < static_cast<std::size_t>((start + 0.04) * 48000); ++i) {
             const double t = static_cast<double>(i) / 48000.0;
             // 5 ms rise and 15 ms fall: a burst cut off quickly ends in a click of its own (a
             // 5 ms fall spreads into the mid range).
-            const std::size_t from = static_cast<std::size_t>(start * 48000), to = static_cast<std::size_t>((start + 0.04) * 48000);
-            clip[i] = Ramp(i - from, 240) * Ramp(to - i, 720) * static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 47.0 * t) +
+            const std::size_t from = static_cast<std::size_t>(start * 48000),
+                              to = static_cast<std::size_t>((start + 0.04) * 48000);
+            clip[i] = Ramp(i - from, 240) * Ramp(to - i, 720) *
+                      static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 47.0 * t) +
                                          0.3 * std::sin(2.0 * std::numbers::pi * 9000.0 * t));
         }
     auto* source = Create("music")->AddComponent<engine::AudioSource>();
@@ -119,13 +125,17 @@ TEST_F(BeatDetectorFrame, TightReportsEveryKindOnceAndHoldsEachForItsHold) {
         d.mode = settings::BeatSync::Tight;
         std::vector<std::pair<double, TempoType>> reports;
         for (int frame = 0; frame < 100; ++frame) {
-            const int passes = d.RunFrame(source, engine::Time::time(), [&](TempoType k) { reports.emplace_back(source->time(), k); });
+            const int passes =
+                d.RunFrame(source, engine::Time::time(), [&](TempoType k) { reports.emplace_back(source->time(), k); });
             EXPECT_EQ(passes, 1);
             Step(1);
         }
         std::vector<TempoType> at[3];
         for (auto& [t, kind] : reports) {
-            const int burst = std::abs(t - 1.0) < 0.02 ? 0 : std::abs(t - 1.1) < 0.02 ? 1 : std::abs(t - 1.4) < 0.02 ? 2 : -1;
+            const int burst = std::abs(t - 1.0) < 0.02   ? 0
+                              : std::abs(t - 1.1) < 0.02 ? 1
+                              : std::abs(t - 1.4) < 0.02 ? 2
+                                                         : -1;
             ASSERT_GE(burst, 0) << t << " " << TempoName(kind);
             at[burst].push_back(kind);
         }
@@ -149,7 +159,8 @@ TEST_F(BeatDetectorFrame, TightReportsTheSameOnsetsWhateverTheFrameRate) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
     };
-    const std::pair<double, bool> hits[] = {{0.5, true}, {0.9, false}, {1.25, true}, {1.6, true}, {2.05, false}, {2.6, true}, {3.1, false}};
+    const std::pair<double, bool> hits[] = {{0.5, true},   {0.9, false}, {1.25, true}, {1.6, true},
+                                            {2.05, false}, {2.6, true},  {3.1, false}};
     for (auto [at, bass] : hits) {
         const auto from = static_cast<std::size_t>(at * 48000);
         float band = 0.0f, last = 0.0f;
@@ -160,7 +171,9 @@ TEST_F(BeatDetectorFrame, TightReportsTheSameOnsetsWhateverTheFrameRate) {
             band = 0.7f * band + 0.3f * x;
             const float mid = band - last;
             last = 0.95f * last + 0.05f * band;
-            clip[from + i] += env * (bass ? 0.8f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 47.0 * i / 48000.0)) : 1.5f * mid);
+            clip[from + i] +=
+                env *
+                (bass ? 0.8f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 47.0 * i / 48000.0)) : 1.5f * mid);
         }
     }
     std::vector<std::vector<std::pair<double, TempoType>>> runs;
@@ -196,6 +209,7 @@ TEST_F(BeatDetectorFrame, TightReportsTheSameOnsetsWhateverTheFrameRate) {
         for (TempoType kind : {TempoType::bass, TempoType::mid, TempoType::high}) {
             const std::vector<double> a = of(runs[0], kind), b = of(runs[r], kind);
             ASSERT_EQ(a.size(), b.size()) << r << " " << TempoName(kind);
-            for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 0.5 / 30.0 + 0.5 / 144.0) << r << " " << i;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                EXPECT_NEAR(a[i], b[i], 0.5 / 30.0 + 0.5 / 144.0) << r << " " << i;
         }
 }

@@ -13,6 +13,9 @@
 #include "engine/ui/Image.h"
 #include "settings/PlayerSettings.h"
 
+using namespace audio;
+using namespace base;
+
 using engine::Image;
 using engine::Tweens;
 

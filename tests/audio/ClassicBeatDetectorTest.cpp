@@ -5,6 +5,8 @@
 
 #include "audio/ClassicBeatDetector.h"
 
+using namespace audio;
+
 using audio::ClassicBeatDetector;
 
 namespace {

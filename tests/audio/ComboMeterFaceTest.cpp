@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+using namespace audio;
 using namespace engine;
 
 // The meter reads as a meter: a face drawn just under it on the same rectangle (a disc and a
@@ -50,8 +51,8 @@ TEST_F(SlowMotionTest, CaptionFollowsTheSlowMotion) {
     const Text* text = caption->gameObject()->GetComponent<Text>();
     EXPECT_EQ(text->text, ComboMeterLabel::filling);
     EXPECT_GT(text->outlineWidth, 0.0f) << "haloed over any tube";
-    EventManager::DOMotionBlur(0.2f, true);
+    base::EventManager::DOMotionBlur(0.2f, true);
     EXPECT_EQ(text->text, ComboMeterLabel::slowMotion);
-    EventManager::DOMotionBlur(0.3f, false);
+    base::EventManager::DOMotionBlur(0.3f, false);
     EXPECT_EQ(text->text, ComboMeterLabel::filling);
 }

@@ -12,11 +12,15 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 
+using namespace audio;
+
 namespace {
 constexpr double kRate = 48000.0;
 constexpr double kPi = std::numbers::pi;
 
-std::vector<float> Silence(double seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.0f); }
+std::vector<float> Silence(double seconds) {
+    return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.0f);
+}
 
 // A bass note: three harmonics of `hz`, 10 ms attack, a slow decay (a plucked string) and a
 // 60 ms release at its end (a shorter one, less than a period, ends in a click of its own).
@@ -25,7 +29,8 @@ void AddNote(std::vector<float>& out, double at, double length, double hz, doubl
     for (std::size_t i = 0; i < count && from + i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double env = std::min({1.0, t / 0.01, (length - t) / 0.06}) * std::exp(-t / 1.5);
-        const double x = std::sin(2 * kPi * hz * t) + 0.5 * std::sin(4 * kPi * hz * t) + 0.25 * std::sin(6 * kPi * hz * t);
+        const double x =
+            std::sin(2 * kPi * hz * t) + 0.5 * std::sin(4 * kPi * hz * t) + 0.25 * std::sin(6 * kPi * hz * t);
         out[from + i] += static_cast<float>(gain * env * x);
     }
 }
@@ -37,7 +42,8 @@ void AddKick(std::vector<float>& out, double at, double gain = 0.8) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(0.3 * kRate) && from + i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         phase += 2 * kPi * (45.0 + 105.0 * std::exp(-t / 0.03)) / kRate;
-        out[from + i] += static_cast<float>(gain * std::min({1.0, t / 0.002, (0.3 - t) / 0.03}) * std::exp(-t / 0.15) * std::sin(phase));
+        out[from + i] += static_cast<float>(gain * std::min({1.0, t / 0.002, (0.3 - t) / 0.03}) * std::exp(-t / 0.15) *
+                                            std::sin(phase));
     }
 }
 
@@ -53,7 +59,8 @@ void AddSnare(std::vector<float>& out, double at, std::uint32_t seed) {
         lower = (1 - aLower) * low + aLower * lower;
         const double t = static_cast<double>(i) / kRate;
         const double body = 0.5 * std::sin(2 * kPi * 190.0 * t) * std::exp(-t / 0.04);
-        out[from + i] += static_cast<float>(0.45 * std::min(1.0, t / 0.001) * std::exp(-t / 0.06) * (2.5 * (low - lower) + body));
+        out[from + i] +=
+            static_cast<float>(0.45 * std::min(1.0, t / 0.001) * std::exp(-t / 0.06) * (2.5 * (low - lower) + body));
     }
 }
 
@@ -110,8 +117,9 @@ protected:
         std::size_t matched = 0;
         double offset = 0.0;
         for (double onset : onsets) {
-            auto best = std::min_element(reports.begin(), reports.end(),
-                                         [onset](double a, double b) { return std::abs(a - onset) < std::abs(b - onset); });
+            auto best = std::min_element(reports.begin(), reports.end(), [onset](double a, double b) {
+                return std::abs(a - onset) < std::abs(b - onset);
+            });
             if (best == reports.end() || std::abs(*best - onset) > tolerance) continue;
             ++matched;
             offset += *best - onset;
@@ -129,7 +137,8 @@ TEST(BassSpectrum, ResolvesLowNotesAndKeepsHigherOnesOut) {
         BassSpectrum bass;
         bass.Setup(static_cast<float>(kRate));
         std::vector<float> frames(BassSpectrum::kWindow * BassSpectrum::kDecimation * 2);
-        for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<float>(0.5 * std::sin(2 * kPi * hz * static_cast<double>(i) / kRate));
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            frames[i] = static_cast<float>(0.5 * std::sin(2 * kPi * hz * static_cast<double>(i) / kRate));
         bass.Feed(frames.data(), static_cast<int>(frames.size()));
         std::vector<float> bins(BassSpectrum::kWindow / 2);
         bass.Read(bins.data());
@@ -203,7 +212,8 @@ TEST_F(OnsetTrackerTest, KicksThroughABassLineAreTheSameAtAnyFrameRate) {
         for (TempoType kind : {TempoType::bass, TempoType::mid, TempoType::high}) {
             const std::vector<double> a = Of(base, kind), b = Of(other, kind);
             ASSERT_EQ(a.size(), b.size()) << fps << " " << TempoName(kind);
-            for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 0.5 / 60.0 + 0.5 / fps) << fps << " " << i;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                EXPECT_NEAR(a[i], b[i], 0.5 / 60.0 + 0.5 / fps) << fps << " " << i;
         }
     }
 }

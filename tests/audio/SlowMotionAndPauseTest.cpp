@@ -1,6 +1,7 @@
 #include "SlowMotionFixture.h"
 #include "base/RunTimeScale.h"
 
+using namespace base;
 using namespace engine;
 
 // Slow motion and pausing share no state: pausing never writes the scale, and slow motion never

@@ -32,16 +32,16 @@ struct ComboEvents {
     void OnScale(float s) { scales.push_back(s); }
 
     ComboEvents() {
-        EventManager::OnMotionBlur.Subscribe(this, &ComboEvents::OnBlur);
-        EventManager::OnSetComboCount.Subscribe(this, &ComboEvents::OnCombo);
-        EventManager::OnChangePointColor.Subscribe(this, &ComboEvents::OnColor);
-        EventManager::OnPointScale.Subscribe(this, &ComboEvents::OnScale);
+        base::EventManager::OnMotionBlur.Subscribe(this, &ComboEvents::OnBlur);
+        base::EventManager::OnSetComboCount.Subscribe(this, &ComboEvents::OnCombo);
+        base::EventManager::OnChangePointColor.Subscribe(this, &ComboEvents::OnColor);
+        base::EventManager::OnPointScale.Subscribe(this, &ComboEvents::OnScale);
     }
     ~ComboEvents() {
-        EventManager::OnMotionBlur.Unsubscribe(this, &ComboEvents::OnBlur);
-        EventManager::OnSetComboCount.Unsubscribe(this, &ComboEvents::OnCombo);
-        EventManager::OnChangePointColor.Unsubscribe(this, &ComboEvents::OnColor);
-        EventManager::OnPointScale.Unsubscribe(this, &ComboEvents::OnScale);
+        base::EventManager::OnMotionBlur.Unsubscribe(this, &ComboEvents::OnBlur);
+        base::EventManager::OnSetComboCount.Unsubscribe(this, &ComboEvents::OnCombo);
+        base::EventManager::OnChangePointColor.Unsubscribe(this, &ComboEvents::OnColor);
+        base::EventManager::OnPointScale.Unsubscribe(this, &ComboEvents::OnScale);
     }
 };
 
@@ -51,10 +51,10 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     ComboEvents events;
-    SlowMotionLogic* meter = nullptr;
+    audio::SlowMotionLogic* meter = nullptr;
 
-    SlowMotionLogic* MakeMeter(int images = kComboMeterImages) {
-        meter = BuildComboMeter(*Create("ComboMeter"), images);
+    audio::SlowMotionLogic* MakeMeter(int images = audio::kComboMeterImages) {
+        meter = audio::BuildComboMeter(*Create("ComboMeter"), images);
         return meter;
     }
     engine::Image* Img(int i) const { return meter->images.at(static_cast<size_t>(i)).get(); }
@@ -64,5 +64,5 @@ protected:
     }
     void FillAll() { SetFills(std::vector<float>(meter->images.size(), 1.0f)); }
     /// A point collected, as the bus delivers it.
-    static void CollectPoint() { EventManager::DOAddOnePoint(nullptr); }
+    static void CollectPoint() { base::EventManager::DOAddOnePoint(nullptr); }
 };

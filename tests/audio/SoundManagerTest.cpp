@@ -16,6 +16,9 @@
 #include "engine/audio/StreamCursor.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
+using namespace audio;
+using namespace base;
+
 using engine::AudioSource;
 using engine::ClipPtr;
 
@@ -120,8 +123,6 @@ TEST_F(SoundManagerTest, SimpleModeLoopsTheGameMusicAndRestartsItAtTheRunStart) 
     EXPECT_GT(music->time(), 0.4);
     EventManager::DOPlayerStartEvent();
     EXPECT_DOUBLE_EQ(music->time(), 0.0);
-
-
 }
 
 TEST_F(SoundManagerTest, EffectsPlayAsOneShotsAndTheFailureSoundOnlyOnce) {

@@ -11,6 +11,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+using namespace audio;
+
 using engine::GameObject;
 
 namespace {

@@ -13,7 +13,7 @@ protected:
     void MakeDestroyer() {
         GameObject* go = Create("Destroyer");
         go->AddComponent<BoxCollider>(glm::vec3(4.0f))->isTrigger = true;
-        go->AddComponent<Destroyer>();
+        go->AddComponent<base::Destroyer>();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/Scenes.h"
 #include "engine/Time.h"
 
+using namespace base;
 using namespace engine;
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 
+using namespace base;
 using namespace engine;
 
 namespace {
@@ -23,7 +24,9 @@ TEST_F(TestWorld, InputTouchReportsTheFirstFingerOnly) {
     struct Case {
         float x;
         TouchDirection began;
-    } cases[] = {{0.0f, TouchDirection::left}, {w / 2 - 1, TouchDirection::left}, {w / 2, TouchDirection::right},
+    } cases[] = {{0.0f, TouchDirection::left},
+                 {w / 2 - 1, TouchDirection::left},
+                 {w / 2, TouchDirection::right},
                  {w - 1, TouchDirection::right}};
     for (const auto& c : cases) {
         reports.seen.clear();

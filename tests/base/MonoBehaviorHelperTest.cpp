@@ -6,6 +6,7 @@
 #include "engine/Prefs.h"
 #include "engine/Scenes.h"
 
+using namespace base;
 using namespace engine;
 
 namespace {
@@ -55,14 +56,14 @@ TEST_F(MonoBehaviorHelperTest, DestroyedCachedObjectIsReplacedByAFreshSearchAfte
 }
 
 TEST_F(MonoBehaviorHelperTest, StoredScoresReadZeroOnAFirstLaunchAndKeepWhatIsWritten) {
-    EXPECT_EQ(Utils::bestScore(), 0);
-    EXPECT_EQ(Utils::lastScore(), 0);
+    EXPECT_EQ(base::Utils::bestScore(), 0);
+    EXPECT_EQ(base::Utils::lastScore(), 0);
 
-    Utils::SetBestScore(42);
-    Utils::SetLastScore(17);
+    base::Utils::SetBestScore(42);
+    base::Utils::SetLastScore(17);
 
-    EXPECT_EQ(Utils::bestScore(), 42);
-    EXPECT_EQ(Utils::lastScore(), 17);
+    EXPECT_EQ(base::Utils::bestScore(), 42);
+    EXPECT_EQ(base::Utils::lastScore(), 17);
     EXPECT_EQ(Prefs::GetInt("BEST_SCORE", -1), 42);
     EXPECT_EQ(Prefs::GetInt("LAST_SCORE", -1), 17);
 }

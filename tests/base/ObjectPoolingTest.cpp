@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 
+using namespace base;
 using namespace engine;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/Scenes.h"
 #include "engine/Time.h"
 
+using namespace base;
 using namespace engine;
 
 namespace {

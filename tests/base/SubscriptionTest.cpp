@@ -6,6 +6,7 @@
 #include "TestWorld.h"
 #include "base/EventManager.h"
 
+using namespace base;
 using namespace engine;
 
 namespace {

@@ -8,11 +8,13 @@
 #include "base/Utils.h"
 #include "world/ExtensionMethods.h"
 
+using namespace world;
+
 class UtilsRandomTest : public TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Utils::SetSeed(1234);
+        base::Utils::SetSeed(1234);
     }
 };
 
@@ -22,7 +24,7 @@ TEST_F(UtilsRandomTest, IntegerRangesExcludeTheirUpperBoundAndReachEveryOtherVal
     };
     for (const Case c : {Case{3, 5}, Case{0, 3}, Case{-2, 2}, Case{7, 8}}) {
         std::set<int> seen;
-        for (int i = 0; i < 400; ++i) seen.insert(Utils::RandomRange(c.min, c.max));
+        for (int i = 0; i < 400; ++i) seen.insert(base::Utils::RandomRange(c.min, c.max));
         std::set<int> expected;
         for (int v = c.min; v < c.max; ++v) expected.insert(v);
         EXPECT_EQ(seen, expected) << c.min << ".." << c.max;
@@ -30,17 +32,17 @@ TEST_F(UtilsRandomTest, IntegerRangesExcludeTheirUpperBoundAndReachEveryOtherVal
 }
 
 TEST_F(UtilsRandomTest, EmptyIntegerRangeGivesItsLowerBound) {
-    EXPECT_EQ(Utils::RandomRange(4, 4), 4);
-    EXPECT_EQ(Utils::RandomRange(4, 1), 4);
+    EXPECT_EQ(base::Utils::RandomRange(4, 4), 4);
+    EXPECT_EQ(base::Utils::RandomRange(4, 1), 4);
 }
 
 TEST_F(UtilsRandomTest, FloatRangesStayWithinTheirBounds) {
     float lowest = 1e9f, highest = -1e9f;
     for (int i = 0; i < 2000; ++i) {
-        const float v = Utils::RandomRange(0.3f, 0.4f);
+        const float v = base::Utils::RandomRange(0.3f, 0.4f);
         lowest = std::min(lowest, v);
         highest = std::max(highest, v);
-        const float u = Utils::RandomValue();
+        const float u = base::Utils::RandomValue();
         ASSERT_GE(u, 0.0f);
         ASSERT_LT(u, 1.0f);
     }
@@ -55,16 +57,16 @@ TEST_F(UtilsRandomTest, SameSeedGivesTheSameDraws) {
     auto draws = [] {
         std::vector<float> out;
         for (int i = 0; i < 20; ++i) {
-            out.push_back(static_cast<float>(Utils::RandomRange(0, 1000)));
-            out.push_back(Utils::RandomRange(-1.0f, 1.0f));
+            out.push_back(static_cast<float>(base::Utils::RandomRange(0, 1000)));
+            out.push_back(base::Utils::RandomRange(-1.0f, 1.0f));
         }
         return out;
     };
-    Utils::SetSeed(99);
+    base::Utils::SetSeed(99);
     const auto first = draws();
-    Utils::SetSeed(99);
+    base::Utils::SetSeed(99);
     EXPECT_EQ(draws(), first);
-    Utils::SetSeed(100);
+    base::Utils::SetSeed(100);
     EXPECT_NE(draws(), first);
 }
 
@@ -72,7 +74,7 @@ TEST_F(UtilsRandomTest, ShuffleGivesEveryOrderAboutEquallyOften) {
     std::map<std::vector<int>, int> orders;
     for (int i = 0; i < 6000; ++i) {
         std::vector<int> list = {0, 1, 2};
-        Utils::Shuffle(list);
+        base::Utils::Shuffle(list);
         ++orders[list];
     }
     ASSERT_EQ(orders.size(), 6u);
@@ -84,17 +86,17 @@ TEST_F(UtilsRandomTest, ShuffleGivesEveryOrderAboutEquallyOften) {
 
 TEST_F(UtilsRandomTest, ShuffleKeepsTheElementsAndLeavesShortListsWithoutDrawing) {
     std::vector<bool> flags = {true, false, false, true, true, false, true, true};
-    Utils::Shuffle(flags);
+    base::Utils::Shuffle(flags);
     EXPECT_EQ(std::count(flags.begin(), flags.end(), false), 3);
 
-    Utils::SetSeed(5);
-    const int expected = Utils::RandomRange(0, 1000000);
-    Utils::SetSeed(5);
+    base::Utils::SetSeed(5);
+    const int expected = base::Utils::RandomRange(0, 1000000);
+    base::Utils::SetSeed(5);
     std::vector<int> empty, one = {7};
-    Utils::Shuffle(empty);
-    Utils::Shuffle(one);
+    base::Utils::Shuffle(empty);
+    base::Utils::Shuffle(one);
     EXPECT_EQ(one, std::vector<int>{7});
-    EXPECT_EQ(Utils::RandomRange(0, 1000000), expected);
+    EXPECT_EQ(base::Utils::RandomRange(0, 1000000), expected);
 }
 
 TEST(ExtensionMethodsTest, SwapExchangesTwoElementsAlsoOfFlagLists) {

@@ -56,8 +56,8 @@ TEST(BootTest, TheTemplatePlatformBootsAHeadlessRun) {
     TempDir dir;
     const std::string data = dir / "data";
     const std::string trace = dir / "trace.jsonl";
-    Outcome run = Boot({"--headless", "--frames", "30", "--data-dir", data, "--permission", "denied", "--trace", trace},
-                       dir);
+    Outcome run =
+        Boot({"--headless", "--frames", "30", "--data-dir", data, "--permission", "denied", "--trace", trace}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(data) / "Kelpwater - Duskline.mp3"));
     EXPECT_NE(ReadText(trace).find("\"headless\""), std::string::npos);

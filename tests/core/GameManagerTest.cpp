@@ -22,6 +22,8 @@
 #include "world/PlatformParent.h"
 #include "world/RingBuilder.h"
 
+using namespace base;
+using namespace world;
 using namespace engine;
 
 namespace {
@@ -63,19 +65,19 @@ protected:
     std::unique_ptr<MiniTube> tube;
     ObjectPooling* pool = nullptr;
     PlatformParent* sceneRing = nullptr;
-    GameManager* session = nullptr;
+    core::GameManager* session = nullptr;
 
     // The run scene: the player, pools of rings and points, the session, and the scene's own
     // ring at z 10, 3 long (unless told to leave it out).
     void Build(float pointSpeed, int numPlatformAtStart, bool withSceneRing = true) {
-        Utils::SetSeed(7);
+        base::Utils::SetSeed(7);
         tube = std::make_unique<MiniTube>();
         GameObject* point = GameObject::Create(CubePlatform::pointTemplate, nullptr, false);
         point->SetBuilder([](GameObject&) {});
         pool = Create("ObjectPooling")
                    ->AddComponent<ObjectPooling>(
                        std::vector<ObjectPoolClass>{{RingBuilder::CreateTemplate(), 4}, {point, 4}});
-        session = Create("GameManager")->AddComponent<GameManager>(pointSpeed, numPlatformAtStart);
+        session = Create("GameManager")->AddComponent<core::GameManager>(pointSpeed, numPlatformAtStart);
         if (withSceneRing) {
             sceneRing = RingBuilder::Build(*Create("SceneRing"));
             sceneRing->transform()->SetPosition({0.0f, 0.0f, 10.0f});
@@ -188,7 +190,7 @@ TEST_F(GameManagerTest, TheShownDecreaseGrowsWithTheCombo) {
     Build(10.0f, 0);
     GameObject* meter = Create("ComboMeter");
     for (int k = 0; k < 3; ++k) Create("Step" + std::to_string(k), meter->transform())->AddComponent<Image>();
-    auto* combo = meter->AddComponent<SlowMotionLogic>();
+    auto* combo = meter->AddComponent<audio::SlowMotionLogic>();
     combo->images[0]->SetFillAmount(1.0f);
     combo->images[1]->SetFillAmount(0.5f);
     ASSERT_EQ(combo->comboCount(), 2);
@@ -237,8 +239,8 @@ TEST_F(GameManagerTest, AFallenRingIsAlwaysReplacedButRaisesTheSpeedOnlyFromElev
     std::vector<PlatformParent*> rings = PooledRings();
     ASSERT_EQ(rings.size(), 2u);
     // The speed rose before the replacement was spawned, so it is longer than the first one.
-    const float first = Utils::GetZScaleCube(5.0f);
-    const float second = Utils::GetZScaleCube(6.0f);
+    const float first = base::Utils::GetZScaleCube(5.0f);
+    const float second = base::Utils::GetZScaleCube(6.0f);
     EXPECT_EQ(rings[1]->transform()->localScale().z, second);
     EXPECT_NEAR(rings[1]->transform()->position().z, 11.5f + first + second * 0.5f, 1e-4f);
 }
@@ -285,14 +287,14 @@ TEST_F(GameManagerTest, TheStoredBestFollowsTheCountOnceItIsBeaten) {
     for (const Row& s : steps) {
         while (session->point() < s.points) session->Add1Point();
         session->SetPointSpeed(session->pointSpeed() + 1.0f);
-        EXPECT_EQ(Utils::bestScore(), s.best) << "at " << s.points << " points";
+        EXPECT_EQ(base::Utils::bestScore(), s.best) << "at " << s.points << " points";
     }
     EXPECT_EQ(session->bestScore, 10);
 
     session->Add1Point();
     EventManager::DOAnimFailEvent(AnimFail::start);
-    EXPECT_EQ(Utils::bestScore(), 16);
-    EXPECT_EQ(Utils::lastScore(), 16);
+    EXPECT_EQ(base::Utils::bestScore(), 16);
+    EXPECT_EQ(base::Utils::lastScore(), 16);
 }
 
 TEST_F(GameManagerTest, BothFailurePhasesStoreTheLastScoreAndKeepAHigherBest) {
@@ -300,13 +302,13 @@ TEST_F(GameManagerTest, BothFailurePhasesStoreTheLastScoreAndKeepAHigherBest) {
     Build(0.0f, 0);
     session->SetPoint(3);
     EventManager::DOAnimFailEvent(AnimFail::end);
-    EXPECT_EQ(Utils::lastScore(), 3);
-    EXPECT_EQ(Utils::bestScore(), 10);
+    EXPECT_EQ(base::Utils::lastScore(), 3);
+    EXPECT_EQ(base::Utils::bestScore(), 10);
     EXPECT_FALSE(Prefs::HasKey("GAMEOVER_COUNT"));
     session->SetPoint(12);
     EventManager::DOAnimFailEvent(AnimFail::end);
-    EXPECT_EQ(Utils::lastScore(), 12);
-    EXPECT_EQ(Utils::bestScore(), 12);
+    EXPECT_EQ(base::Utils::lastScore(), 12);
+    EXPECT_EQ(base::Utils::bestScore(), 12);
 }
 
 TEST_F(GameManagerTest, OnlyTheFirstTouchBroadcastsTheSpeed) {

@@ -4,6 +4,8 @@
 #include "base/Utils.h"
 #include "core/MoveForward.h"
 
+using namespace base;
+using namespace core;
 using namespace engine;
 
 TEST(SpeedCurvesTest, FollowTheReferenceTable) {
@@ -15,8 +17,8 @@ TEST(SpeedCurvesTest, FollowTheReferenceTable) {
         {30.0f, 18.138f, 8.294f}, {100.0f, 36.860f, 13.851f}, {200.0f, 58.382f, 19.134f},
     };
     for (const Row& r : rows) {
-        EXPECT_NEAR(Utils::GetMovePlayerSpeed(r.pointSpeed), r.move, 5e-4f) << r.pointSpeed;
-        EXPECT_NEAR(Utils::GetZScaleCube(r.pointSpeed), r.zScale, 5e-4f) << r.pointSpeed;
+        EXPECT_NEAR(base::Utils::GetMovePlayerSpeed(r.pointSpeed), r.move, 5e-4f) << r.pointSpeed;
+        EXPECT_NEAR(base::Utils::GetZScaleCube(r.pointSpeed), r.zScale, 5e-4f) << r.pointSpeed;
     }
     EXPECT_EQ(Constant::speedpow / Constant::speedpowDiv, 0.53571427f);
 }

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 
+using namespace base;
 using namespace engine;
 
 namespace {
@@ -57,17 +58,17 @@ TEST_F(PlayerTest, SectorTableCoversTheSeamAndRejectsOutsideAngles) {
         int sector;
         bool warns;
     } cases[] = {
-        {0.0f, 0, false},    {22.4f, 0, false},  {22.5f, 1, false},  {45.0f, 1, false},  {180.0f, 4, false},
-        {292.5f, 7, false},  {337.4f, 7, false}, {337.5f, 0, false}, {350.0f, 0, false}, {382.4f, 0, false},
-        {-22.5f, 0, false},  {-10.0f, 0, false}, {-22.6f, 0, true},  {-90.0f, 0, true},  {382.5f, 0, true},
+        {0.0f, 0, false},   {22.4f, 0, false},  {22.5f, 1, false},  {45.0f, 1, false},  {180.0f, 4, false},
+        {292.5f, 7, false}, {337.4f, 7, false}, {337.5f, 0, false}, {350.0f, 0, false}, {382.4f, 0, false},
+        {-22.5f, 0, false}, {-10.0f, 0, false}, {-22.6f, 0, true},  {-90.0f, 0, true},  {382.5f, 0, true},
     };
     for (const auto& c : cases) {
         logs.clear();
-        EXPECT_EQ(Player::SectorOfAngle(c.angle), c.sector) << c.angle;
+        EXPECT_EQ(core::Player::SectorOfAngle(c.angle), c.sector) << c.angle;
         EXPECT_EQ(Logged(LogLevel::Warning, "NO POSITION????????? : "), c.warns) << c.angle;
     }
     logs.clear();
-    Player::SectorOfAngle(-90.0f);
+    core::Player::SectorOfAngle(-90.0f);
     EXPECT_TRUE(Logged(LogLevel::Warning, "NO POSITION????????? : -90"));
 }
 

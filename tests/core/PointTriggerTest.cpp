@@ -13,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 
+using namespace base;
+using namespace core;
 using namespace engine;
 
 namespace {
@@ -184,7 +186,7 @@ TEST_F(PointTriggerTest, SizeAfterTheFirstSecondFollowsComboScaleAndBeatPulse) {
         GameObject* animatorObject = nullptr;
         if (c.withAnimator) {
             animatorObject = Create("Background");
-            animatorObject->AddComponent<BackgroundAnim>()->scaleBeatPoint = c.pulse;
+            animatorObject->AddComponent<audio::BackgroundAnim>()->scaleBeatPoint = c.pulse;
         }
         PointTrigger* point = MakePoint();
         point->defaultScale = c.defaultScale;

@@ -1,15 +1,14 @@
 // One program owns a data folder at a time; `analyze` needs no data folder and says what a path that is no file is.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <functional>
-#include <filesystem>
-#include <string>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 #include "E2E.h"
 #include "TempDir.h"
@@ -23,10 +22,14 @@ std::string Binary() {
     const char* bin = std::getenv("KESTRUNE_BIN");
     return bin ? bin : "./kestrune";
 }
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 // Everything a run printed, both streams, and its status.
-Captured RunBoth(const std::string& args) { return CaptureCommand(Binary() + " " + args + " 2>&1"); }
+Captured RunBoth(const std::string& args) {
+    return CaptureCommand(Binary() + " " + args + " 2>&1");
+}
 
 // Holds the data folder's lock as a running game does.
 class HeldLock {
@@ -61,7 +64,7 @@ TEST(DataFolderOwner, ASecondGameOnTheSameFolderSaysItIsRunningAndChangesNothing
 
         // A scan waits a moment for the game to end, then refuses the same way.
         Captured scan = RunBoth("library scan --data-dir " + Quoted(data.string()) + " --music-dir " +
-                            Quoted((dir.path() / "music").string()));
+                                Quoted((dir.path() / "music").string()));
         EXPECT_EQ(scan.status, 1);
         EXPECT_NE(scan.out.find("already running"), std::string::npos) << scan.out;
         EXPECT_FALSE(fs::exists(data / "DeviceLibrary.json"));
@@ -99,18 +102,22 @@ TEST(DataFolderOwner, AnOddLockFileIsReplacedAndTheLockStaysExclusive) {
         {"link to a file elsewhere", [&] { fs::create_symlink(elsewhere, lock); }, ""},
         {"dangling link", [&] { fs::create_symlink(dir.path() / "gone", lock); }, ""},
         {"link to itself", [&] { fs::create_symlink(lock, lock); }, ""},
-        {"folder", [&] {
+        {"folder",
+         [&] {
              fs::create_directory(lock);
              WriteText((lock / "kept.txt").string(), "kept");
-         }, ""},
+         },
+         ""},
         {"named pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, ""},
-        {"file without permissions", [&] {
+        {"file without permissions",
+         [&] {
              WriteText(lock.string(), "");
              if (root) {
                  ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
              }
              fs::permissions(lock, fs::perms::none);
-         }, asNobody},
+         },
+         asNobody},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +127,8 @@ TEST(DataFolderOwner, AnOddLockFileIsReplacedAndTheLockStaysExclusive) {
         fs::permissions(data, fs::perms::all);
         WriteText(elsewhere.string(), "not a lock");
         c.make();
-        Captured run = CaptureCommand(c.as + Binary() + " --headless --frames 3 --data-dir " + Quoted(data.string()) + " 2>&1");
+        Captured run =
+            CaptureCommand(c.as + Binary() + " --headless --frames 3 --data-dir " + Quoted(data.string()) + " 2>&1");
         EXPECT_EQ(run.status, 0) << run.out;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock))) << run.out;
         EXPECT_EQ(ReadText(elsewhere.string()), "not a lock");
@@ -151,8 +159,8 @@ TEST(UnreadablePreferences, AreNeverSavedOverAtExit) {
     fs::permissions(file, fs::perms::none);
     // The superuser reads any file: the game then runs as another user.
     const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-    Captured run = CaptureCommand(as + Binary() + " --headless --seconds 2 --data-dir " +
-                                  Quoted(data.string()) + " 2>&1");
+    Captured run =
+        CaptureCommand(as + Binary() + " --headless --seconds 2 --data-dir " + Quoted(data.string()) + " 2>&1");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(ReadText(file), prefs);

@@ -1,18 +1,16 @@
 #include "E2E.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "TempDir.h"
 #include "Windowed.h"
@@ -108,7 +106,8 @@ XvfbRun::~XvfbRun() {
     std::filesystem::remove(authFile_, ignored);
 }
 
-void RunTestInsideXvfb(const std::string& test, const char* insideVariable, const std::string& screen, int firstDisplay) {
+void RunTestInsideXvfb(const std::string& test, const char* insideVariable, const std::string& screen,
+                       int firstDisplay) {
     ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0)
         << "xvfb-run is missing: install the packages of scripts/setup.sh to run the visual tests";
     // The run inside opens its windows on the profile under test (SdlWindow refuses a context
@@ -118,8 +117,8 @@ void RunTestInsideXvfb(const std::string& test, const char* insideVariable, cons
     int display = firstDisplay + static_cast<int>(getpid() % 400);
     XvfbRun xvfb(display, screen);
     std::string command = xvfb.command + " env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 KESTRUNE_GL=" +
-                          engine::sdl::GlProfileName(profile) + " " + std::string(insideVariable) +
-                          "=1 '" + self + "' --gtest_filter=" + test + " 2>&1";
+                          engine::sdl::GlProfileName(profile) + " " + std::string(insideVariable) + "=1 '" + self +
+                          "' --gtest_filter=" + test + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

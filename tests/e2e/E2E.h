@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 /// Runs the real binary (its path comes from KESTRUNE_BIN) with arguments; returns the exit status.
 int RunKestrune(const std::string& args);
@@ -49,7 +48,8 @@ private:
     std::string authFile_;
 };
 
-void RunTestInsideXvfb(const std::string& test, const char* insideVariable, const std::string& screen, int firstDisplay);
+void RunTestInsideXvfb(const std::string& test, const char* insideVariable, const std::string& screen,
+                       int firstDisplay);
 
 /// Hue in degrees (0..360) and saturation (spread over the brightest channel) of an RGB pixel.
 void HueSat(const std::uint8_t* rgb, float& hue, float& sat);

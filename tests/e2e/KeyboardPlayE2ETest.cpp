@@ -96,9 +96,12 @@ void Key(const std::string& keys) {
 using Trace = std::vector<nlohmann::json>;
 
 // The arguments of a record that has one.
-nlohmann::json One(const std::string& arg) { return nlohmann::json::array({arg}); }
+nlohmann::json One(const std::string& arg) {
+    return nlohmann::json::array({arg});
+}
 
-std::size_t Count(const Trace& t, const std::string& kind, const std::string& name, const nlohmann::json& args = nullptr) {
+std::size_t Count(const Trace& t, const std::string& kind, const std::string& name,
+                  const nlohmann::json& args = nullptr) {
     std::size_t n = 0;
     for (const auto& r : t)
         if (r["kind"] == kind && r["name"] == name && (args.is_null() || r["args"] == args)) ++n;
@@ -169,22 +172,29 @@ TEST(KeyboardPlayE2E, APlayerCanDoEverythingWithTheKeyboardAlone) {
 
     // Down and Up move the selection (the first Down selects the focused first song).
     Key("Down");
-    ASSERT_TRUE(game.WaitFor("the first song selected", [&](const Trace& t) { return Count(t, "library", "selected", One(first)) == 1; }));
+    ASSERT_TRUE(game.WaitFor("the first song selected",
+                             [&](const Trace& t) { return Count(t, "library", "selected", One(first)) == 1; }));
     Key("Down");
-    ASSERT_TRUE(game.WaitFor("the second song selected", [&](const Trace& t) { return Count(t, "library", "selected", One(second)) == 1; }));
+    ASSERT_TRUE(game.WaitFor("the second song selected",
+                             [&](const Trace& t) { return Count(t, "library", "selected", One(second)) == 1; }));
     Key("Up");
-    ASSERT_TRUE(game.WaitFor("the first song again", [&](const Trace& t) { return Count(t, "library", "selected", One(first)) == 2; }));
+    ASSERT_TRUE(game.WaitFor("the first song again",
+                             [&](const Trace& t) { return Count(t, "library", "selected", One(first)) == 2; }));
 
     // Enter plays it; Enter on the start panel starts the run.
     Key("Return");
-    ASSERT_TRUE(game.WaitFor("the run", [](const Trace& t) { return Count(t, "scene", "loaded", One("Tunnel")) == 1; }));
-    ASSERT_TRUE(game.WaitFor("the end of the intro", [](const Trace& t) { return Count(t, "event", "OnAnimIntroEvent", One("end")) == 1; }));
+    ASSERT_TRUE(
+        game.WaitFor("the run", [](const Trace& t) { return Count(t, "scene", "loaded", One("Tunnel")) == 1; }));
+    ASSERT_TRUE(game.WaitFor("the end of the intro",
+                             [](const Trace& t) { return Count(t, "event", "OnAnimIntroEvent", One("end")) == 1; }));
     Key("Return");
-    ASSERT_TRUE(game.WaitFor("the run's start", [](const Trace& t) { return Count(t, "event", "OnPlayerStartEvent") == 1; }));
+    ASSERT_TRUE(
+        game.WaitFor("the run's start", [](const Trace& t) { return Count(t, "event", "OnPlayerStartEvent") == 1; }));
 
     // P pauses; Enter presses the focused Resume, and the run goes on after the count-in.
     Key("p");
-    ASSERT_TRUE(game.WaitFor("the pause panel", [](const Trace& t) { return Count(t, "app", "pause") == 1 && Shows(t, "Resume"); }));
+    ASSERT_TRUE(game.WaitFor("the pause panel",
+                             [](const Trace& t) { return Count(t, "app", "pause") == 1 && Shows(t, "Resume"); }));
     ASSERT_TRUE(game.WaitFor("the focus on Resume", [](const Trace& t) { return Focus(t) == "Resume"; }));
     Key("Return");
     ASSERT_TRUE(game.WaitFor("the count-in and the resume", [](const Trace& t) {
@@ -196,10 +206,13 @@ TEST(KeyboardPlayE2E, APlayerCanDoEverythingWithTheKeyboardAlone) {
         return Count(t, "event", "OnAnimFailEvent", One("end")) == 1 && Shows(t, "RESTART") && Focus(t) == "RESTART";
     }));
     Key("Return");
-    ASSERT_TRUE(game.WaitFor("the restart", [](const Trace& t) { return Count(t, "scene", "loaded", One("Tunnel")) == 2; }));
-    ASSERT_TRUE(game.WaitFor("the second intro's end", [](const Trace& t) { return Count(t, "event", "OnAnimIntroEvent", One("end")) == 2; }));
+    ASSERT_TRUE(
+        game.WaitFor("the restart", [](const Trace& t) { return Count(t, "scene", "loaded", One("Tunnel")) == 2; }));
+    ASSERT_TRUE(game.WaitFor("the second intro's end",
+                             [](const Trace& t) { return Count(t, "event", "OnAnimIntroEvent", One("end")) == 2; }));
     Key("space");
-    ASSERT_TRUE(game.WaitFor("the second run's start", [](const Trace& t) { return Count(t, "event", "OnPlayerStartEvent") == 2; }));
+    ASSERT_TRUE(game.WaitFor("the second run's start",
+                             [](const Trace& t) { return Count(t, "event", "OnPlayerStartEvent") == 2; }));
 
     // Lost again: Esc goes back to the songs, where the song played is still selected.
     ASSERT_TRUE(game.WaitFor("the second game over", [](const Trace& t) {
@@ -207,7 +220,8 @@ TEST(KeyboardPlayE2E, APlayerCanDoEverythingWithTheKeyboardAlone) {
     }));
     Key("Escape");
     ASSERT_TRUE(game.WaitFor("the song list again", [](const Trace& t) {
-        return Count(t, "scene", "loaded", One("MusicLibrary")) == 2 && Count(t, "library", "shown") >= 2 && Shows(t, "Settings");
+        return Count(t, "scene", "loaded", One("MusicLibrary")) == 2 && Count(t, "library", "shown") >= 2 &&
+               Shows(t, "Settings");
     }));
     for (const auto& r : game.Records())
         if (r["kind"] == "library" && r["name"] == "shown") {
@@ -219,26 +233,31 @@ TEST(KeyboardPlayE2E, APlayerCanDoEverythingWithTheKeyboardAlone) {
         ASSERT_LT(tabs, 12) << "Tab never reached Settings";
         const std::size_t focusRecords = Count(game.Records(), "ui", "focus");
         Key("Tab");
-        ASSERT_TRUE(game.WaitFor("the focus moving", [&](const Trace& t) { return Count(t, "ui", "focus") > focusRecords; }));
+        ASSERT_TRUE(
+            game.WaitFor("the focus moving", [&](const Trace& t) { return Count(t, "ui", "focus") > focusRecords; }));
     }
     Key("Return");
     ASSERT_TRUE(game.WaitFor("the settings", [](const Trace& t) { return Shows(t, "Close"); }));
     // The first control has the focus; Right goes to the music volume's slider, and Left turns
     // the music down one step.
-    ASSERT_TRUE(game.WaitFor("the focus on the first control", [](const Trace& t) { return Focus(t) == "Music volume down"; }));
+    ASSERT_TRUE(
+        game.WaitFor("the focus on the first control", [](const Trace& t) { return Focus(t) == "Music volume down"; }));
     Key("Right");
-    ASSERT_TRUE(game.WaitFor("the focus on the slider", [](const Trace& t) { return Focus(t) == "Music volume slider"; }));
+    ASSERT_TRUE(
+        game.WaitFor("the focus on the slider", [](const Trace& t) { return Focus(t) == "Music volume slider"; }));
     Key("Left");
     ASSERT_TRUE(game.WaitFor("the music turned down", [](const Trace& t) {
         for (const auto& r : t)
-            if (r["kind"] == "prefs" && r["name"] == "SETTINGS_MUSIC_VOLUME" && std::abs(r["args"][0].get<double>() - 0.9) < 1e-6)
+            if (r["kind"] == "prefs" && r["name"] == "SETTINGS_MUSIC_VOLUME" &&
+                std::abs(r["args"][0].get<double>() - 0.9) < 1e-6)
                 return true;
         return false;
     }));
 
     // Esc closes Settings, Esc again asks to quit, and Enter quits.
     Key("Escape");
-    ASSERT_TRUE(game.WaitFor("the settings closed", [](const Trace& t) { return !Shows(t, "Close") && Shows(t, "Settings"); }));
+    ASSERT_TRUE(
+        game.WaitFor("the settings closed", [](const Trace& t) { return !Shows(t, "Close") && Shows(t, "Settings"); }));
     Key("Escape");
     ASSERT_TRUE(game.WaitFor("the quit question", [](const Trace& t) { return Shows(t, "Quit"); }));
     Key("Return");

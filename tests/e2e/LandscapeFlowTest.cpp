@@ -140,7 +140,8 @@ TEST_F(LandscapeFlow, PickPlayLoseAndComeBackToTheHighlightedSong) {
     const std::string shotPath = dir / "back.png";
     const long long end = songs->frame + 150;
     trace = Play(script, end, shotPath);
-    ASSERT_GT(FirstFrame(trace, "scene", "loaded", "MusicLibrary", songs->frame), 0) << "Songs did not go back to the list";
+    ASSERT_GT(FirstFrame(trace, "scene", "loaded", "MusicLibrary", songs->frame), 0)
+        << "Songs did not go back to the list";
     auto again = FirstShown(trace, song, end - 5);
     ASSERT_TRUE(again) << song << " is not in view on the list";
     EXPECT_TRUE(FirstShown(trace, "Play", end - 5)) << "Play is off";

@@ -17,7 +17,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
 std::vector<nlohmann::json> Collection(const fs::path& file) {
     return nlohmann::json::parse(ReadText(file.string()))["Collection"].get<std::vector<nlohmann::json>>();
@@ -122,7 +124,7 @@ TEST_F(LargeLibrary, TheScreenScrollsToASongThatIsSelectedAndPlayed) {
     const double intoList = kTapAt * 1920.0 + scrolled - 264.0;
     const size_t entry = static_cast<size_t>(intoList / 180.0);
     ASSERT_LT(std::fmod(intoList, 180.0), 150.0) << "the tap would fall between entries";
-    SongListView byName;
+    libraryui::SongListView byName;
     for (const auto& record : library)
         byName.Add(record["SongName"].get<std::string>(), record["Album"].get<std::string>());
     const std::string song = library.at(byName.Visible().at(entry))["SongPath"].get<std::string>();
@@ -138,8 +140,8 @@ TEST_F(LargeLibrary, TheScreenScrollsToASongThatIsSelectedAndPlayed) {
     script += std::to_string(t + 1.5) + " tap 0.5 0.852\n";  // Play, in the bar over the banner strip
     WriteText(*dir / "script.txt", script);
     const fs::path trace = dir->path() / "screen.jsonl";
-    ASSERT_EQ(RunKestrune("--headless --seed 3 --seconds " + std::to_string(t + 5.0) + " --data-dir " +
-                          Quoted(Data()) + " --music-dir " + Quoted(Music()) + " --permission granted --script " +
+    ASSERT_EQ(RunKestrune("--headless --seed 3 --seconds " + std::to_string(t + 5.0) + " --data-dir " + Quoted(Data()) +
+                          " --music-dir " + Quoted(Music()) + " --permission granted --script " +
                           Quoted(dir->path() / "script.txt") + " --trace " + Quoted(trace)),
               0);
     const std::vector<nlohmann::json> records = ReadTrace(trace.string());

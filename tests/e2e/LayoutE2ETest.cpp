@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +19,9 @@ struct Shape {
 };
 const Shape kShapes[] = {{540, 960}, {1080, 2400}, {1280, 720}, {1920, 1080}, {800, 600}, {2560, 1080}};
 
-std::string Name(const Shape& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+std::string Name(const Shape& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
 
 struct Box {
     std::string name;
@@ -30,7 +32,8 @@ std::vector<Box> Boxes(const nlohmann::json& record) {
     std::vector<Box> out;
     for (const auto& e : record["args"][2]) {
         const auto& r = e["rect"];
-        out.push_back({e["name"].get<std::string>(), r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()});
+        out.push_back(
+            {e["name"].get<std::string>(), r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()});
     }
     return out;
 }
@@ -166,9 +169,9 @@ TEST(LayoutE2E, TheListShowsEnoughRowsAtEveryShapeAndAWideWindowHasThePanelBesid
         // Where a tap lands on the first row (of the window's height).
         const char* tapY;
     };
-    const Want wants[] = {{{540, 960}, 7, false, "0.17"}, {{1280, 720}, 7, true, "0.2"},
+    const Want wants[] = {{{540, 960}, 7, false, "0.17"},   {{1280, 720}, 7, true, "0.2"},
                           {{2560, 1080}, 10, true, "0.14"}, {{2000, 600}, 6, true, "0.24"},
-                          {{900, 500}, 4, true, "0.28"},   {{1080, 1920}, 7, false, "0.18"}};
+                          {{900, 500}, 4, true, "0.28"},    {{1080, 1920}, 7, false, "0.18"}};
     for (const Want& want : wants) {
         SCOPED_TRACE(Name(want.shape));
         // A tap on the first song selects it, so Play is on (and listed) in either layout.
@@ -184,9 +187,8 @@ TEST(LayoutE2E, TheListShowsEnoughRowsAtEveryShapeAndAWideWindowHasThePanelBesid
             if (b.name.rfind("Song ", 0) == 0 || b.name.rfind("Kelpwater", 0) == 0) rows.push_back(b);
         ASSERT_FALSE(rows.empty());
         int full = 0;
-        const int rowHeight = std::max_element(rows.begin(), rows.end(), [](const Box& a, const Box& b) {
-                                  return a.h < b.h;
-                              })->h;
+        const int rowHeight =
+            std::max_element(rows.begin(), rows.end(), [](const Box& a, const Box& b) { return a.h < b.h; })->h;
         for (const Box& b : rows) full += b.h >= rowHeight - 1 ? 1 : 0;
         std::cout << "rows visible at " << Name(want.shape) << ": " << full << " whole, " << rows.size()
                   << " in part or whole, " << rowHeight << " px each\n";
@@ -211,10 +213,10 @@ TEST(LayoutE2E, RateAndMoreGamesShowWhereTheirPagesAreSet) {
         std::filesystem::create_directories(data);
         WriteText(data + "/settings.json",
                   R"({"rate.androidUrl": "https://rate.test/a", "moreGames.otherUrl": "https://games.test/o"})");
-        auto seen = CheckLayouts(
-            Headless("--scene Tunnel --seed 5 --autoplay-lose-after 2 --frames 1100 --data-dir " + data, shape, dir,
-                     "pages" + Name(shape)),
-            shape);
+        auto seen =
+            CheckLayouts(Headless("--scene Tunnel --seed 5 --autoplay-lose-after 2 --frames 1100 --data-dir " + data,
+                                  shape, dir, "pages" + Name(shape)),
+                         shape);
         for (const char* name : {"RESTART", "RATE", "MORE GAMES", "SONGS"})
             EXPECT_TRUE(seen.count(name)) << name << " never shown";
     }

@@ -14,7 +14,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
 class LibraryFolder : public ::testing::Test {
 protected:
@@ -29,7 +31,8 @@ protected:
     }
     std::set<std::string> Saved() const {
         std::set<std::string> paths;
-        const nlohmann::json saved = nlohmann::json::parse(ReadText((dir.path() / "data" / "DeviceLibrary.json").string()));
+        const nlohmann::json saved =
+            nlohmann::json::parse(ReadText((dir.path() / "data" / "DeviceLibrary.json").string()));
         for (const auto& record : saved["Collection"]) paths.insert(record["SongPath"].get<std::string>());
         return paths;
     }

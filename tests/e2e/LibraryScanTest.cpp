@@ -17,7 +17,9 @@ std::string Assets() {
     return engine::Resources::Locate(bin ? bin : "");
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
 
 // Everything a line of records holds, by path.
 std::map<std::string, nlohmann::json> ByPath(const std::vector<nlohmann::json>& lines) {
@@ -45,7 +47,8 @@ protected:
                 fs::copy_file(Assets() + "/audio/" + clips[(folder + i) % 3], song);
                 songs.insert(song.string());
             }
-            for (int j = 0; j < 3; ++j) WriteText((dir / ("broken " + std::to_string(j) + ".mp3")).string(), "no audio");
+            for (int j = 0; j < 3; ++j)
+                WriteText((dir / ("broken " + std::to_string(j) + ".mp3")).string(), "no audio");
             WriteText((dir / "cover.jpg").string(), "jpeg");
             WriteText((dir / "notes.mp3.bak").string(), "x");
             WriteText((dir / "voice.opus").string(), "x");

@@ -18,7 +18,9 @@ std::vector<std::string> GameEvents(const std::vector<nlohmann::json>& trace, do
     return out;
 }
 
-long long FrameOf(const nlohmann::json& record) { return record["frame"].get<long long>(); }
+long long FrameOf(const nlohmann::json& record) {
+    return record["frame"].get<long long>();
+}
 
 // The centre of a traced element as fractions of the screen in the last layout at or before a
 // frame (nothing when that layout does not list it).
@@ -32,7 +34,8 @@ std::optional<std::pair<double, double>> Centre(const std::vector<nlohmann::json
         for (const auto& e : r["args"][2])
             if (e["name"] == name) {
                 const auto& q = e["rect"];
-                found = {{(q[0].get<double>() + q[2].get<double>() / 2) / w, (q[1].get<double>() + q[3].get<double>() / 2) / h}};
+                found = {{(q[0].get<double>() + q[2].get<double>() / 2) / w,
+                          (q[1].get<double>() + q[3].get<double>() / 2) / h}};
             }
     }
     return found;
@@ -43,7 +46,7 @@ std::string Tap(double at, const std::pair<double, double>& where) {
 }
 
 std::vector<nlohmann::json> Scripted(const TempDir& dir, const std::string& tag, const std::string& script,
-                                const std::string& args) {
+                                     const std::string& args) {
     WriteText(dir / (tag + ".txt"), script);
     const std::string trace = dir / (tag + ".jsonl");
     EXPECT_EQ(RunKestrune("--headless --script " + (dir / (tag + ".txt")) + " --trace " + trace + " --data-dir " +

@@ -13,7 +13,6 @@
 #include "app/TunnelScene.h"
 #include "base/EventManager.h"
 #include "base/Utils.h"
-#include "world/UtilsColor.h"
 #include "engine/Resources.h"
 #include "engine/Scenes.h"
 #include "engine/Time.h"
@@ -24,7 +23,9 @@
 #include "world/ColorManager.h"
 #include "world/PlayerPrefsX.h"
 #include "world/TUNNELColor.h"
+#include "world/UtilsColor.h"
 
+using namespace world;
 using namespace engine;
 
 // The real run scene drawn by the real GL backend, stepped on a fixed frame clock: the test
@@ -43,7 +44,9 @@ int Count(const Shot& s, glm::vec4 box, float hue, float tolerance, float minSat
     int hits = 0;
     for (int y = static_cast<int>(box.y * s.height); y < static_cast<int>(box.w * s.height); ++y)
         for (int x = static_cast<int>(box.x * s.width); x < static_cast<int>(box.z * s.width); ++x) {
-            const std::uint8_t* p = &s.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* p = &s.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
+                                             static_cast<std::size_t>(x)) *
+                                            4];
             float h, sat;
             HueSat(p, h, sat);
             if (HueGap(h, hue) <= tolerance && sat >= minSat && std::max({p[0], p[1], p[2]}) >= minValue) ++hits;
@@ -81,28 +84,32 @@ TEST_F(ReadableRunShot, FullComboInSlowMotionKeepsTheBallApartFromThePoints) {
     const char* bin = std::getenv("KESTRUNE_BIN");
     Resources::SetRoot(Resources::Locate(bin ? bin : ""));
     // The darkest colour the scheme can draw, stored as the last one reached.
-    PlayerPrefsX::SetColor(ColorManager::LAST_COLOR_USED, Utils::ToColor(TUNNELColor(0.6667f, 0.4f, 0.45f, 1.0f)));
+    PlayerPrefsX::SetColor(ColorManager::LAST_COLOR_USED,
+                           world::Utils::ToColor(TUNNELColor(0.6667f, 0.4f, 0.45f, 1.0f)));
     std::string error;
     const sdl::SdlPlatform::Config config = UnpacedWindow(540, 960);
     platform = sdl::SdlPlatform::Create(config, error);
     ASSERT_NE(platform, nullptr) << error;
-    Utils::SetSeed(3);
+    base::Utils::SetSeed(3);
     app::RegisterTunnelScene();
     ASSERT_TRUE(Scenes::LoadImmediately("Tunnel"));
 
     // The intro flight, then a tap in the middle starts the run.
-    ASSERT_TRUE(StepUntil([this] {
-        return std::any_of(traced.begin(), traced.end(), [](const nlohmann::json& r) {
-            return r.value("name", "") == "OnAnimIntroEvent" && r.value("args", nlohmann::json::array()) == nlohmann::json::array({"end"});
-        });
-    }, 600));
+    ASSERT_TRUE(StepUntil(
+        [this] {
+            return std::any_of(traced.begin(), traced.end(), [](const nlohmann::json& r) {
+                return r.value("name", "") == "OnAnimIntroEvent" &&
+                       r.value("args", nlohmann::json::array()) == nlohmann::json::array({"end"});
+            });
+        },
+        600));
     Input::FingerDown(0, {Screen::width() * 0.5f, Screen::height() * 0.5f});
     Step(2);
     Input::FingerUp(0);
     StepSeconds(1.5);
     // Ten points in quick succession fill the meter, which slows time down.
     for (int k = 0; k < 10 && Time::timeScale() == 1.0f; ++k) {
-        EventManager::DOAddOnePoint(nullptr);
+        base::EventManager::DOAddOnePoint(nullptr);
         StepSeconds(0.3);
     }
     StepSeconds(2.5);

@@ -12,7 +12,6 @@
 #include "TestWorld.h"
 #include "Windowed.h"
 #include "base/Utils.h"
-#include "world/UtilsColor.h"
 #include "engine/GameObject.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/ImageCodec.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "world/TUNNELColor.h"
+#include "world/UtilsColor.h"
 
 using namespace engine;
 
@@ -34,7 +34,7 @@ constexpr int kHeight = 960;
 // The darkest and the lightest colours the colour scheme can draw (saturation 0.4, lightness
 // 0.45 at a blue hue, 0.6 at a yellow one), and the darkest as the tube's shaded sides show it.
 glm::vec4 Tube(float h, float l, float shade = 1.0f) {
-    glm::vec4 c = Utils::ToColor(TUNNELColor(h, 0.4f, l, 1.0f));
+    glm::vec4 c = world::Utils::ToColor(world::TUNNELColor(h, 0.4f, l, 1.0f));
     return {c.r * shade, c.g * shade, c.b * shade, 1.0f};
 }
 
@@ -103,8 +103,8 @@ protected:
 
 // Over the darkest tube colour (lit and shaded) and the lightest, the run's haloed texts keep a
 // contrast of at least 4.5 : 1 with the pixels right round their glyphs, at the HUD's sizes
-// (the speed caption's 10 units up to the score's 46, each with a halo 2 units wide); the same text without its halo does not
-// over the dark tube, which shows the measure tells them apart.
+// (the speed caption's 10 units up to the score's 46, each with a halo 2 units wide); the same text without its halo
+// does not over the dark tube, which shows the measure tells them apart.
 TEST_F(ReadableTextShot, HaloedTextsKeepTheirContrastOverTheDarkestAndLightestTubes) {
     if (!std::getenv(kInsideVariable))
         return RunInsideXvfb("ReadableTextShot.HaloedTextsKeepTheirContrastOverTheDarkestAndLightestTubes");
@@ -156,7 +156,8 @@ TEST_F(ReadableTextShot, HaloedTextsKeepTheirContrastOverTheDarkestAndLightestTu
 // pixels match those of the same text set five times larger, stroke edges and all, instead of
 // a small rendering stretched into a blur.
 TEST_F(ReadableTextShot, ScaledUpTextIsAsCrispAsTextSetAtThatSize) {
-    if (!std::getenv(kInsideVariable)) return RunInsideXvfb("ReadableTextShot.ScaledUpTextIsAsCrispAsTextSetAtThatSize");
+    if (!std::getenv(kInsideVariable))
+        return RunInsideXvfb("ReadableTextShot.ScaledUpTextIsAsCrispAsTextSetAtThatSize");
     TempDir dir;
     const std::string path = dir / "scaled.png";
     Open(path);

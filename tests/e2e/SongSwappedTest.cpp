@@ -1,6 +1,11 @@
 // The real program while something outside changes its files or stops it: a song swapped while
 // it plays for a named pipe or a link to /dev/zero, and a stop signal while a worker is busy.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,12 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "AudioFixtures.h"
 #include "E2E.h"
@@ -178,10 +177,10 @@ TEST(SongSwappedWhilePlaying, APipeOrALinkToDevZeroEndsTheMusicWithAReasonAndThe
         // it going.
         WriteText(dir / "script.txt", "2.0 tap 0.5 0.1604\n3.0 tap 0.5 0.852\n6.0 tap 0.5 0.5\n");
         const std::string trace = dir / "t.jsonl";
-        Child game({"--headless", "--seed", "1", "--seconds", "36000", "--autoplay", "--music-dir", music.string(),
-                    "--permission", "granted", "--script", dir / "script.txt", "--trace", trace, "--data-dir",
-                    dir / "data"},
-                   dir / "run.log");
+        Child game(
+            {"--headless", "--seed", "1", "--seconds", "36000", "--autoplay", "--music-dir", music.string(),
+             "--permission", "granted", "--script", dir / "script.txt", "--trace", trace, "--data-dir", dir / "data"},
+            dir / "run.log");
         double peakMb = 0.0;
         TraceReader reader(trace);
         const std::string location = "file://" + song;
@@ -202,8 +201,8 @@ TEST(SongSwappedWhilePlaying, APipeOrALinkToDevZeroEndsTheMusicWithAReasonAndThe
         }
         fs::rename(swap, song);
         const std::string warning = "Audio '" + song + "' cannot be read again: " + c.said;
-        EXPECT_TRUE(WatchUntil(game, reader, [&](const nlohmann::json& r) { return IsLog(r, warning); }, 60.0, 1000.0,
-                               peakMb))
+        EXPECT_TRUE(WatchUntil(
+            game, reader, [&](const nlohmann::json& r) { return IsLog(r, warning); }, 60.0, 1000.0, peakMb))
             << "peak " << peakMb << " MB\n"
             << ReadText(dir / "run.log");
         // Frames go on after the warning.

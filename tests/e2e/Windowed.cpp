@@ -21,7 +21,9 @@ std::string Binary() {
     return bin ? bin : "./kestrune";
 }
 
-bool HaveXvfb() { return Shell("command -v xvfb-run").status == 0; }
+bool HaveXvfb() {
+    return Shell("command -v xvfb-run").status == 0;
+}
 
 engine::sdl::GlProfile GlUnderTest() {
     const char* name = std::getenv("KESTRUNE_GL");
@@ -54,8 +56,8 @@ Outcome RunWindowedOn(engine::sdl::GlProfile profile, const std::string& args, c
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string options = std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
     XvfbRun xvfb(display, screen + "x24");
-    Outcome run = Shell(xvfb.command + " env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " ASAN_OPTIONS=" + options + " " +
-                        Binary() + " --gl " + engine::sdl::GlProfileName(profile) + " " + args);
+    Outcome run = Shell(xvfb.command + " env LIBGL_ALWAYS_SOFTWARE=1 " + environment + " ASAN_OPTIONS=" + options +
+                        " " + Binary() + " --gl " + engine::sdl::GlProfileName(profile) + " " + args);
     ExpectWindowsOf(profile, run.output);
     return run;
 }

@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <filesystem>
-
-#include <unistd.h>
+#include <thread>
 
 #include "AudioFixture.h"
 #include "AudioFixtures.h"
 #include "TempDir.h"
-#include "engine/audio/Decoder.h"
 #include "engine/Tasks.h"
+#include "engine/audio/Decoder.h"
 #include "engine/audio/StreamCursor.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
@@ -33,7 +32,9 @@ struct NumberedFile {
 };
 
 constexpr float kScale = 1.0f / 1048576.0f;
-float Value(std::uint64_t frame) { return static_cast<float>(frame + 1) * kScale; }
+float Value(std::uint64_t frame) {
+    return static_cast<float>(frame + 1) * kScale;
+}
 
 // Streams and sources share the file, which outlives every playback that reads it.
 using FilePtr = std::shared_ptr<NumberedFile>;
@@ -52,7 +53,8 @@ public:
         const std::size_t end = std::min(file_->frames, file_->damagedAt);
         if (next_ >= file_->stallsAt)
             while (!file_->resumed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const std::size_t n = std::min({frames, end - next_, next_ < file_->stallsAt ? file_->stallsAt - next_ : frames});
+        const std::size_t n =
+            std::min({frames, end - next_, next_ < file_->stallsAt ? file_->stallsAt - next_ : frames});
         for (std::size_t i = 0; i < n; ++i) {
             out[2 * i] = Value(next_ + i);
             out[2 * i + 1] = -Value(next_ + i);
@@ -173,8 +175,7 @@ TEST_F(AudioStream, ADamagedOrVanishedFilePlaysWhatDecodesAndEnds) {
         FilePtr file;
         std::size_t plays;
     };
-    Case cases[] = {{MakeFile(200000, 150000), 150000},
-                    {MakeFile(200000, SIZE_MAX, false), kStreamHeadFrames}};
+    Case cases[] = {{MakeFile(200000, 150000), 150000}, {MakeFile(200000, SIZE_MAX, false), kStreamHeadFrames}};
     for (Case& c : cases) {
         ClipPtr clip = Streamed(c.file);
         AudioSource* s = MakeSource();

@@ -5,8 +5,8 @@
 
 #include <limits>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "engine/compat/Cxx20Compat.h"
 
@@ -34,12 +34,29 @@ TEST(Cxx20Compat, ShortestTextIsTheStandardLibrarysForDoublesAndFloats) {
         double value;
         const char* text;
     };
-    const Double doubles[] = {{0.0, "0"}, {-0.0, "-0"}, {1.0, "1"}, {-1.0, "-1"}, {0.1, "0.1"}, {0.5, "0.5"},
-                              {2.5, "2.5"}, {100.0, "100"}, {1e5, "1e+05"}, {123456.0, "123456"}, {1e15, "1e+15"},
-                              {1e16, "1e+16"}, {1e20, "1e+20"}, {1.5e21, "1.5e+21"}, {1e-4, "1e-04"},
-                              {1e-5, "1e-05"}, {2.5e-7, "2.5e-07"}, {3.14159, "3.14159"},
-                              {1.0 / 3.0, "0.3333333333333333"}, {299792458.0, "299792458"}, {1e300, "1e+300"},
-                              {5e-324, "5e-324"}, {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    const Double doubles[] = {{0.0, "0"},
+                              {-0.0, "-0"},
+                              {1.0, "1"},
+                              {-1.0, "-1"},
+                              {0.1, "0.1"},
+                              {0.5, "0.5"},
+                              {2.5, "2.5"},
+                              {100.0, "100"},
+                              {1e5, "1e+05"},
+                              {123456.0, "123456"},
+                              {1e15, "1e+15"},
+                              {1e16, "1e+16"},
+                              {1e20, "1e+20"},
+                              {1.5e21, "1.5e+21"},
+                              {1e-4, "1e-04"},
+                              {1e-5, "1e-05"},
+                              {2.5e-7, "2.5e-07"},
+                              {3.14159, "3.14159"},
+                              {1.0 / 3.0, "0.3333333333333333"},
+                              {299792458.0, "299792458"},
+                              {1e300, "1e+300"},
+                              {5e-324, "5e-324"},
+                              {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
                               {std::numeric_limits<double>::infinity(), "inf"},
                               {-std::numeric_limits<double>::infinity(), "-inf"}};
     for (const Double& d : doubles) {
@@ -50,8 +67,10 @@ TEST(Cxx20Compat, ShortestTextIsTheStandardLibrarysForDoublesAndFloats) {
         float value;
         const char* text;
     };
-    const Float floats[] = {{0.0f, "0"},        {0.1f, "0.1"},      {0.25f, "0.25"},      {1.0f / 3.0f, "0.33333334"},
-                            {60.0f, "60"},      {16.6667f, "16.6667"}, {1e10f, "1e+10"}, {3e-8f, "3e-08"},
+    const Float floats[] = {{0.0f, "0"},           {0.1f, "0.1"},
+                            {0.25f, "0.25"},       {1.0f / 3.0f, "0.33333334"},
+                            {60.0f, "60"},         {16.6667f, "16.6667"},
+                            {1e10f, "1e+10"},      {3e-8f, "3e-08"},
                             {123.456f, "123.456"}, {10601111552.0f, "10601111552"}};
     for (const Float& f : floats) {
         EXPECT_EQ(Compat(f.value, 9), f.text) << f.value;
@@ -97,14 +116,21 @@ TEST(Cxx20Compat, ParsingReadsWhatTheStandardLibraryReadsAndStopsWhereItStops) {
         double value;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {{"1.5", std::errc{}, 3, 1.5},          {"-2.25e3", std::errc{}, 7, -2250.0},
-                          {"42abc", std::errc{}, 2, 42.0},        {".5", std::errc{}, 2, 0.5},
+    const Case cases[] = {{"1.5", std::errc{}, 3, 1.5},
+                          {"-2.25e3", std::errc{}, 7, -2250.0},
+                          {"42abc", std::errc{}, 2, 42.0},
+                          {".5", std::errc{}, 2, 0.5},
                           {"1e400", std::errc::result_out_of_range, 5, 0.0},
-                          {" 1", std::errc::invalid_argument, 0, 0.0}, {"+1", std::errc::invalid_argument, 0, 0.0},
-                          {"abc", std::errc::invalid_argument, 0, 0.0}, {"0x10", std::errc{}, 1, 0.0},
-                          {"inf", std::errc{}, 3, inf},           {"", std::errc::invalid_argument, 0, 0.0},
-                          {"-", std::errc::invalid_argument, 0, 0.0}, {"7.", std::errc{}, 2, 7.0},
-                          {"1e", std::errc{}, 1, 1.0},            {"3.0e+2x", std::errc{}, 6, 300.0}};
+                          {" 1", std::errc::invalid_argument, 0, 0.0},
+                          {"+1", std::errc::invalid_argument, 0, 0.0},
+                          {"abc", std::errc::invalid_argument, 0, 0.0},
+                          {"0x10", std::errc{}, 1, 0.0},
+                          {"inf", std::errc{}, 3, inf},
+                          {"", std::errc::invalid_argument, 0, 0.0},
+                          {"-", std::errc::invalid_argument, 0, 0.0},
+                          {"7.", std::errc{}, 2, 7.0},
+                          {"1e", std::errc{}, 1, 1.0},
+                          {"3.0e+2x", std::errc{}, 6, 300.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const char* end = c.text + std::strlen(c.text);

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "TempDir.h"
 #include "engine/Files.h"
@@ -113,4 +115,79 @@ TEST(Files, TheWrittenHookHearsOfEachFileWrittenAndOfNoFailure) {
     engine::SetFileWrittenHook({});
     EXPECT_TRUE(engine::WriteFileAtomically(a, "[]"));
     EXPECT_EQ(heard, (std::vector<std::string>{a, b}));
+}
+
+namespace {
+// A text of many pieces: small ones that gather in the writer's buffer, and one larger than it.
+std::vector<std::string> Pieces() {
+    std::vector<std::string> pieces;
+    for (int i = 0; i < 4000; ++i) pieces.push_back("piece " + std::to_string(i) + std::string(i % 97, 'x') + ";");
+    pieces.insert(pieces.begin() + 1000, std::string(200 << 10, 'L'));
+    return pieces;
+}
+}  // namespace
+
+// A file written in pieces has the bytes of the same text written whole, through a temporary.
+TEST(Files, AFileWrittenInPiecesHoldsTheWholeTextAndNoTemporary) {
+    TempDir dir;
+    std::string whole;
+    for (const std::string& p : Pieces()) whole += p;
+    for (bool flush : {true, false}) {
+        WriteText(dir / "lib.json", "old");
+        engine::AtomicFileWriter writer(dir / "lib.json", flush);
+        for (const std::string& p : Pieces()) ASSERT_TRUE(writer.Write(p));
+        EXPECT_EQ(ReadText(dir / "lib.json"), "old");
+        std::string error;
+        ASSERT_TRUE(writer.Commit(&error)) << error;
+        EXPECT_EQ(ReadText(dir / "lib.json"), whole);
+        EXPECT_EQ(Names(dir), std::set<std::string>{"lib.json"});
+    }
+}
+
+// A streamed save that fails midway (the file size limit reached) or is dropped before its end
+// leaves the old file as it was and no temporary; the failure is reported with its reason.
+TEST(Files, AStreamedSaveThatFailsOrIsDroppedLeavesTheOldFile) {
+    TempDir dir;
+    WriteText(dir / "lib.json", "old");
+    {
+        engine::AtomicFileWriter dropped(dir / "lib.json");
+        for (const std::string& p : Pieces()) dropped.Write(p);
+    }
+    EXPECT_EQ(ReadText(dir / "lib.json"), "old");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"lib.json"});
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        // In a child: the size limit and its ignored signal stay out of the test process.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100 << 10, 100 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        engine::AtomicFileWriter writer(dir / "lib.json");
+        bool refused = false;
+        for (const std::string& p : Pieces()) refused = !writer.Write(p) || refused;
+        std::string error;
+        const bool committed = writer.Commit(&error);
+        (void)!::write(report[1], error.data(), error.size());
+        ::_exit(refused && !committed ? 0 : 1);
+    }
+    ::close(report[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) error.append(buffer, static_cast<size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not refused";
+    EXPECT_NE(error.find("cannot write '" + (dir / "lib.json") + ".tmp"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    EXPECT_EQ(ReadText(dir / "lib.json"), "old");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"lib.json"});
+
+    // One that cannot start says so when it ends.
+    engine::AtomicFileWriter nowhere(dir / "absent/lib.json");
+    EXPECT_FALSE(nowhere.Write("{}"));
+    EXPECT_FALSE(nowhere.Commit(&error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }

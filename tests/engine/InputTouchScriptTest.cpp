@@ -8,9 +8,9 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/input/TextInput.h"
 #include "engine/input/TouchScript.h"
 #include "engine/input/TouchScriptSource.h"
-#include "engine/input/TextInput.h"
 
 using namespace engine;
 using Kind = TouchCommand::Kind;
@@ -94,8 +94,12 @@ TEST(InputTouchScriptParse, MalformedLinesNameTheLineAndTheFault) {
         {"1.0 down left finger 100", "line 1: 'finger' needs a whole number"},
         {"1.0 down left finger 1.5", "line 1: 'finger' needs a whole number"},
         {"1.0 up 0.5 0.5", "line 1: unexpected '0.5'"},
-        {"1.0 key", "line 1: 'key' needs back, pause, backspace, up, down, left, right, tab, backtab, enter, space, pageup, pagedown, home or end"},
-        {"1.0 key escape", "line 1: 'key' needs back, pause, backspace, up, down, left, right, tab, backtab, enter, space, pageup, pagedown, home or end"},
+        {"1.0 key",
+         "line 1: 'key' needs back, pause, backspace, up, down, left, right, tab, backtab, enter, space, pageup, "
+         "pagedown, home or end"},
+        {"1.0 key escape",
+         "line 1: 'key' needs back, pause, backspace, up, down, left, right, tab, backtab, enter, space, pageup, "
+         "pagedown, home or end"},
         {"1.0 key back now", "line 1: unexpected 'now'"},
         {"1.0 up", "line 1: finger 0 is not down"},
         {"1.0 move 0.1 0.1", "line 1: finger 0 is not down"},

@@ -22,9 +22,8 @@ TEST_F(PrefsTest, ValuesRoundTripThroughTheFileInItsDocumentedShape) {
     Prefs::SetFloat("VOLUME", 0.5f);
     Prefs::SetString("LAST_COLOR_USED", "AAAAgD8AAAAAAAAAAAAAgD8=");
     ASSERT_TRUE(Prefs::Save());
-    EXPECT_EQ(ReadText(file()),
-              R"({"int":{"BEST_SCORE":12,"LAST_SCORE":-9},"float":{"VOLUME":0.5},)"
-              R"("string":{"LAST_COLOR_USED":"AAAAgD8AAAAAAAAAAAAAgD8="}})");
+    EXPECT_EQ(ReadText(file()), R"({"int":{"BEST_SCORE":12,"LAST_SCORE":-9},"float":{"VOLUME":0.5},)"
+                                R"("string":{"LAST_COLOR_USED":"AAAAgD8AAAAAAAAAAAAAgD8="}})");
     Prefs::Reset();
     EXPECT_FALSE(Prefs::HasKey("BEST_SCORE"));
     Prefs::Load(file());

@@ -26,9 +26,8 @@ TEST_F(RunnerLimitsTest, SecondsBecomeWholeFramesOrNoneWhenTheyGiveNoFrameOrOver
     };
     const double huge = std::numeric_limits<double>::max();
     const Case cases[] = {
-        {3.0, 180},   {0.01, 1},    {1.0 / 120.0, 1}, {0.005, 0}, {1e-300, 0}, {0.0, 0},
-        {-1.0, 0},    {2e17, 0},    {1e308, 0},       {huge, 0},  {std::nan(""), 0},
-        {1e15, 60'000'000'000'000'000LL},
+        {3.0, 180}, {0.01, 1}, {1.0 / 120.0, 1}, {0.005, 0}, {1e-300, 0},       {0.0, 0},
+        {-1.0, 0},  {2e17, 0}, {1e308, 0},       {huge, 0},  {std::nan(""), 0}, {1e15, 60'000'000'000'000'000LL},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::Runner::FramesOfSeconds(c.seconds), c.frames) << c.seconds;
 }
@@ -40,8 +39,8 @@ TEST_F(RunnerLimitsTest, TheFrameLimitHoldsBesideAnySecondsLimit) {
         double seconds;
         long long ran;
     };
-    const Case cases[] = {{30, 1e308, 30}, {30, 2e17, 30}, {30, 1e-300, 30}, {30, 100.0, 30}, {0, 0.25, 15},
-                          {40, 0.25, 15}};
+    const Case cases[] = {{30, 1e308, 30}, {30, 2e17, 30}, {30, 1e-300, 30},
+                          {30, 100.0, 30}, {0, 0.25, 15},  {40, 0.25, 15}};
     for (const Case& c : cases) {
         CountingPlatform platform;
         engine::Runner::Limits limits;

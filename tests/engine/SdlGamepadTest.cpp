@@ -148,8 +148,8 @@ TEST_F(SdlGamepadTest, AnyPadButtonShowsTheFocusAndATouchOrAClickHidesIt) {
     MakeButton("Only", nullptr, {0, 0});
     Step();
     EXPECT_FALSE(UiFocus::shown());
-    for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A,
-                                       SDL_CONTROLLER_BUTTON_LEFTSHOULDER}) {
+    for (SDL_GameControllerButton b :
+         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_LEFTSHOULDER}) {
         SCOPED_TRACE(static_cast<int>(b));
         Pad(SDL_CONTROLLERBUTTONDOWN, b);
         EXPECT_TRUE(UiFocus::shown());

@@ -150,7 +150,8 @@ TEST_F(UiFocusTest, AScrollListIsOneTabStopAndItsFocusedEntryScrollsIntoView) {
     scroll->content = content;
     std::vector<Button*> entries;
     for (int i = 0; i < 6; ++i) {
-        entries.push_back(MakeButton("Entry" + std::to_string(i), content->transform(), {280, 90}, {0, -50.0f - 100.0f * i}));
+        entries.push_back(
+            MakeButton("Entry" + std::to_string(i), content->transform(), {280, 90}, {0, -50.0f - 100.0f * i}));
         entries.back()->GetComponent<RectTransform>()->SetAnchors({0.5f, 1.0f});
     }
     MakeButton("Below", nullptr, {100, 60}, {0, -300});

@@ -1,15 +1,18 @@
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "TestWorld.h"
 #include "library/Blackboard.h"
 
+using namespace library;
 using namespace engine;
 
 namespace {
-Metadata Song(const std::string& name, const std::string& path) { return Metadata{name, path, std::nullopt, std::nullopt, std::nullopt, std::nullopt}; }
+Metadata Song(const std::string& name, const std::string& path) {
+    return Metadata{name, path, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+}
 }  // namespace
 
 class BlackboardTest : public TestWorld {
@@ -17,8 +20,8 @@ protected:
     void SetUp() override {
         TestWorld::SetUp();
         blackboard = Blackboard::GetInstance();
-        blackboard->Metadatas = std::vector<Metadata>{Song("a.mp3", "/m/a.mp3"), Song("b.mp3", "/m/b.mp3"),
-                                                       Song("again.mp3", "/m/a.mp3")};
+        blackboard->Metadatas =
+            std::vector<Metadata>{Song("a.mp3", "/m/a.mp3"), Song("b.mp3", "/m/b.mp3"), Song("again.mp3", "/m/a.mp3")};
         blackboard->SelectedNewSong.Add([this](const Metadata& m) { selected.push_back(m); });
     }
     std::shared_ptr<Blackboard> blackboard;

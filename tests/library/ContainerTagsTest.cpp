@@ -1,16 +1,18 @@
 // Files whose album or audio the tag reader alone does not see: a WAV that names its album only
 // in the RIFF INFO chunk, and Ogg files whose first stream is a video.
-#include <cstdlib>
-#include <filesystem>
-
 #include <infotag.h>
 #include <wavfile.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "AudioFixtures.h"
 #include "LibraryFixture.h"
 #include "engine/audio/AudioLoader.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "library/Factory.h"
+
+using namespace library;
 
 namespace fs = std::filesystem;
 
@@ -56,8 +58,9 @@ TEST_F(ContainerTags, AWavAlbumComesFromItsInfoChunkWhenTheId3TagHasNone) {
 }
 
 TEST_F(ContainerTags, AnOggWithAVideoBesideItsAudioIsListedWithItsAlbum) {
-    std::string path = Ogg("film.ogg", std::string(kVideo) + kSound +
-                                           "-map 0:v -map 1:a -c:v libtheora -c:a libvorbis -metadata album='Film Album'");
+    std::string path =
+        Ogg("film.ogg", std::string(kVideo) + kSound +
+                            "-map 0:v -map 1:a -c:v libtheora -c:a libvorbis -metadata album='Film Album'");
     Metadata m = Await(Factory::CreateMetadata(path));
     EXPECT_EQ(m.SongName, std::optional<std::string>("film.ogg"));
     EXPECT_EQ(m.SongPath, std::optional<std::string>(path));

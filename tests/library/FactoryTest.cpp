@@ -5,6 +5,8 @@
 #include "library/Factory.h"
 #include "library/ThumbnailsDAL.h"
 
+using namespace library;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,8 +39,8 @@ struct Kind {
 }  // namespace
 
 TEST_F(Songs, EveryFormatGivesItsNameAlbumAndFirstPictureAsTheThumbnail) {
-    const Kind kinds[] = {{Clip::Mp3, "id3.mp3"},        {Clip::Wav, "riff.wav"},        {Clip::M4a, "mp4.m4a"},
-                          {Clip::Flac, "blocks.flac"},   {Clip::OggVorbis, "vorbis.ogg"}, {Clip::OggOpus, "opus.ogg"}};
+    const Kind kinds[] = {{Clip::Mp3, "id3.mp3"},      {Clip::Wav, "riff.wav"},         {Clip::M4a, "mp4.m4a"},
+                          {Clip::Flac, "blocks.flac"}, {Clip::OggVorbis, "vorbis.ogg"}, {Clip::OggOpus, "opus.ogg"}};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         std::string path = Song(k.name, k.clip, {"Ålbum of " + std::string(k.name), {kFirst, kSecond}});
@@ -147,8 +149,8 @@ TEST_F(Songs, ASongWhoseThumbnailCannotBeWrittenIsListedWithoutACover) {
 // The refresh's many songs at once: the same records as one song after another, in the paths'
 // order, failures logged in that order, identical copies sharing their thumbnail.
 TEST_F(Songs, ManySongsAtOnceGiveTheRecordsOfOneAfterAnother) {
-    const Kind kinds[] = {{Clip::Mp3, "mp3"}, {Clip::Flac, "flac"}, {Clip::M4a, "m4a"},
-                          {Clip::OggVorbis, "ogg"}, {Clip::Wav, "wav"}};
+    const Kind kinds[] = {
+        {Clip::Mp3, "mp3"}, {Clip::Flac, "flac"}, {Clip::M4a, "m4a"}, {Clip::OggVorbis, "ogg"}, {Clip::Wav, "wav"}};
     std::vector<std::string> paths;
     for (int i = 0; i < 3 * static_cast<int>(Factory::SongsAtOnce()); ++i) {
         const Kind& k = kinds[i % 5];
@@ -215,7 +217,8 @@ TEST_F(Songs, ManySongsAtOnceGiveTheRecordsOfOneAfterAnother) {
 TEST_F(Songs, ABatchToldToStopStartsNoFurtherSong) {
     std::vector<std::string> paths;
     for (int i = 0; i < 4 * static_cast<int>(Factory::SongsAtOnce()); ++i)
-        paths.push_back(Song("s" + std::to_string(i) + ".wav", Clip::Wav, {std::nullopt, {kSecond + std::to_string(i)}}));
+        paths.push_back(
+            Song("s" + std::to_string(i) + ".wav", Clip::Wav, {std::nullopt, {kSecond + std::to_string(i)}}));
     size_t landed = 0;
     Await(Factory::CreateMetadatas(paths, [&](size_t, Metadata&&) {
         ++landed;

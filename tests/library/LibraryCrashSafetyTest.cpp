@@ -19,7 +19,7 @@ TEST(LibraryCrashSafety, KilledLibrarySavesLeaveTheOldOrTheNewFile) {
     constexpr int kRounds = 120;
     KillRounds seen = KillSavesRepeatedly(KESTRUNE_SAVE_LOOP, "library", dir.path().string(), dir.path().string(), file,
                                           kRounds, [&](const std::string& text) {
-                                              EXPECT_NO_THROW(MetadataDAL::FromJson(text));
+                                              EXPECT_NO_THROW(library::MetadataDAL::FromJson(text));
                                               EXPECT_TRUE(text == a || text == b)
                                                   << "damaged file of " << text.size() << " bytes";
                                           });

@@ -3,6 +3,8 @@
 #include "LibraryFixture.h"
 #include "library/MetadataDAL.h"
 
+using namespace library;
+
 namespace fs = std::filesystem;
 using engine::LogLevel;
 

@@ -18,10 +18,10 @@ protected:
         TestWorld::SetUp();
         resourceRoot_ = engine::Resources::root();
         engine::Application::SetPersistentDataPath(data.path().string());
-        SongsScanner::SetRootPath(music.path().string());
+        library::SongsScanner::SetRootPath(music.path().string());
     }
     void TearDown() override {
-        SongsScanner::SetRootPath("");
+        library::SongsScanner::SetRootPath("");
         engine::Resources::SetRoot(resourceRoot_);
         TestWorld::TearDown();
     }

@@ -2,6 +2,8 @@
 
 #include "library/Metadata.h"
 
+using namespace library;
+
 namespace {
 Metadata Song(std::optional<std::string> name, std::optional<std::string> path, std::optional<std::string> album = {},
               std::optional<std::string> cover = {}) {

@@ -1,16 +1,18 @@
 // Music folders that fight back: songs swapped for pipes or devices after the listing, links to
 // the root of the file system, names that are not UTF-8, files whose name lies about their
 // format, an empty folder, and library files that are not files.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
-
-#include <sys/stat.h>
 
 #include "AudioFixtures.h"
 #include "LibraryFixture.h"
 #include "library/Factory.h"
 #include "library/MetadataDAL.h"
 #include "library/ThumbnailsDAL.h"
+
+using namespace library;
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -102,7 +104,8 @@ TEST_F(Traps, SongsWhoseNamesAreNotUtf8AreLeftOutAtEveryScanWithAWarningEach) {
         logs.clear();
         EXPECT_EQ(SongsScanner::ScanForAudioFiles(true), std::vector<std::string>{good});
         size_t warnings = 0;
-        for (const auto& [level, text] : logs) warnings += level == LogLevel::Warning && text.find("not UTF-8") != std::string::npos;
+        for (const auto& [level, text] : logs)
+            warnings += level == LogLevel::Warning && text.find("not UTF-8") != std::string::npos;
         EXPECT_EQ(warnings, 2u);
     }
 }

@@ -1,17 +1,19 @@
-#include <algorithm>
-#include <filesystem>
-
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "LibraryFixture.h"
 #include "engine/MusicFolder.h"
 #include "engine/Resources.h"
 #include "engine/platform/desktop/DataFolder.h"
 #include "library/SongsScanner.h"
+
+using namespace library;
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -38,21 +40,23 @@ TEST(SongsScannerFilter, AcceptsTheFiveExtensionsInAnyCaseAndNothingElse) {
         const char* path;
         bool accepted;
     } cases[] = {
-        {"/m/Song.MP3", true},      {"/m/song.mp3", true},        {"/m/a.wav", true},
-        {"/m/a.M4a", true},         {"/m/a.flac", true},          {"/m/a.FLAC", true},
-        {"/m/a.ogg", true},         {".ogg", true},               {"/m/.ogg", true},
-        {"/m/song.mp3.bak", false}, {"/m/song.opus", false},      {"/m/song.mp4", false},
-        {"/m/songmp3", false},      {"/m/song.mp3 ", false},      {"/m/song.lac", false},
-        {"", false},                {"mp3", false},               {"/m/a.wav/", false},
+        {"/m/Song.MP3", true}, {"/m/song.mp3", true},      {"/m/a.wav", true},      {"/m/a.M4a", true},
+        {"/m/a.flac", true},   {"/m/a.FLAC", true},        {"/m/a.ogg", true},      {".ogg", true},
+        {"/m/.ogg", true},     {"/m/song.mp3.bak", false}, {"/m/song.opus", false}, {"/m/song.mp4", false},
+        {"/m/songmp3", false}, {"/m/song.mp3 ", false},    {"/m/song.lac", false},  {"", false},
+        {"mp3", false},        {"/m/a.wav/", false},
     };
     for (const auto& c : cases) EXPECT_EQ(SongsScanner::HasAudioExtension(c.path), c.accepted) << c.path;
 }
 
 TEST_F(Scanner, ListsEveryAudioFileAtAnyDepthHiddenOnesAndCopiesIncluded) {
     std::vector<std::string> want = {
-        Put("Song.MP3"),          Put(".ogg"),
-        Put("a/b/c/deep.flac"),   Put(".hidden/secret.wav"),
-        Put("a/.dot.m4a"),        Put("one/copy.mp3", "same"),
+        Put("Song.MP3"),
+        Put(".ogg"),
+        Put("a/b/c/deep.flac"),
+        Put(".hidden/secret.wav"),
+        Put("a/.dot.m4a"),
+        Put("one/copy.mp3", "same"),
         Put("two/copy.mp3", "same"),
     };
     Put("song.mp3.bak");
@@ -94,7 +98,7 @@ TEST_F(Scanner, ARootWithoutAudioGivesAnEmptyArrayAndAMissingRootAWarning) {
 TEST_F(Scanner, FollowsFolderLinksButEntersEachFolderOnceSoLinkLoopsEnd) {
     std::string song = Put("a/song.mp3");
     Put("b/other.flac");
-    fs::create_directory_symlink(music.path(), music.path() / "a/loop");       // back to the root
+    fs::create_directory_symlink(music.path(), music.path() / "a/loop");        // back to the root
     fs::create_directory_symlink(music.path() / "a", music.path() / "a/self");  // to itself
     fs::create_directory_symlink(music.path() / "b", music.path() / "to-b");    // a second way in
     fs::create_symlink(music.path() / "a/song.mp3", music.path() / "linked.mp3");
@@ -104,7 +108,8 @@ TEST_F(Scanner, FollowsFolderLinksButEntersEachFolderOnceSoLinkLoopsEnd) {
     ASSERT_EQ(found.size(), 3u) << ::testing::PrintToString(found);
     EXPECT_EQ(std::count(found.begin(), found.end(), song), 1);
     EXPECT_EQ(std::count(found.begin(), found.end(), (music.path() / "linked.mp3").string()), 1);
-    EXPECT_EQ(std::count_if(found.begin(), found.end(), [](const std::string& p) { return p.ends_with("/other.flac"); }), 1);
+    EXPECT_EQ(
+        std::count_if(found.begin(), found.end(), [](const std::string& p) { return p.ends_with("/other.flac"); }), 1);
 }
 
 // A named pipe, a socket or a device is no song, even under a song's name: opening a pipe to read

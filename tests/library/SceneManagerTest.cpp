@@ -1,11 +1,12 @@
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "TestWorld.h"
 #include "engine/Scenes.h"
 #include "library/SceneManager.h"
 
+using namespace library;
 using namespace engine;
 
 class SceneManagerTest : public TestWorld {

@@ -5,6 +5,7 @@
 #include "library/PersistentSingleton.h"
 #include "library/Singleton.h"
 
+using namespace library;
 using namespace engine;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "library/Factory.h"
 #include "library/SongBests.h"
 
+using namespace library;
+
 namespace fs = std::filesystem;
 using namespace engine;
 

@@ -38,12 +38,12 @@ protected:
         engine::TaskPool::WaitIdle();
         loaded = 0;
         engine::Permissions::SetService(std::make_shared<engine::headless::HeadlessPermissions>(granted));
-        blackboard = Blackboard::GetInstance();
+        blackboard = library::Blackboard::GetInstance();
         updated = 0;
         blackboard->Loaded.Add([this] { ++loaded; });
         blackboard->Updated.Add([this] { ++updated; });
-        Create("BlackboardManager")->AddComponent<BlackboardManager>();
-        Create("PermissionManager")->AddComponent<PermissionManager>();
+        Create("BlackboardManager")->AddComponent<library::BlackboardManager>();
+        Create("PermissionManager")->AddComponent<library::PermissionManager>();
         bool started = false;
         ASSERT_TRUE(WaitFor([&] {
             started = started || blackboard->refreshing();
@@ -53,8 +53,12 @@ protected:
         Step(5);
         engine::TaskPool::WaitIdle();
     }
-    std::vector<Metadata> Records() const { return blackboard->Metadatas.value_or(std::vector<Metadata>{}); }
-    std::vector<Metadata> Saved() const { return MetadataDAL::LoadMetadatas().value_or(std::vector<Metadata>{}); }
+    std::vector<library::Metadata> Records() const {
+        return blackboard->Metadatas.value_or(std::vector<library::Metadata>{});
+    }
+    std::vector<library::Metadata> Saved() const {
+        return library::MetadataDAL::LoadMetadatas().value_or(std::vector<library::Metadata>{});
+    }
     int SaveLines() const {
         int n = 0;
         for (auto& [level, text] : logs) n += level == engine::LogLevel::Info && text == "MetadataDAK: Saving metadata";
@@ -67,7 +71,7 @@ protected:
         return path;
     }
 
-    std::shared_ptr<Blackboard> blackboard;
+    std::shared_ptr<library::Blackboard> blackboard;
     int loaded = 0;
     int updated = 0;
 };

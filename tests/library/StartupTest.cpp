@@ -13,6 +13,8 @@
 #include "library/MetadataDAL.h"
 #include "library/PermissionManager.h"
 
+using namespace library;
+
 namespace fs = std::filesystem;
 using namespace engine;
 

@@ -1,19 +1,20 @@
 // Cover files are read only as far as a cover can need and decoded only as large as an entry
 // shows them.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "Images.h"
 #include "TempDir.h"
 #include "TestWorld.h"
 #include "libraryui/CoverLoader.h"
 
+using namespace libraryui;
 using namespace engine;
 namespace fs = std::filesystem;
 
@@ -69,7 +70,9 @@ TEST_F(CoverLimits, CoversBeyondTheLimitsAreSkippedWithAWarningAndNeverReadWhole
 namespace {
 // The pixel at x, y of a decoded image.
 const std::uint8_t* Pixel(const DecodedImage& image, int x, int y) {
-    return &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+    return &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                        static_cast<std::size_t>(x)) *
+                       4];
 }
 
 // Runs `body` in a child process whose address space may grow by at most `extraMb` beyond what

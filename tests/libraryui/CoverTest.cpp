@@ -9,6 +9,7 @@
 #include "libraryui/CoverLoader.h"
 #include "libraryui/LibraryScreenParts.h"
 
+using namespace libraryui;
 using namespace engine;
 
 namespace {
@@ -24,7 +25,7 @@ TEST_F(LibraryScreenFixture, CoversLoadFromTheirFilesAndTheRestKeepWhatTheyHave)
     ASSERT_TRUE(WritePng(dir / "small.jpeg", 40, 30, Solid(40, 30, 200)));
     ASSERT_TRUE(WritePng(dir / "large.jpeg", 512, 256, Solid(512, 256, 90)));
     WriteText(dir / "broken.jpeg", "not a picture");
-    board->Metadatas = std::vector<Metadata>{
+    board->Metadatas = std::vector<library::Metadata>{
         Record("/m/small.mp3", "A", dir / "small.jpeg"), Record("/m/large.mp3", "A", dir / "large.jpeg"),
         Record("/m/broken.mp3", "A", dir / "broken.jpeg"), Record("/m/gone.mp3", "A", dir / "gone.jpeg"),
         Record("/m/none.mp3")};
@@ -76,7 +77,7 @@ TEST(LoadingProgressUI, TellsScanningThenTagsThenLoading) {
 TEST_F(LibraryScreenFixture, CoversAreHeldOnlyNearTheView) {
     TempDir dir;
     ASSERT_TRUE(WritePng(dir / "cover.jpeg", 16, 16, Solid(16, 16, 120)));
-    std::vector<Metadata> records;
+    std::vector<library::Metadata> records;
     for (int i = 0; i < 400; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/m/song %03d.mp3", i);

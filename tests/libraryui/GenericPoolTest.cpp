@@ -3,6 +3,7 @@
 #include "LibraryScreenFixture.h"
 #include "libraryui/GenericPool.h"
 
+using namespace libraryui;
 using namespace engine;
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(TestWorld, GenericPoolHandsBackReturnedObjectsInactiveAndKeepsEachOnce) {
 }
 
 TEST_F(LibraryScreenFixture, APoolErrorEndsTheShowingAndIsLogged) {
-    board->Metadatas = std::vector<Metadata>{Record("/m/a.mp3"), Record("/m/b.mp3")};
+    board->Metadatas = std::vector<library::Metadata>{Record("/m/a.mp3"), Record("/m/b.mp3")};
     screen = LibraryScreenLayout::Build();
     auto* bare = GameObject::Create("Bare", nullptr, false);
     bare->SetBuilder([](GameObject&) {});

@@ -17,9 +17,9 @@ class LibraryScreenFixture : public TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        board = Blackboard::GetInstance();
+        board = library::Blackboard::GetInstance();
         board->Clear();
-        scenes = Create("SceneManager")->AddComponent<SceneManager>();
+        scenes = Create("SceneManager")->AddComponent<library::SceneManager>();
     }
     void TearDown() override {
         board->Clear();
@@ -27,9 +27,9 @@ protected:
         TestWorld::TearDown();
     }
 
-    static Metadata Record(const std::string& path, std::optional<std::string> album = std::nullopt,
-                           std::optional<std::string> cover = std::nullopt) {
-        Metadata m;
+    static library::Metadata Record(const std::string& path, std::optional<std::string> album = std::nullopt,
+                                    std::optional<std::string> cover = std::nullopt) {
+        library::Metadata m;
         m.SongName = path.substr(path.find_last_of('/') + 1);
         m.SongPath = path;
         m.Album = std::move(album);
@@ -39,7 +39,7 @@ protected:
 
     /// Builds the screen and runs its first frame.
     void Open() {
-        screen = LibraryScreenLayout::Build();
+        screen = libraryui::LibraryScreenLayout::Build();
         Step();
     }
 
@@ -50,9 +50,9 @@ protected:
         return paths;
     }
 
-    SongUI* Entry(size_t i) const { return screen.screen->songs().at(i).get(); }
+    libraryui::SongUI* Entry(size_t i) const { return screen.screen->songs().at(i).get(); }
 
-    std::shared_ptr<Blackboard> board;
-    SceneManager* scenes = nullptr;
-    LibraryScreen screen;
+    std::shared_ptr<library::Blackboard> board;
+    library::SceneManager* scenes = nullptr;
+    libraryui::LibraryScreen screen;
 };

@@ -7,6 +7,7 @@
 #include "libraryui/LoadingPanelUI.h"
 #include "libraryui/PlayBtnUI.h"
 
+using namespace library;
 using namespace engine;
 
 namespace {
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         LibraryScreenFixture::SetUp();
         scenes->gameObject()->DontDestroyOnLoad();
-        Scenes::Register(SceneManager::MusicLibraryScene, [this] { screen = LibraryScreenLayout::Build(); });
+        Scenes::Register(SceneManager::MusicLibraryScene, [this] { screen = libraryui::LibraryScreenLayout::Build(); });
         Scenes::Register(SceneManager::GameplayScene, [this] { ++runs; });
         board->Metadatas = std::vector<Metadata>{Record("/m/a.mp3"), Record("/m/b.mp3")};
     }
@@ -58,11 +59,14 @@ TEST_F(PlayAndSwitchTest, ComingBackScrollsTheSelectedSongIntoView) {
         Open();
         Step(2);
         UiRect view = QuadBounds(screen.scroll->GetComponent<RectTransform>()->GetWorldCorners());
-        UiRect entry = QuadBounds(screen.screen->songs()[static_cast<size_t>(pick)]->GetComponent<RectTransform>()->GetWorldCorners());
+        UiRect entry = QuadBounds(
+            screen.screen->songs()[static_cast<size_t>(pick)]->GetComponent<RectTransform>()->GetWorldCorners());
         EXPECT_GE(entry.min.y, view.min.y - 0.5f);
         EXPECT_LE(entry.max().y, view.max().y + 0.5f);
-        if (pick == 1) EXPECT_FLOAT_EQ(screen.scroll->verticalNormalizedPosition(), 1.0f);
-        else EXPECT_LT(screen.scroll->verticalNormalizedPosition(), 0.5f);
+        if (pick == 1)
+            EXPECT_FLOAT_EQ(screen.scroll->verticalNormalizedPosition(), 1.0f);
+        else
+            EXPECT_LT(screen.scroll->verticalNormalizedPosition(), 0.5f);
     }
 }
 
@@ -91,7 +95,7 @@ TEST_F(PlayAndSwitchTest, AScreenThatWasLeftIsNotReachedByALaterSwitch) {
     ASSERT_TRUE(Scenes::LoadImmediately(SceneManager::MusicLibraryScene));
     Step();
     EXPECT_GT(scenes->LoadingScene.count(), before);
-    Handle<SelectMusicUIManager> left(screen.screen);
+    Handle<libraryui::SelectMusicUIManager> left(screen.screen);
     scenes->LoadGameplay();
     Step(2);
     ASSERT_EQ(runs, 1);

@@ -10,17 +10,20 @@
 #include "engine/platform/headless/HeadlessPermissions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "library/MetadataDAL.h"
 #include "library/PermissionManager.h"
 #include "library/SongsScanner.h"
 #include "libraryui/LibraryNavigation.h"
 #include "libraryui/LibraryScreenParts.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiFocus.h"
 #include "ui/QuestionPanel.h"
 #include "ui/SettingsPanel.h"
 
+using namespace library;
+using namespace libraryui;
+using namespace ui;
 using namespace engine;
 
 namespace {
@@ -79,7 +82,8 @@ TEST_F(RescanTest, RescanAddsTheNewSongsAfterTheKnownOnesAndSavesThem) {
 
     // A second rescan finds nothing new and changes nothing.
     rescan->onClick.Invoke();
-    ASSERT_TRUE(WaitFor([&] { return !Traced("library", "rescanned").empty() && Traced("library", "rescanned").size() == 2; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return !Traced("library", "rescanned").empty() && Traced("library", "rescanned").size() == 2; }));
     EXPECT_EQ(Traced("library", "rescanned").back()["args"][0], 0);
     EXPECT_EQ(Shown().size(), 3u);
     Step(1);
@@ -160,7 +164,9 @@ protected:
         RescanTest::SetUp();
         Permissions::SetService(std::make_shared<headless::HeadlessPermissions>(false));
         SettingsPanel::MusicFolderAccess access;
-        access.refused = [] { return !World::Get().FindObjectOfType<PermissionManager>()->StorageReadPermissionGranted(); };
+        access.refused = [] {
+            return !World::Get().FindObjectOfType<PermissionManager>()->StorageReadPermissionGranted();
+        };
         access.allow = [] {
             if (World::Get().FindObjectOfType<PermissionManager>()->AllowReadPermission())
                 LibraryRescanUI::RequestRescan();
@@ -197,8 +203,8 @@ TEST_F(PermissionLaterTest, TheSettingsOfferToAllowReadingAndAllowingReadsTheSon
 TEST_F(RescanTest, RescanDropsSongsGoneFromTheFolderAndListsEachPathOnce) {
     MakeSong(music / "stays.wav", Clip::Wav);
     MakeSong(music / "goes.wav", Clip::Wav);
-    board->Metadatas = std::vector<Metadata>{Record(music / "stays.wav"), Record(music / "goes.wav"),
-                                             Record(music / "stays.wav")};
+    board->Metadatas =
+        std::vector<Metadata>{Record(music / "stays.wav"), Record(music / "goes.wav"), Record(music / "stays.wav")};
     Open();
     ASSERT_EQ(Shown().size(), 2u);
     std::filesystem::remove(music.path() / "goes.wav");

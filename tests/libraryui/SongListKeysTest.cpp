@@ -7,6 +7,7 @@
 #include "engine/ui/UiFocus.h"
 #include "libraryui/SongUI.h"
 
+using namespace library;
 using namespace engine;
 
 // The song list by keys alone, over the UI's focus: Up and Down move the selection through the
@@ -29,7 +30,7 @@ protected:
     std::string Focused() const {
         GameObject* f = UiFocus::focused();
         if (!f) return "(none)";
-        auto* song = f->GetComponent<SongUI>();
+        auto* song = f->GetComponent<libraryui::SongUI>();
         return song ? song->Path() : f->name();
     }
     std::vector<SceneType> loads;
@@ -49,14 +50,16 @@ TEST_F(SongListKeysTest, UpAndDownMoveTheSelectionAndTheFocusGoesWithIt) {
         selected.push_back(Selected());
         focused.push_back(Focused());
     }
-    EXPECT_EQ(selected, (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3", "/m/c.mp3"}));
-    EXPECT_EQ(focused, (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3", "PlayButton"}));
+    EXPECT_EQ(selected,
+              (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3", "/m/c.mp3"}));
+    EXPECT_EQ(focused,
+              (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3", "PlayButton"}));
     EXPECT_TRUE(loads.empty()) << "a key started the run";
     // Tab walks the other controls and comes back into the list on the selected song.
     for (int tabs = 0; Focused() != "/m/c.mp3"; ++tabs) {
         ASSERT_LT(tabs, 10) << "Tab never came back into the list";
         Press(NavKey::Tab);
-        EXPECT_TRUE(Focused() == "/m/c.mp3" || UiFocus::focused()->GetComponent<SongUI>() == nullptr)
+        EXPECT_TRUE(Focused() == "/m/c.mp3" || UiFocus::focused()->GetComponent<libraryui::SongUI>() == nullptr)
             << "Tab landed on " << Focused() << ", not on the selected song";
     }
 }

@@ -15,7 +15,7 @@ TEST_F(TestWorld, SongListLayoutStacksRowsAndSizesTheList) {
     list->SetAnchorMax({1.0f, 1.0f});
     list->SetPivot({0.5f, 1.0f});
     list->SetSizeDelta({0.0f, 0.0f});
-    auto* layout = list->gameObject()->AddComponent<SongListLayout>();
+    auto* layout = list->gameObject()->AddComponent<libraryui::SongListLayout>();
     layout->padding = {10, 20, 5, 7};
     layout->spacing = 4;
     layout->rowHeight = 50;
@@ -44,7 +44,7 @@ TEST_F(TestWorld, SongListLayoutPlacesTheRowsItIsGivenInTheirOrder) {
     list->SetAnchorMin({0.0f, 1.0f});
     list->SetAnchorMax({1.0f, 1.0f});
     list->SetPivot({0.5f, 1.0f});
-    auto* layout = list->gameObject()->AddComponent<SongListLayout>();
+    auto* layout = list->gameObject()->AddComponent<libraryui::SongListLayout>();
     layout->rowHeight = 50;
     auto row = [&] { return Create("Row", list->transform())->AddComponent<RectTransform>(); };
     RectTransform* a = row();

@@ -7,10 +7,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/UiGraphics.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiGraphics.h"
 #include "libraryui/LoadingPanelUI.h"
 
+using namespace library;
+using namespace libraryui;
 using namespace engine;
 
 namespace {
@@ -57,8 +59,8 @@ TEST_F(LibraryScreenFixture, LoadedWhileListingAddsOnlyThePathsNotShown) {
     board->Metadatas = std::vector<Metadata>{Record("/m/a.mp3"), Record("/m/b.mp3")};
     Open();
     SongUI* first = Entry(0);
-    board->Metadatas = std::vector<Metadata>{Record("/m/b.mp3"), Record("/m/new.mp3"), Record("/m/a.mp3"),
-                                             Record("/m/new2.mp3")};
+    board->Metadatas =
+        std::vector<Metadata>{Record("/m/b.mp3"), Record("/m/new.mp3"), Record("/m/a.mp3"), Record("/m/new2.mp3")};
     board->Loaded.Raise();
     EXPECT_EQ(Shown(), (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/new.mp3", "/m/new2.mp3"}));
     EXPECT_EQ(Entry(0), first);

@@ -3,15 +3,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
-
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "libraryui/SongListView.h"
 #include "engine/Tasks.h"
+#include "libraryui/SongListView.h"
 #include "libraryui/SongText.h"
+
+using namespace libraryui;
 
 namespace {
 struct Song {
@@ -39,11 +40,14 @@ TEST(SongOrder, NamesSortNaturallyBlindToCaseAndAccents) {
         std::vector<std::string> sorted;
     };
     const std::vector<Case> cases = {
-        {"numbers by value", {{"Track 10", {}}, {"Track 2", {}}, {"Track 1", {}}, {"Track 03", {}}},
+        {"numbers by value",
+         {{"Track 10", {}}, {"Track 2", {}}, {"Track 1", {}}, {"Track 03", {}}},
          {"Track 1", "Track 2", "Track 03", "Track 10"}},
-        {"case", {{"banana", {}}, {"Apple", {}}, {"cherry", {}}, {"BLUEBERRY", {}}},
+        {"case",
+         {{"banana", {}}, {"Apple", {}}, {"cherry", {}}, {"BLUEBERRY", {}}},
          {"Apple", "banana", "BLUEBERRY", "cherry"}},
-        {"accents", {{"Eclipse", {}}, {"éclair", {}}, {"Ecco", {}}, {"Zulu", {}}, {"Ångström", {}}},
+        {"accents",
+         {{"Eclipse", {}}, {"éclair", {}}, {"Ecco", {}}, {"Zulu", {}}, {"Ångström", {}}},
          {"Ångström", "Ecco", "éclair", "Eclipse", "Zulu"}},
         {"scan order does not matter", {{"c 3", {}}, {"a 1", {}}, {"b 2", {}}}, {"a 1", "b 2", "c 3"}},
     };
@@ -73,8 +77,11 @@ TEST(SongOrder, ByAlbumThenNameWithSongsWithoutAlbumLast) {
 }
 
 TEST(SongOrder, SearchMatchesNameOrAlbumBlindToCaseAndAccentsEveryWord) {
-    std::vector<Song> songs = {{"Café del Mar", "Ibiza"}, {"Track 2", "Night Drive"}, {"Drive Home", std::nullopt},
-                               {"شيء", "ألبوم"},          {"Straße", "Wörter"}};
+    std::vector<Song> songs = {{"Café del Mar", "Ibiza"},
+                               {"Track 2", "Night Drive"},
+                               {"Drive Home", std::nullopt},
+                               {"شيء", "ألبوم"},
+                               {"Straße", "Wörter"}};
     struct Case {
         const char* query;
         std::vector<std::string> shown;
@@ -83,15 +90,15 @@ TEST(SongOrder, SearchMatchesNameOrAlbumBlindToCaseAndAccentsEveryWord) {
         {"", {"Café del Mar", "Drive Home", "Straße", "Track 2", "شيء"}},
         {"cafe", {"Café del Mar"}},
         {"CAFÉ", {"Café del Mar"}},
-        {"drive", {"Drive Home", "Track 2"}},      // name, then album
-        {"night track", {"Track 2"}},              // words in any order, name and album together
-        {"  drive   home ", {"Drive Home"}},       // extra spaces are no words
+        {"drive", {"Drive Home", "Track 2"}},  // name, then album
+        {"night track", {"Track 2"}},          // words in any order, name and album together
+        {"  drive   home ", {"Drive Home"}},   // extra spaces are no words
         {"ibiza", {"Café del Mar"}},
-        {"strasse", {"Straße"}},                   // full case folding
+        {"strasse", {"Straße"}},  // full case folding
         {"worter", {"Straße"}},
         {"ألبوم", {"شيء"}},
         {"nothing like it", {}},
-        {"mar drive", {}},                          // no song holds both
+        {"mar drive", {}},  // no song holds both
     };
     SongListView view = ViewOf(songs);
     for (const Case& c : cases) {
@@ -116,12 +123,15 @@ TEST(SongOrder, SongsAddedLaterJoinTheOrderAndTheSearch) {
 TEST(SongOrder, ThePreferenceTextNamesTheOrderAndAnythingElseMeansByName) {
     EXPECT_EQ(SongListView::FromPrefText(SongListView::PrefText(SongSort::AlbumThenName)), SongSort::AlbumThenName);
     EXPECT_EQ(SongListView::FromPrefText(SongListView::PrefText(SongSort::Name)), SongSort::Name);
-    for (const char* other : {"", "Album", "random", "\xff"}) EXPECT_EQ(SongListView::FromPrefText(other), SongSort::Name);
+    for (const char* other : {"", "Album", "random", "\xff"})
+        EXPECT_EQ(SongListView::FromPrefText(other), SongSort::Name);
 }
 
 TEST(SongText, FoldingAndKeysSurviveTextThatIsNotUtf8) {
     EXPECT_EQ(SongText::Folded("Été À L'ÎLE"), "ete a l'ile");
-    std::string broken = "a\xff\xfe" "b";
+    std::string broken =
+        "a\xff\xfe"
+        "b";
     EXPECT_FALSE(SongText::Folded(broken).empty());
     EXPECT_LT(SongText::SortKey("a"), SongText::SortKey(broken));
     EXPECT_EQ(SongText::SortKey("Résumé"), SongText::SortKey("resume"));
@@ -140,8 +150,8 @@ TEST(SongOrder, SearchFindsTheTitleArtistAlbumOrFileNameAndNoWordAcrossTwoOfThem
         std::vector<size_t> shown;
     };
     const std::vector<Case> cases = {
-        {"battle", {0}},   {"soren", {0}},  {"WARS", {0}}, {"battle.ogg", {0}}, {"track01", {1}},
-        {".mp3", {1}},     {"band dawn", {2}}, {"musicsoren", {}}, {"wars battle", {0}},
+        {"battle", {0}}, {"soren", {0}},     {"WARS", {0}},      {"battle.ogg", {0}},  {"track01", {1}},
+        {".mp3", {1}},   {"band dawn", {2}}, {"musicsoren", {}}, {"wars battle", {0}},
     };
     for (const Case& c : cases) {
         view.SetQuery(c.query);
@@ -215,8 +225,9 @@ TEST(SongSearchOnAWorker, ResultsEqualThePlainFilterInBothOrders) {
     SongListView view = ViewOf(songs);
     SongListView plain = ViewOf(songs);
     plain.SetAsyncFrom(static_cast<size_t>(-1));
-    const std::vector<std::string> queries = {"night", "CAFE", "cafe 1", "eclair night", "strasse", "東京 5",
-                                              "album rain", "1 2", "no such song", "", "s", "so", "son", "song 4"};
+    const std::vector<std::string> queries = {"night",  "CAFE",       "cafe 1", "eclair night", "strasse",
+                                              "東京 5", "album rain", "1 2",    "no such song", "",
+                                              "s",      "so",         "son",    "song 4"};
     for (SongSort sort : {SongSort::Name, SongSort::AlbumThenName}) {
         view.SetSort(sort);
         plain.SetSort(sort);

@@ -13,13 +13,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "libraryui/LibraryScreenParts.h"
 #include "libraryui/SongSearchUI.h"
 #include "libraryui/SongUI.h"
-#include "engine/ui/UiFocus.h"
 #include "ui/QuestionPanel.h"
 #include "ui/SettingsPanel.h"
 
+using namespace library;
+using namespace libraryui;
+using namespace ui;
 using namespace engine;
 
 namespace {
@@ -63,15 +66,16 @@ TEST_F(SongSearchScreen, TheListIsInTitleOrderAndTheLibraryKeepsItsOwn) {
     EXPECT_EQ(OnScreen(), (std::vector<std::string>{"apple", "Banana", "éclair", "Track 2", "Track 10"}));
     std::vector<std::string> library;
     for (const Metadata& m : *board->Metadatas) library.push_back(*m.SongName);
-    EXPECT_EQ(library, (std::vector<std::string>{"Track 10.mp3", "éclair.mp3", "Track 2.mp3", "apple.mp3", "Banana.mp3"}));
+    EXPECT_EQ(library,
+              (std::vector<std::string>{"Track 10.mp3", "éclair.mp3", "Track 2.mp3", "apple.mp3", "Banana.mp3"}));
     EXPECT_EQ(screen.sort->GetComponentInChildren<Text>()->text, "By title");
 }
 
 TEST_F(SongSearchScreen, TheOrderControlGoesThroughArtistsAndAlbumsAndTheChoiceIsKept) {
     std::vector<Metadata> songs = kSongs;
-    songs[0].Artist = "Zed";      // Track 10
-    songs[3].Artist = "Abba";     // apple
-    songs[4].Artist = "zed";      // Banana
+    songs[0].Artist = "Zed";   // Track 10
+    songs[3].Artist = "Abba";  // apple
+    songs[4].Artist = "zed";   // Banana
     OpenWith(songs);
     TapSort();
     EXPECT_EQ(screen.sort->GetComponentInChildren<Text>()->text, "By artist");

@@ -16,6 +16,8 @@
 #include "libraryui/PlayBtnUI.h"
 #include "libraryui/SongDetailPanel.h"
 
+using namespace library;
+using namespace libraryui;
 using namespace engine;
 
 namespace {

@@ -26,6 +26,8 @@
 #include "ui/BeatCalibrationPanel.h"
 #include "ui/SettingsPanel.h"
 
+using namespace ui;
+
 using settings::BeatCalibration;
 using settings::PlayerSettings;
 

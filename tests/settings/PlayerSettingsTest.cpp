@@ -104,9 +104,11 @@ TEST_F(PlayerSettingsTest, StoredBeatChoicesAreReadBackAndOddValuesAreLoggedAndM
         int wantOffset;
         bool warned;
     };
-    for (Case c : {Case{1, 40, settings::BeatSync::Tight, 40, false}, Case{0, -150, settings::BeatSync::Classic, -150, false},
-                   Case{7, 0, settings::BeatSync::Tight, 0, true}, Case{1, 45, settings::BeatSync::Tight, 50, true},
-                   Case{0, 400, settings::BeatSync::Classic, 150, true}, Case{0, -1000000, settings::BeatSync::Classic, -150, true}}) {
+    for (Case c :
+         {Case{1, 40, settings::BeatSync::Tight, 40, false}, Case{0, -150, settings::BeatSync::Classic, -150, false},
+          Case{7, 0, settings::BeatSync::Tight, 0, true}, Case{1, 45, settings::BeatSync::Tight, 50, true},
+          Case{0, 400, settings::BeatSync::Classic, 150, true},
+          Case{0, -1000000, settings::BeatSync::Classic, -150, true}}) {
         logs.clear();
         Prefs::SetInt(PlayerSettings::kBeatSyncKey, c.sync);
         Prefs::SetInt(PlayerSettings::kBeatOffsetKey, c.offset);

@@ -32,10 +32,10 @@ protected:
 
     Seen Watch(bool reduce, double seconds) {
         // Forced resets pick an image at random: a fixed draw keeps the counts repeatable.
-        Utils::SetSeed(seed);
+        base::Utils::SetSeed(seed);
         engine::Prefs::SetInt(PlayerSettings::kReduceFlashingKey, reduce ? 1 : 0);
         Image* images[3];
-        BackgroundAnim* anim = BuildBackgroundAnim(images, glm::vec4(kColor, 1.0f));
+        audio::BackgroundAnim* anim = BuildBackgroundAnim(images, glm::vec4(kColor, 1.0f));
 
         Seen seen;
         float alpha[3] = {0, 0, 0};
@@ -84,9 +84,9 @@ TEST_F(ReduceFlashingTest, OnAtMostThreePulsesASecondDimmerAndInTheSameColour) {
     // The music still shows: pulses go on in every second.
     EXPECT_GE(seen.pulseStarts.size(), 5u);
     for (double second : {0.0, 1.0, 2.0})
-        EXPECT_TRUE(std::any_of(seen.pulseStarts.begin(), seen.pulseStarts.end(),
-                                [&](double t) { return t >= second && t < second + 1.0; }))
-            << second;
+        EXPECT_TRUE(std::any_of(seen.pulseStarts.begin(), seen.pulseStarts.end(), [&](double t) {
+            return t >= second && t < second + 1.0;
+        })) << second;
     EXPECT_LE(seen.brightest, FlashLimiter::kPeakAlpha + 1e-4f);
     EXPECT_GT(seen.brightest, FlashLimiter::kPeakAlpha * 0.9f);
     // Only the opacity moves: red, green and blue (so the hue) stay as the scene set them.

@@ -5,17 +5,19 @@
 #include "engine/Prefs.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerInput.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "settings/PlayerSettings.h"
 #include "ui/BackClosable.h"
 #include "ui/FlashNotice.h"
-#include "engine/input/PointerInput.h"
-#include "engine/ui/UiFocus.h"
 #include "ui/SettingsPanel.h"
 #include "ui/VolumeSlider.h"
+
+using namespace ui;
 
 using engine::AudioGroup;
 using engine::AudioMixer;
@@ -72,7 +74,8 @@ TEST_F(SettingsPanelTest, TapsChangeStoreAndApplyEachSetting) {
     EXPECT_EQ(SettingsPanel::Open(), panel) << "a second Open shows the same panel";
     Step();
     const std::string shown = Texts(panel->gameObject());
-    for (const char* label : {"Settings", "Music volume", "Effects volume", "Full screen", "Reduce flashing", "Close", "100%"})
+    for (const char* label :
+         {"Settings", "Music volume", "Effects volume", "Full screen", "Reduce flashing", "Close", "100%"})
         EXPECT_NE(shown.find(label), std::string::npos) << label;
 
     for (int i = 0; i < 3; ++i) Tap(panel->musicDown);
@@ -151,7 +154,8 @@ TEST_F(SettingsPanelTest, BeatSyncAndBeatOffsetAreChosenStoredAndApplied) {
     Prefs::Load(dir / "prefs.json");
     SettingsPanel* panel = SettingsPanel::Open();
     Step();
-    for (const char* label : {"Beat sync", "Classic", "Tight", "Tight, the default, follows the drums", "Beat offset", "0 ms"})
+    for (const char* label :
+         {"Beat sync", "Classic", "Tight", "Tight, the default, follows the drums", "Beat offset", "0 ms"})
         EXPECT_NE(Texts(panel->gameObject()).find(label), std::string::npos) << label;
     // A player who never chose has Tight; choosing Classic is stored and stands.
     EXPECT_EQ(panel->shown().beatSync, settings::BeatSync::Tight);
@@ -169,7 +173,10 @@ TEST_F(SettingsPanelTest, BeatSyncAndBeatOffsetAreChosenStoredAndApplied) {
     for (int i = 0; i < 25; ++i) Tap(panel->beatOffsetDown);
     EXPECT_EQ(panel->shown().beatOffsetMs, -150);
     EXPECT_FALSE(panel->beatOffsetDown->interactable);
-    EXPECT_NE(Texts(panel->gameObject()).find("\xE2\x88\x92" "150 ms"), std::string::npos);
+    EXPECT_NE(Texts(panel->gameObject())
+                  .find("\xE2\x88\x92"
+                        "150 ms"),
+              std::string::npos);
     Tap(panel->beatSyncTight);
     EXPECT_EQ(PlayerSettings::Applied().beatSync, settings::BeatSync::Tight);
 }

@@ -9,6 +9,8 @@
 #include "base/ObjectPooling.h"
 #include "settings/PlayerSettings.h"
 
+using namespace base;
+
 using engine::AudioSource;
 
 namespace {
@@ -20,7 +22,7 @@ protected:
         music = go->AddComponent<AudioSource>();
         fx = go->AddComponent<AudioSource>();
         auto* point = go->AddComponent<AudioSource>();
-        auto* sm = go->AddComponent<SoundManager>();
+        auto* sm = go->AddComponent<audio::SoundManager>();
         sm->audioSourceMusic = music;
         sm->audioSourceFX = fx;
         sm->audioSourceFXPoint = point;

@@ -31,12 +31,18 @@ struct Recipe {
 
 Recipe RecipeOf(Clip kind) {
     switch (kind) {
-        case Clip::Wav: return {"wav", "pcm_s16le"};
-        case Clip::Mp3: return {"mp3", "libmp3lame"};
-        case Clip::M4a: return {"ipod", "aac"};
-        case Clip::Flac: return {"flac", "flac"};
-        case Clip::OggVorbis: return {"ogg", "libvorbis"};
-        case Clip::OggOpus: return {"ogg", "libopus"};
+        case Clip::Wav:
+            return {"wav", "pcm_s16le"};
+        case Clip::Mp3:
+            return {"mp3", "libmp3lame"};
+        case Clip::M4a:
+            return {"ipod", "aac"};
+        case Clip::Flac:
+            return {"flac", "flac"};
+        case Clip::OggVorbis:
+            return {"ogg", "libvorbis"};
+        case Clip::OggOpus:
+            return {"ogg", "libopus"};
     }
     throw std::logic_error("unknown clip kind");
 }
@@ -53,12 +59,19 @@ void Check(int rc, const char* what) {
 void Put(AVFrame* frame, int i, double v) {
     switch (frame->format) {
         case AV_SAMPLE_FMT_S16:
-        case AV_SAMPLE_FMT_S16P: reinterpret_cast<int16_t*>(frame->data[0])[i] = static_cast<int16_t>(v * 32000); break;
+        case AV_SAMPLE_FMT_S16P:
+            reinterpret_cast<int16_t*>(frame->data[0])[i] = static_cast<int16_t>(v * 32000);
+            break;
         case AV_SAMPLE_FMT_S32:
-        case AV_SAMPLE_FMT_S32P: reinterpret_cast<int32_t*>(frame->data[0])[i] = static_cast<int32_t>(v * 2.0e9); break;
+        case AV_SAMPLE_FMT_S32P:
+            reinterpret_cast<int32_t*>(frame->data[0])[i] = static_cast<int32_t>(v * 2.0e9);
+            break;
         case AV_SAMPLE_FMT_FLT:
-        case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(frame->data[0])[i] = static_cast<float>(v); break;
-        default: throw std::runtime_error("unexpected sample format");
+        case AV_SAMPLE_FMT_FLTP:
+            reinterpret_cast<float*>(frame->data[0])[i] = static_cast<float>(v);
+            break;
+        default:
+            throw std::runtime_error("unexpected sample format");
     }
 }
 
@@ -183,10 +196,14 @@ void EncodeClip(const std::string& path, Clip kind, double seconds, double hz, i
 void WriteClipTags(const std::string& path, Clip kind, const ClipTags& tags) {
     const TagLib::String album = tags.album ? TagLib::String(*tags.album, TagLib::String::UTF8) : TagLib::String();
     switch (kind) {
-        case Clip::Mp3: return Edit<TagLib::MPEG::File>(path, [&](auto& f) { AddApic(f.ID3v2Tag(true), tags); });
-        case Clip::Wav: return Edit<TagLib::RIFF::WAV::File>(path, [&](auto& f) { AddApic(f.ID3v2Tag(), tags); });
-        case Clip::OggVorbis: return Edit<TagLib::Ogg::Vorbis::File>(path, [&](auto& f) { AddXiph(f.tag(), tags); });
-        case Clip::OggOpus: return Edit<TagLib::Ogg::Opus::File>(path, [&](auto& f) { AddXiph(f.tag(), tags); });
+        case Clip::Mp3:
+            return Edit<TagLib::MPEG::File>(path, [&](auto& f) { AddApic(f.ID3v2Tag(true), tags); });
+        case Clip::Wav:
+            return Edit<TagLib::RIFF::WAV::File>(path, [&](auto& f) { AddApic(f.ID3v2Tag(), tags); });
+        case Clip::OggVorbis:
+            return Edit<TagLib::Ogg::Vorbis::File>(path, [&](auto& f) { AddXiph(f.tag(), tags); });
+        case Clip::OggOpus:
+            return Edit<TagLib::Ogg::Opus::File>(path, [&](auto& f) { AddXiph(f.tag(), tags); });
         case Clip::Flac:
             return Edit<TagLib::FLAC::File>(path, [&](auto& f) {
                 for (const std::string& bytes : tags.pictures) f.addPicture(FlacPicture(bytes));

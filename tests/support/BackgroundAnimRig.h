@@ -8,14 +8,15 @@
 
 /// The beat animator over three fresh images (border, mid, centre) of one colour and scale,
 /// wired up before it wakes, as a scene would build it.
-inline BackgroundAnim* BuildBackgroundAnim(engine::Image* (&images)[3], const glm::vec4& color, float scale = 1.0f) {
+inline audio::BackgroundAnim* BuildBackgroundAnim(engine::Image* (&images)[3], const glm::vec4& color,
+                                                  float scale = 1.0f) {
     for (engine::Image*& image : images) {
         image = engine::GameObject::Create("image")->AddComponent<engine::Image>();
         image->color = color;
         image->transform()->SetLocalScale(glm::vec3(scale));
     }
     auto* go = engine::GameObject::Create("BackgroundAnim", nullptr, false);
-    auto* anim = go->AddComponent<BackgroundAnim>();
+    auto* anim = go->AddComponent<audio::BackgroundAnim>();
     anim->imageBorder = images[0];
     anim->imageMid = images[1];
     anim->imageCenter = images[2];

@@ -1,13 +1,12 @@
 #include "Images.h"
 
+#include <jpeglib.h>
+#include <png.h>
 #include <stb_image_write.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
-
-#include <jpeglib.h>
-#include <png.h>
 
 std::string EncodeJpeg(int w, int h, const std::vector<std::uint8_t>& rgba, int quality) {
     std::string out;
@@ -19,7 +18,8 @@ std::string EncodeJpeg(int w, int h, const std::vector<std::uint8_t>& rgba, int 
 }
 
 std::string GreyJpeg(int w, int h) {
-    return EncodeJpeg(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 128));
+    return EncodeJpeg(w, h,
+                      std::vector<std::uint8_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 128));
 }
 
 std::string ClaimingSize(std::string jpeg, int w, int h) {
@@ -100,7 +100,8 @@ std::string ProgressiveJpeg(int w, int h) {
     while (info.next_scanline < info.image_height) {
         const unsigned y = info.next_scanline;
         for (int x = 0; x < w; ++x) {
-            row[static_cast<std::size_t>(x) * 3] = static_cast<JSAMPLE>(255u * static_cast<unsigned>(x) / static_cast<unsigned>(w));
+            row[static_cast<std::size_t>(x) * 3] =
+                static_cast<JSAMPLE>(255u * static_cast<unsigned>(x) / static_cast<unsigned>(w));
             row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<JSAMPLE>(255u * y / static_cast<unsigned>(h));
             row[static_cast<std::size_t>(x) * 3 + 2] = 160;
         }

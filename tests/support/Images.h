@@ -7,8 +7,8 @@
 std::string EncodeJpeg(int w, int h, const std::vector<std::uint8_t>& rgba, int quality = 95);
 /// JPEG bytes of a flat grey w × h picture.
 std::string GreyJpeg(int w, int h);
-/// The same JPEG (baseline or progressive) whose frame header claims another size (its data stays that of the original):
-/// how a huge picture looks to a decoder that reads the header, without making one.
+/// The same JPEG (baseline or progressive) whose frame header claims another size (its data stays that of the
+/// original): how a huge picture looks to a decoder that reads the header, without making one.
 std::string ClaimingSize(std::string jpeg, int w, int h);
 /// PNG bytes of a w × h picture at 16 bits a channel (RGB, or RGBA with `alpha`): smooth
 /// gradients, so that even a large one stays a small file. `interlaced` writes it in passes.

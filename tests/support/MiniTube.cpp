@@ -11,7 +11,7 @@
 using namespace engine;
 
 MiniTube::MiniTube(std::vector<int> openSectors) {
-    input = GameObject::Create("InputTouch")->AddComponent<InputTouch>();
+    input = GameObject::Create("InputTouch")->AddComponent<base::InputTouch>();
     pivot = GameObject::Create("Pivot");
     auto* shadow = GameObject::Create("Shadow", pivot->transform());
     shadow->transform()->SetLocalPosition({0.0f, -3.68f, 4.371f});
@@ -19,7 +19,7 @@ MiniTube::MiniTube(std::vector<int> openSectors) {
     auto* ground = GameObject::Create("GroundCheck", playerObject->transform());
     ground->transform()->SetLocalPosition({0.0f, -0.3f, 0.0f});
     auto* burst = GameObject::Create("Burst", playerObject->transform())->AddComponent<ParticleSystem>();
-    player = playerObject->AddComponent<Player>();
+    player = playerObject->AddComponent<core::Player>();
     player->groundCheck = ground->transform();
     player->shadow = shadow->transform();
     player->particleExplosion = burst;
@@ -40,4 +40,6 @@ void MiniTube::Press(bool right, int finger) {
     Input::FingerDown(finger, {x, static_cast<float>(Screen::height()) * 0.5f});
 }
 
-void MiniTube::Release(int finger) { Input::FingerUp(finger); }
+void MiniTube::Release(int finger) {
+    Input::FingerUp(finger);
+}

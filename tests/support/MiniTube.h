@@ -11,8 +11,8 @@
 /// check, shadow, burst) and a static floor of one box per sector, with chosen sectors open.
 struct MiniTube {
     engine::GameObject* pivot = nullptr;
-    Player* player = nullptr;
-    InputTouch* input = nullptr;
+    core::Player* player = nullptr;
+    base::InputTouch* input = nullptr;
     std::vector<engine::GameObject*> sectors;
 
     explicit MiniTube(std::vector<int> openSectors = {});

@@ -36,10 +36,10 @@ int main(int argc, char** argv) {
         }
     }
     engine::Application::SetPersistentDataPath(argv[2]);
-    const std::vector<Metadata> songs[] = {saveloop::Songs('A'), saveloop::Songs('B')};
+    const std::vector<library::Metadata> songs[] = {saveloop::Songs('A'), saveloop::Songs('B')};
     for (long round = 0;; ++round) {
         // The write runs on a worker; one save at a time, as the game's library does.
-        engine::Task<void> task = MetadataDAL::SaveMetadatas(songs[round % 2]);
+        engine::Task<void> task = library::MetadataDAL::SaveMetadatas(songs[round % 2]);
         while (!task.IsDone()) std::this_thread::yield();
         if (round == 0) Ready();
     }

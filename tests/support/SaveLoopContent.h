@@ -17,8 +17,7 @@ constexpr int kKeys = 8;
 /// Fills the preferences with the content of one letter ('A' or 'B').
 inline void FillPrefs(char letter) {
     engine::Prefs::DeleteAll();
-    for (int i = 0; i < kKeys; ++i)
-        engine::Prefs::SetString("key" + std::to_string(i), std::string(512, letter));
+    for (int i = 0; i < kKeys; ++i) engine::Prefs::SetString("key" + std::to_string(i), std::string(512, letter));
     engine::Prefs::SetInt("round", letter);
     engine::Prefs::SetFloat("half", letter == 'A' ? 0.5f : 0.25f);
 }
@@ -30,16 +29,19 @@ inline std::string PrefsText(char letter) {
 }
 
 /// The song records of a letter's content.
-inline std::vector<Metadata> Songs(char letter) {
-    std::vector<Metadata> out;
+inline std::vector<library::Metadata> Songs(char letter) {
+    std::vector<library::Metadata> out;
     for (int i = 0; i < kKeys; ++i) {
         std::string name = std::string(256, letter) + std::to_string(i) + ".mp3";
-        out.push_back(Metadata{name, "/music/" + name, std::string(1, letter), std::nullopt, std::nullopt, std::nullopt});
+        out.push_back(library::Metadata{name, "/music/" + name, std::string(1, letter), std::nullopt, std::nullopt,
+                                        std::nullopt});
     }
     return out;
 }
 
 /// The library file's text of a letter's content.
-inline std::string LibraryText(char letter) { return MetadataDAL::ToJson(Songs(letter)); }
+inline std::string LibraryText(char letter) {
+    return library::MetadataDAL::ToJson(Songs(letter));
+}
 
 }  // namespace saveloop

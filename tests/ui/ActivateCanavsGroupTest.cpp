@@ -33,7 +33,7 @@ TEST_F(ActivateCanavsGroupTest, ZeroTimeEndStates) {
         SCOPED_TRACE(c.end);
         CanvasGroup* a = Group("A");
         CanvasGroup* b = Group("B");
-        Utils::ActivateCanavsGroup(List({a, b}), 0.0f, c.end, 0.0f);
+        base::Utils::ActivateCanavsGroup(List({a, b}), 0.0f, c.end, 0.0f);
         for (CanvasGroup* g : {a, b}) {
             EXPECT_FLOAT_EQ(g->alpha, c.end);
             EXPECT_EQ(g->gameObject()->activeSelf(), c.active);
@@ -55,7 +55,7 @@ TEST_F(ActivateCanavsGroupTest, FadeInIgnoresTouchesUntilItsEnd) {
     button->onClick.AddListener([&] { ++clicks; });
     group->gameObject()->SetActive(false);
 
-    Utils::ActivateCanavsGroup(List({group}), 0.0f, 1.0f, 1.0f);
+    base::Utils::ActivateCanavsGroup(List({group}), 0.0f, 1.0f, 1.0f);
     EXPECT_TRUE(group->gameObject()->activeSelf());
     EXPECT_NEAR(FlipOf(group), 90.0f, 0.01f);
     Step(30);
@@ -82,7 +82,7 @@ TEST_F(ActivateCanavsGroupTest, FadeOutSwitchesTheGroupsOffAtItsEnd) {
     CanvasGroup* a = Group("A");
     CanvasGroup* b = Group("B", {0.0f, 200.0f});
     std::vector<Handle<CanvasGroup>> list{a, nullptr, b};
-    Utils::ActivateCanavsGroup(list, 1.0f, 0.0f, 1.0f);
+    base::Utils::ActivateCanavsGroup(list, 1.0f, 0.0f, 1.0f);
     StepSeconds(0.9);
     EXPECT_TRUE(a->gameObject()->activeSelf());
     EXPECT_FALSE(a->interactable);

@@ -13,6 +13,7 @@
 #include "ui/RunButtons.h"
 #include "ui/UIController.h"
 
+using namespace base;
 using namespace engine;
 using Quorvel::Kestrune::ButtonTransitionAnimation;
 
@@ -187,11 +188,12 @@ TEST_F(ButtonsTest, KitButtons) {
 
 // Hidden on phones each time it is shown, kept on the desktop.
 TEST_F(ButtonsTest, DesactivateIfMobileHidesOnPhonesOnly) {
-    for (auto [platform, kept] : {std::pair{RuntimePlatform::Android, false}, std::pair{RuntimePlatform::IPhonePlayer, false},
-                                  std::pair{RuntimePlatform::LinuxPlayer, true}}) {
+    for (auto [platform, kept] :
+         {std::pair{RuntimePlatform::Android, false}, std::pair{RuntimePlatform::IPhonePlayer, false},
+          std::pair{RuntimePlatform::LinuxPlayer, true}}) {
         Application::SetPlatform(platform);
         auto* go = Create("DesktopOnly");
-        go->AddComponent<DesactivateIfMobile>();
+        go->AddComponent<ui::DesactivateIfMobile>();
         EXPECT_EQ(go->activeSelf(), kept);
     }
 }

@@ -8,6 +8,8 @@
 #include "engine/Transform.h"
 #include "ui/CameraLogic.h"
 
+using namespace base;
+using namespace ui;
 using namespace engine;
 
 namespace {

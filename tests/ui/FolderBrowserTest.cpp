@@ -13,6 +13,8 @@
 #include "ui/BackClosable.h"
 #include "ui/FolderBrowser.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 using namespace engine;
 

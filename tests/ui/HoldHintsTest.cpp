@@ -10,12 +10,13 @@
 #include "engine/ui/Image.h"
 #include "ui/HoldHints.h"
 
+using namespace base;
 using namespace engine;
 
 namespace {
 class HoldHintsTest : public TestWorld {
 protected:
-    HoldHints* hints = nullptr;
+    ui::HoldHints* hints = nullptr;
     CanvasGroup* leftGroup = nullptr;
     CanvasGroup* rightGroup = nullptr;
     Image* leftFace = nullptr;
@@ -31,7 +32,7 @@ protected:
         leftFace = left->AddComponent<Image>();
         rightFace = right->AddComponent<Image>();
         auto* go = GameObject::Create("HoldHints", nullptr, false);
-        hints = go->AddComponent<HoldHints>();
+        hints = go->AddComponent<ui::HoldHints>();
         hints->left = {leftGroup, leftFace};
         hints->right = {rightGroup, rightFace};
         go->SetActive(true);

@@ -3,6 +3,8 @@
 #include "ui/AnimPanelInfoAtPlayerStart.h"
 #include "ui/MenuManager.h"
 
+using namespace base;
+using namespace ui;
 using namespace engine;
 
 namespace {

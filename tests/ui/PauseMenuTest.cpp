@@ -10,6 +10,8 @@
 #include "ui/BackClosable.h"
 #include "ui/PauseMenu.h"
 
+using namespace base;
+using namespace ui;
 using namespace engine;
 
 namespace {
@@ -113,8 +115,10 @@ TEST_F(PauseMenuTest, TheCountInShowsThreeTwoOneAndPausingAgainStopsIt) {
         ASSERT_TRUE(menu->countingIn());
         Step(static_cast<int>(PauseMenu::kCountInStepSeconds * 60.0) + 1);
         // The run's back key closes the topmost panel; the count-in is one.
-        if (again == NavKey::Back) EXPECT_TRUE(BackClosable::CloseTopmost());
-        else PointerInput::KeyDown(again);
+        if (again == NavKey::Back)
+            EXPECT_TRUE(BackClosable::CloseTopmost());
+        else
+            PointerInput::KeyDown(again);
         Step();
         EXPECT_TRUE(menu->paused());
         EXPECT_FALSE(menu->countingIn());

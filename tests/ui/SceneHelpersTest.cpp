@@ -11,6 +11,7 @@
 #include "ui/SceneHelpers.h"
 #include "ui/SetUIElementPosition.h"
 
+using namespace ui;
 using namespace engine;
 
 namespace {
@@ -32,29 +33,29 @@ protected:
 // The view rectangle is open: points on its edges are outside, points just inside are in.
 TEST_F(SceneHelpersTest, VisibilityEdgesAreStrict) {
     Camera* cam = Ortho();
-    EXPECT_FLOAT_EQ(Utils::GetHeight(cam), 10.0f);
-    EXPECT_FLOAT_EQ(Utils::GetWidth(cam), 10.0f * 540.0f / 960.0f);
+    EXPECT_FLOAT_EQ(base::Utils::GetHeight(cam), 10.0f);
+    EXPECT_FLOAT_EQ(base::Utils::GetWidth(cam), 10.0f * 540.0f / 960.0f);
     const float hw = 2.8125f;
     struct Case {
         glm::vec3 p;
         bool visible;
     };
-    for (const Case& c : {Case{{1.0f, 2.0f, 50.0f}, true}, Case{{1.0f + hw, 2.0f, 0.0f}, false},
-                          Case{{1.0f - hw, 2.0f, 0.0f}, false}, Case{{1.0f, 7.0f, 0.0f}, false},
-                          Case{{1.0f, -3.0f, 0.0f}, false}, Case{{1.0f + hw - 0.01f, 6.99f, 0.0f}, true},
-                          Case{{1.0f - hw + 0.01f, -2.99f, -80.0f}, true}}) {
-        EXPECT_EQ(Utils::IsVisibleFrom(c.p, cam), c.visible) << c.p.x << ", " << c.p.y;
+    for (const Case& c :
+         {Case{{1.0f, 2.0f, 50.0f}, true}, Case{{1.0f + hw, 2.0f, 0.0f}, false}, Case{{1.0f - hw, 2.0f, 0.0f}, false},
+          Case{{1.0f, 7.0f, 0.0f}, false}, Case{{1.0f, -3.0f, 0.0f}, false},
+          Case{{1.0f + hw - 0.01f, 6.99f, 0.0f}, true}, Case{{1.0f - hw + 0.01f, -2.99f, -80.0f}, true}}) {
+        EXPECT_EQ(base::Utils::IsVisibleFrom(c.p, cam), c.visible) << c.p.x << ", " << c.p.y;
     }
     // Without a camera nothing has a size and nothing is visible.
-    EXPECT_EQ(Utils::GetWidth(nullptr), 0.0f);
-    EXPECT_EQ(Utils::GetHeight(nullptr), 0.0f);
-    EXPECT_FALSE(Utils::IsVisibleFrom(glm::vec3(0.0f), nullptr));
+    EXPECT_EQ(base::Utils::GetWidth(nullptr), 0.0f);
+    EXPECT_EQ(base::Utils::GetHeight(nullptr), 0.0f);
+    EXPECT_FALSE(base::Utils::IsVisibleFrom(glm::vec3(0.0f), nullptr));
     // An inactive object is never visible, wherever it is.
     auto* thing = Create("Thing");
     thing->transform()->SetPosition({1.0f, 2.0f, 0.0f});
-    EXPECT_TRUE(Utils::IsVisibleFrom(thing->transform(), cam));
+    EXPECT_TRUE(base::Utils::IsVisibleFrom(thing->transform(), cam));
     thing->SetActive(false);
-    EXPECT_FALSE(Utils::IsVisibleFrom(thing->transform(), cam));
+    EXPECT_FALSE(base::Utils::IsVisibleFrom(thing->transform(), cam));
 }
 
 // A renderer is visible while its box meets the frustum, even when its centre is outside.

@@ -13,6 +13,8 @@
 #include "ui/SpeedAddText.h"
 #include "ui/SpeedText.h"
 
+using namespace base;
+using namespace ui;
 using namespace engine;
 
 namespace {
@@ -67,9 +69,9 @@ TEST_F(ScoreTextsTest, ScoreTextWritesCountsAndShakesAboveZero) {
 // A run of 12 beating a best of 10: both texts show the stored values before, and 12 once the
 // failure sequence has ended; a menu switched on later shows them too.
 TEST_F(ScoreTextsTest, BestAndLastAfterARunOfTwelveThatBeatsTen) {
-    Utils::SetBestScore(10);
-    Utils::SetLastScore(4);
-    Create("GameManager")->AddComponent<GameManager>(0.0f, 0);
+    base::Utils::SetBestScore(10);
+    base::Utils::SetLastScore(4);
+    Create("GameManager")->AddComponent<core::GameManager>(0.0f, 0);
     Text* best = TextElement("Best", nullptr);
     best->gameObject()->AddComponent<BestScoreText>();
     Text* last = TextElement("Last", nullptr);

@@ -9,6 +9,8 @@
 #include "world/TUNNELColor.h"
 #include "world/UtilsColor.h"
 
+using namespace world;
+
 namespace {
 constexpr float kThird = 1.0f / 3.0f;
 constexpr float kTolerance = 1e-5f;
@@ -64,7 +66,7 @@ TEST(ColorConversion, ToColorGivesTheKnownColours) {
         {{0.2f, 0.0f, -0.5f, 1.0f}, {-0.5f, -0.5f, -0.5f, 1}},
         {{0.2f, 0.0f, 0.4f, 1.0f}, {0.4f, 0.4f, 0.4f, 1}},
     };
-    for (const Case& c : cases) ExpectNear(Utils::ToColor(c.hsl), c.rgba, Text(c.hsl));
+    for (const Case& c : cases) ExpectNear(world::Utils::ToColor(c.hsl), c.rgba, Text(c.hsl));
 }
 
 TEST(ColorConversion, FromColorGivesTheKnownHueSaturationAndLightness) {
@@ -85,7 +87,7 @@ TEST(ColorConversion, FromColorGivesTheKnownHueSaturationAndLightness) {
         {{0, 0, 0, 0}, {0.0f, 0.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
-        ExpectNear(Utils::FromColor(c.rgba), c.hsl, Text(c.hsl));
+        ExpectNear(world::Utils::FromColor(c.rgba), c.hsl, Text(c.hsl));
         ExpectNear(TUNNELColor(c.rgba), c.hsl, "constructor " + Text(c.hsl));
     }
 }
@@ -95,17 +97,18 @@ TEST(ColorConversion, HueSaturationLightnessSurvivesTheRoundTrip) {
         for (float s : {0.3f, 0.35f, 0.6f, 1.0f}) {
             for (float l : {0.2f, 0.45f, 0.5f, 0.59f, 0.8f}) {
                 TUNNELColor hsl(h, s, l, 0.75f);
-                ExpectSameColour(Utils::FromColor(Utils::ToColor(hsl)), hsl, Text(hsl));
+                ExpectSameColour(world::Utils::FromColor(world::Utils::ToColor(hsl)), hsl, Text(hsl));
             }
         }
     }
 }
 
 TEST(ColorConversion, RgbSurvivesTheRoundTrip) {
-    Utils::SetSeed(7);
+    base::Utils::SetSeed(7);
     for (int i = 0; i < 500; ++i) {
-        glm::vec4 rgba(Utils::RandomValue(), Utils::RandomValue(), Utils::RandomValue(), Utils::RandomValue());
-        ExpectNear(Utils::ToColor(Utils::FromColor(rgba)), rgba, "sample " + std::to_string(i));
+        glm::vec4 rgba(base::Utils::RandomValue(), base::Utils::RandomValue(), base::Utils::RandomValue(),
+                       base::Utils::RandomValue());
+        ExpectNear(world::Utils::ToColor(world::Utils::FromColor(rgba)), rgba, "sample " + std::to_string(i));
     }
 }
 
@@ -121,13 +124,13 @@ TEST(ColorConversion, GetRgbWrapsTheHueAndFollowsItsFourSegments) {
         {0.7f, 0.2f},  {1.0f, 0.2f},    {-0.9f, 0.56f},
         {1.1f, 0.56f}, {-0.45f, 0.62f}, {1.55f, 0.62f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(Utils::GetRGB(0.2f, 0.8f, c.h), c.expected, kTolerance) << c.h;
+    for (const Case& c : cases) EXPECT_NEAR(world::Utils::GetRGB(0.2f, 0.8f, c.h), c.expected, kTolerance) << c.h;
 }
 
 TEST(ColorConversion, RandomColoursAreOpaqueWithModerateSaturationAndLightness) {
-    Utils::SetSeed(99);
+    base::Utils::SetSeed(99);
     for (int i = 0; i < 1000; ++i) {
-        TUNNELColor hsl = Utils::FromColor(Utils::GetRandomColor());
+        TUNNELColor hsl = world::Utils::FromColor(world::Utils::GetRandomColor());
         EXPECT_EQ(hsl.a, 1.0f);
         EXPECT_GE(hsl.s, 0.3f - kTolerance);
         EXPECT_LT(hsl.s, 0.4f + kTolerance);
@@ -137,10 +140,10 @@ TEST(ColorConversion, RandomColoursAreOpaqueWithModerateSaturationAndLightness) 
 }
 
 TEST(ColorConversion, RandomColoursDrawHueThenSaturationThenLightness) {
-    Utils::SetSeed(5);
-    float h = Utils::RandomValue();
-    float s = Utils::RandomRange(0.3f, 0.4f);
-    float l = Utils::RandomRange(0.45f, 0.6f);
-    Utils::SetSeed(5);
-    EXPECT_EQ(Utils::GetRandomColor(), Utils::ToColor(TUNNELColor(h, s, l, 1.0f)));
+    base::Utils::SetSeed(5);
+    float h = base::Utils::RandomValue();
+    float s = base::Utils::RandomRange(0.3f, 0.4f);
+    float l = base::Utils::RandomRange(0.45f, 0.6f);
+    base::Utils::SetSeed(5);
+    EXPECT_EQ(world::Utils::GetRandomColor(), world::Utils::ToColor(TUNNELColor(h, s, l, 1.0f)));
 }

@@ -12,6 +12,9 @@
 #include "world/PlayerPrefsX.h"
 #include "world/UtilsColor.h"
 
+using namespace base;
+using namespace world;
+
 using engine::LogLevel;
 using engine::Material;
 using engine::Prefs;
@@ -93,10 +96,10 @@ TEST_F(ColorManagerTest, BeforeThePlayerStartsTheColourStaysPut) {
 TEST_F(ColorManagerTest, FromTheStartItFadesToRandomColoursOnRealTimeAndStoresEachOne) {
     Build();
     SetTimeScale(0.2f);
-    Utils::SetSeed(11);
-    glm::vec4 target = Utils::GetRandomColor();
-    float delay = Utils::RandomRange(3.0f, 20.0f);
-    Utils::SetSeed(11);
+    base::Utils::SetSeed(11);
+    glm::vec4 target = world::Utils::GetRandomColor();
+    float delay = base::Utils::RandomRange(3.0f, 20.0f);
+    base::Utils::SetSeed(11);
     EventManager::DOPlayerStartEvent();
     // It reacts once per scene.
     EventManager::DOPlayerStartEvent();
@@ -125,7 +128,7 @@ TEST_F(ColorManagerTest, FromTheStartItFadesToRandomColoursOnRealTimeAndStoresEa
 
 TEST_F(ColorManagerTest, AnInterruptedFadeLeavesThePreviousColourForTheNextScene) {
     Build();
-    Utils::SetSeed(11);
+    base::Utils::SetSeed(11);
     EventManager::DOPlayerStartEvent();
     ASSERT_TRUE(StepUntil([&] { return platform->color() != kDefault; }, 60 * 25));
     Step(30);

@@ -25,8 +25,8 @@ protected:
         home = cube->localPositionDefault;
     }
     std::unique_ptr<RingScene> scene_;
-    PlatformParent* ring = nullptr;
-    CubePlatform* cube = nullptr;
+    world::PlatformParent* ring = nullptr;
+    world::CubePlatform* cube = nullptr;
     glm::vec3 home{0.0f};
 
     bool Present() const { return cube->m_renderer->enabled() && cube->m_collider->enabled(); }

@@ -9,6 +9,9 @@
 #include "world/CurvedManager.h"
 #include "world/MaterialManager.h"
 
+using namespace base;
+using namespace world;
+
 using engine::Material;
 
 namespace {
@@ -28,9 +31,9 @@ struct Move {
 };
 
 Move DrawMove(float from) {
-    float target = Utils::RandomRange(CurvedManager::rangeMin, CurvedManager::rangeMax);
-    float base = Utils::RandomRange(CurvedManager::durationmin, CurvedManager::durationmax);
-    float wait = Utils::RandomRange(CurvedManager::waitmin, CurvedManager::waitmax);
+    float target = base::Utils::RandomRange(CurvedManager::rangeMin, CurvedManager::rangeMax);
+    float base = base::Utils::RandomRange(CurvedManager::durationmin, CurvedManager::durationmax);
+    float wait = base::Utils::RandomRange(CurvedManager::waitmin, CurvedManager::waitmax);
     return {target, base * std::fabs(target - from) / 1000.0f, wait};
 }
 }  // namespace
@@ -80,10 +83,10 @@ TEST_F(CurvedManagerTest, BeforeTheStartTheBendIsHeldAtZero) {
 TEST_F(CurvedManagerTest, AfterTheStartEachAxisPausesThenMovesToItsTargetOnRealTime) {
     Step();
     SetTimeScale(0.25f);
-    Utils::SetSeed(42);
+    base::Utils::SetSeed(42);
     Move mx = DrawMove(0.0f);
     Move my = DrawMove(0.0f);
-    Utils::SetSeed(42);
+    base::Utils::SetSeed(42);
     EventManager::DOPlayerStartEvent();
     const double start = now();
 
@@ -119,7 +122,7 @@ TEST_F(CurvedManagerTest, AfterTheStartEachAxisPausesThenMovesToItsTargetOnRealT
 
 TEST_F(CurvedManagerTest, EachAxisMovesAgainAndAgainBetweenPauses) {
     Step();
-    Utils::SetSeed(3);
+    base::Utils::SetSeed(3);
     EventManager::DOPlayerStartEvent();
     // A value that stays put for a second is a pause; a move takes at most 20 s with its pause,
     // so a minute holds at least three pauses per axis.

@@ -2,6 +2,8 @@
 #include "base/EventManager.h"
 #include "world/MaterialManager.h"
 
+using namespace base;
+
 using engine::LogLevel;
 using engine::Material;
 
@@ -14,7 +16,7 @@ protected:
     void SetUp() override {
         MaterialFixture::SetUp();
         object = CreateInactive("Materials");
-        manager = object->AddComponent<MaterialManager>();
+        manager = object->AddComponent<world::MaterialManager>();
         for (Material* m : {platform, point, curve}) m->SetColor(kUntouched);
         // A bend left over from the previous scene.
         curve->SetVector("_QOffset", {120.0f, -40.0f, 0.0f, 0.0f});
@@ -27,7 +29,7 @@ protected:
     Material* point = NewMaterial("Point");
     Material* curve = NewMaterial("Curve", "Curved");
     engine::GameObject* object = nullptr;
-    MaterialManager* manager = nullptr;
+    world::MaterialManager* manager = nullptr;
 };
 
 TEST_F(MaterialManagerTest, WakingSetsTheBendDistanceAndClearsALeftoverBend) {

@@ -2,6 +2,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "world/SetMaterial.h"
 
+using namespace world;
+
 using engine::LogLevel;
 using engine::Material;
 using engine::MeshRenderer;

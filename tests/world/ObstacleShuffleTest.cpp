@@ -5,6 +5,8 @@
 #include "TestWorld.h"
 #include "world/ObstacleShuffle.h"
 
+using namespace world;
+
 using engine::LogLevel;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "base/Utils.h"
 #include "world/Obstacle.h"
 
+using namespace world;
+
 using engine::LogLevel;
 
 namespace {
@@ -28,7 +30,7 @@ class ObstacleTest : public TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        Utils::SetSeed(20240611);
+        base::Utils::SetSeed(20240611);
     }
     const Obstacle full{nullptr, 0};
 };
@@ -59,14 +61,14 @@ TEST_F(ObstacleTest, HoleCountFollowsTheRingsSequenceNumber) {
 }
 
 TEST_F(ObstacleTest, WithoutAReferencePatternTheRingIsFullAndNothingIsDrawn) {
-    Utils::SetSeed(3);
-    const int expected = Utils::RandomRange(0, 1000000);
-    Utils::SetSeed(3);
+    base::Utils::SetSeed(3);
+    const int expected = base::Utils::RandomRange(0, 1000000);
+    base::Utils::SetSeed(3);
     for (int num : {0, 10, 150, 5000}) {
         Obstacle o(nullptr, num);
         EXPECT_EQ(o.GetList(), std::vector<bool>(8, true)) << num;
     }
-    EXPECT_EQ(Utils::RandomRange(0, 1000000), expected);
+    EXPECT_EQ(base::Utils::RandomRange(0, 1000000), expected);
 }
 
 TEST_F(ObstacleTest, SameSeedGivesTheSamePatterns) {
@@ -75,9 +77,9 @@ TEST_F(ObstacleTest, SameSeedGivesTheSamePatterns) {
         for (int num = 0; num < 400; num += 7) out.push_back(Obstacle(&full, num).cubes);
         return out;
     };
-    Utils::SetSeed(77);
+    base::Utils::SetSeed(77);
     const auto first = patterns();
-    Utils::SetSeed(77);
+    base::Utils::SetSeed(77);
     EXPECT_EQ(patterns(), first);
 }
 

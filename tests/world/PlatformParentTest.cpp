@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "world/CubePlatform.h"
 
+using namespace world;
 using namespace engine;
 
 namespace {
@@ -24,8 +25,8 @@ struct DespawnLog {
         ++count;
         ringWasActive = ring && ring->gameObject()->activeSelf();
     }
-    DespawnLog() { EventManager::OnDespawnPlatformEvent.Subscribe(this, &DespawnLog::OnDespawn); }
-    ~DespawnLog() { EventManager::OnDespawnPlatformEvent.Unsubscribe(this, &DespawnLog::OnDespawn); }
+    DespawnLog() { base::EventManager::OnDespawnPlatformEvent.Subscribe(this, &DespawnLog::OnDespawn); }
+    ~DespawnLog() { base::EventManager::OnDespawnPlatformEvent.Unsubscribe(this, &DespawnLog::OnDespawn); }
 };
 
 std::shared_ptr<Obstacle> Pattern(std::vector<int> holes = {}) {
@@ -36,10 +37,10 @@ std::shared_ptr<Obstacle> Pattern(std::vector<int> holes = {}) {
 
 // Replays the draws of a ring's point placement: the shuffle of the candidates, then the chance.
 bool ReplayedChanceHits(std::uint32_t seed, int candidates, int n) {
-    Utils::SetSeed(seed);
+    base::Utils::SetSeed(seed);
     std::vector<int> shuffled(static_cast<size_t>(candidates));
-    Utils::Shuffle(shuffled);
-    return Utils::RandomRange(0, n) != 0;
+    base::Utils::Shuffle(shuffled);
+    return base::Utils::RandomRange(0, n) != 0;
 }
 }  // namespace
 
@@ -114,7 +115,7 @@ TEST_F(PlatformParentTest, TheChanceOfAPointGrowsEveryThirtySpeed) {
         const int tries = 300;
         for (std::uint32_t seed = 1; seed <= tries; ++seed) {
             const bool expected = ReplayedChanceHits(seed, c.candidates, c.n);
-            Utils::SetSeed(seed);
+            base::Utils::SetSeed(seed);
             ring->Set(Pattern());
             const size_t points = scene->ActivePoints().size();
             ASSERT_EQ(points, expected ? 1u : 0u) << "seed " << seed;
@@ -131,7 +132,7 @@ TEST_F(PlatformParentTest, ASecondPointIsDrawnOnlyAboveSpeed100) {
         PlatformParent* ring = PointRing(2, speed);
         int doubles = 0;
         for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-            Utils::SetSeed(seed);
+            base::Utils::SetSeed(seed);
             ring->Set(Pattern());
             const size_t points = scene->ActivePoints().size();
             ASSERT_LE(points, 2u);
@@ -152,7 +153,7 @@ TEST_F(PlatformParentTest, TwoPointsOnOneCubeLeaveTheFirstBehind) {
     CubePlatform* own = ring->CubePlatforms[2].get();
     std::vector<GameObject*> points;
     for (std::uint32_t seed = 1; seed <= 500 && points.empty(); ++seed) {
-        Utils::SetSeed(seed);
+        base::Utils::SetSeed(seed);
         ring->Set(Pattern());
         std::vector<GameObject*> placed = scene->ActivePoints();
         const bool bothOnOwn =
@@ -180,7 +181,7 @@ TEST_F(PlatformParentTest, TheFirstElevenRingsNeverCarryPoints) {
         PlatformParent* ring = RingScene::Ring(60.0f);
         int placed = 0;
         for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-            Utils::SetSeed(seed);
+            base::Utils::SetSeed(seed);
             ring->Set(Pattern({4}));
             placed += static_cast<int>(scene->ActivePoints().size());
             scene->ClearPoints();
@@ -276,7 +277,7 @@ TEST_F(PlatformParentTest, ARingWithMissingCubesReportsItOnceAndShowsTheRest) {
     scene->session->SetPointSpeed(200.0f);
     scene->PutPlayerInSector(6);
     for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-        Utils::SetSeed(seed);
+        base::Utils::SetSeed(seed);
         ring->Set(Pattern({1}));
         EXPECT_TRUE(ring->cubeActiveAroundPlayer.empty());
     }

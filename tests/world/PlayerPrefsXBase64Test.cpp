@@ -6,6 +6,8 @@
 
 #include "world/Base64.h"
 
+using namespace world;
+
 namespace {
 std::vector<std::uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};

@@ -8,6 +8,8 @@
 #include "world/Base64.h"
 #include "world/PlayerPrefsX.h"
 
+using namespace world;
+
 using engine::LogLevel;
 using engine::Prefs;
 

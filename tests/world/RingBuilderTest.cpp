@@ -9,11 +9,12 @@
 #include "world/CubePlatform.h"
 #include "world/TubeGeometry.h"
 
+using namespace world;
 using namespace engine;
 
 namespace {
 // The collider the player's ground ray meets, or nullptr.
-Collider* GroundUnder(const Player& player) {
+Collider* GroundUnder(const core::Player& player) {
     RaycastHit hit;
     glm::vec3 origin = player.groundCheck->position();
     if (!Physics::Raycast(origin, -player.transform()->up(), 1.0f, &hit)) return nullptr;

@@ -15,23 +15,23 @@
 /// templates (points carry no content).
 struct RingScene {
     MiniTube tube{{0, 1, 2, 3, 4, 5, 6, 7}};
-    GameManager* session = nullptr;
-    ObjectPooling* pool = nullptr;
+    core::GameManager* session = nullptr;
+    base::ObjectPooling* pool = nullptr;
 
     explicit RingScene(float pointSpeed = 0.0f) {
-        session = engine::GameObject::Create("GameManager")->AddComponent<GameManager>(pointSpeed, 0);
-        engine::GameObject* point = engine::GameObject::Create(CubePlatform::pointTemplate, nullptr, false);
+        session = engine::GameObject::Create("GameManager")->AddComponent<core::GameManager>(pointSpeed, 0);
+        engine::GameObject* point = engine::GameObject::Create(world::CubePlatform::pointTemplate, nullptr, false);
         point->SetBuilder([](engine::GameObject&) {});
         pool = engine::GameObject::Create("ObjectPooling")
-                   ->AddComponent<ObjectPooling>(
-                       std::vector<ObjectPoolClass>{{RingBuilder::CreateTemplate(), 4}, {point, 4}});
+                   ->AddComponent<base::ObjectPooling>(
+                       std::vector<base::ObjectPoolClass>{{world::RingBuilder::CreateTemplate(), 4}, {point, 4}});
     }
 
     /// A ring built in the scene at depth z.
-    static PlatformParent* Ring(float z = 0.0f) {
+    static world::PlatformParent* Ring(float z = 0.0f) {
         engine::GameObject* ring = engine::GameObject::Create("Ring");
         ring->transform()->SetPosition({0.0f, 0.0f, z});
-        return RingBuilder::Build(*ring);
+        return world::RingBuilder::Build(*ring);
     }
     /// Turns the pivot so that the player rides in sector k.
     void PutPlayerInSector(int k) {

@@ -8,6 +8,8 @@
 #include "engine/render/MeshFilter.h"
 #include "world/RoundedCube.h"
 
+using namespace world;
+
 using engine::BoxCollider;
 using engine::CapsuleCollider;
 using engine::Collider;

@@ -9,6 +9,8 @@
 #include "engine/render/MeshFilter.h"
 #include "world/RoundedCube.h"
 
+using namespace world;
+
 using engine::Mesh;
 
 namespace {

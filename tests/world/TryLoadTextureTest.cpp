@@ -21,12 +21,12 @@ TEST(TryLoadTexture, FailuresLeaveTheTextureAsItWas) {
     WriteText(dir / "notes.jpeg", "this is plain text, not a picture");
     WriteText(dir / "empty.png", "");
     std::filesystem::create_directory(dir / "folder.png");
-    for (std::string path : {dir / "missing.png", dir / "notes.jpeg", dir / "empty.png", dir / "folder.png",
-                             std::string()}) {
+    for (std::string path :
+         {dir / "missing.png", dir / "notes.jpeg", dir / "empty.png", dir / "folder.png", std::string()}) {
         SCOPED_TRACE(path);
         Texture t = Known();
         auto before = t.version();
-        EXPECT_FALSE(ExtensionMethods::TryLoadTexture(t, path));
+        EXPECT_FALSE(world::ExtensionMethods::TryLoadTexture(t, path));
         EXPECT_EQ(t.width(), 2);
         EXPECT_EQ(t.height(), 1);
         EXPECT_EQ(t.pixels(), Known().pixels());
@@ -43,7 +43,7 @@ TEST(TryLoadTexture, AnImageFileGivesTheTextureItsSizeAndPixels) {
     ASSERT_TRUE(engine::WritePng(dir / "cover.jpeg", 3, 2, rgba));
     Texture t(64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 0));
     auto before = t.version();
-    ASSERT_TRUE(ExtensionMethods::TryLoadTexture(t, dir / "cover.jpeg"));
+    ASSERT_TRUE(world::ExtensionMethods::TryLoadTexture(t, dir / "cover.jpeg"));
     EXPECT_EQ(t.width(), 3);
     EXPECT_EQ(t.height(), 2);
     EXPECT_EQ(t.pixels(), rgba);

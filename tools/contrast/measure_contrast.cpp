@@ -23,6 +23,8 @@
 #include "world/TUNNELColor.h"
 #include "world/UtilsColor.h"
 
+using namespace world;
+
 namespace {
 // The range the colour scheme draws its tube colours from: any hue, this saturation and lightness.
 constexpr float kSaturation[2] = {0.3f, 0.4f};
@@ -42,7 +44,7 @@ int Usage() {
 }
 
 int TubePrefs(float h, float s, float l) {
-    glm::vec4 c = Utils::ToColor(TUNNELColor(h, s, l, 1.0f));
+    glm::vec4 c = world::Utils::ToColor(TUNNELColor(h, s, l, 1.0f));
     // The stored colour: a float array (type byte 0, then each float's little-endian bytes).
     std::vector<std::uint8_t> bytes{0};
     for (float v : {c.r, c.g, c.b, c.a}) {
@@ -59,8 +61,8 @@ int TubeExtremes() {
     double dark = 2.0, light = -1.0;
     for (int i = 0; i < 3600; ++i) {
         const float h = static_cast<float>(i) / 3600.0f;
-        const double lo = Luminance(Utils::ToColor(TUNNELColor(h, kSaturation[1], kLightness[0], 1.0f)));
-        const double hi = Luminance(Utils::ToColor(TUNNELColor(h, kSaturation[1], kLightness[1], 1.0f)));
+        const double lo = Luminance(world::Utils::ToColor(TUNNELColor(h, kSaturation[1], kLightness[0], 1.0f)));
+        const double hi = Luminance(world::Utils::ToColor(TUNNELColor(h, kSaturation[1], kLightness[1], 1.0f)));
         if (lo < dark) dark = lo, darkHue = h;
         if (hi > light) light = hi, lightHue = h;
     }

@@ -53,7 +53,9 @@ void AudioLoader::SetDecoder(std::shared_ptr<const Decoder> decoder) {
     State().decoder = std::move(decoder);
 }
 
-bool AudioLoader::hasDecoder() { return CurrentDecoder() != nullptr; }
+bool AudioLoader::hasDecoder() {
+    return CurrentDecoder() != nullptr;
+}
 
 ProbeResult AudioLoader::Probe(const std::string& path) {
     auto decoder = CurrentDecoder();
@@ -79,8 +81,8 @@ Task<ClipPtr> StartLoad(const std::string& location, bool stream) {
     auto decoder = CurrentDecoder();
     std::string path = AudioLoader::PathOfLocation(location);
     Task<ClipPtr> task = RunTask([decoder, path, location, rate, stream]() -> ClipPtr {
-        DecodeResult result = stream && decoder && !path.empty() ? decoder->Stream(path, rate)
-                                                                 : DecodeWith(decoder, path, rate);
+        DecodeResult result =
+            stream && decoder && !path.empty() ? decoder->Stream(path, rate) : DecodeWith(decoder, path, rate);
         Report(location, result);
         return result.clip;
     });
@@ -91,9 +93,13 @@ Task<ClipPtr> StartLoad(const std::string& location, bool stream) {
 }
 }  // namespace
 
-Task<ClipPtr> AudioLoader::LoadAsync(const std::string& location) { return StartLoad(location, false); }
+Task<ClipPtr> AudioLoader::LoadAsync(const std::string& location) {
+    return StartLoad(location, false);
+}
 
-Task<ClipPtr> AudioLoader::StreamAsync(const std::string& location) { return StartLoad(location, true); }
+Task<ClipPtr> AudioLoader::StreamAsync(const std::string& location) {
+    return StartLoad(location, true);
+}
 
 ClipPtr AudioLoader::LoadFile(const std::string& path, const std::string& location, int rate) {
     DecodeResult result = DecodeWith(CurrentDecoder(), path, rate);
@@ -121,8 +127,12 @@ ClipPtr Resource(const std::string& name, bool stream) {
 }
 }  // namespace
 
-ClipPtr AudioLoader::LoadResource(const std::string& name) { return Resource(name, false); }
+ClipPtr AudioLoader::LoadResource(const std::string& name) {
+    return Resource(name, false);
+}
 
-ClipPtr AudioLoader::StreamResource(const std::string& name) { return Resource(name, true); }
+ClipPtr AudioLoader::StreamResource(const std::string& name) {
+    return Resource(name, true);
+}
 
 }  // namespace engine

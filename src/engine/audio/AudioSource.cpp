@@ -17,7 +17,9 @@ AudioSource::AudioSource() {
     AudioMixer::Get().Add(this);
 }
 
-AudioSource::~AudioSource() { AudioMixer::Get().Remove(this); }
+AudioSource::~AudioSource() {
+    AudioMixer::Get().Remove(this);
+}
 
 void AudioSource::SetClip(ClipPtr clip) {
     if (clip == clip_) return;
@@ -48,7 +50,8 @@ double AudioSource::time() const {
     double position = main_.position;
     // A stream counts on through its loops.
     if (main_.cursor)
-        if (std::uint64_t length = main_.cursor->length(); length > 0) position = std::fmod(position, static_cast<double>(length));
+        if (std::uint64_t length = main_.cursor->length(); length > 0)
+            position = std::fmod(position, static_cast<double>(length));
     return position / clip_->frequency();
 }
 
@@ -203,8 +206,8 @@ void AudioSource::CopyWindow(float* out, std::size_t n, int channel, std::int64_
     float* to = out + silent;
     while (at < mixedEnd) {
         const auto cell = static_cast<std::size_t>(static_cast<std::uint64_t>(at) & (kHistoryFrames - 1));
-        const auto run = static_cast<std::int64_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(mixedEnd - at),
-                                                                          kHistoryFrames - cell));
+        const auto run = static_cast<std::int64_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(mixedEnd - at), kHistoryFrames - cell));
         std::copy(ring + cell, ring + cell + run, to);
         to += run;
         at += run;
@@ -232,7 +235,9 @@ void AudioSource::GetOutputDataAt(std::span<float> out, int channel, std::int64_
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), 0.0f);
 }
 
-void AudioSource::GetSpectrumData(std::span<float> out, int channel) const { GetSpectrumDataAt(out, channel, 0); }
+void AudioSource::GetSpectrumData(std::span<float> out, int channel) const {
+    GetSpectrumDataAt(out, channel, 0);
+}
 
 void AudioSource::GetSpectrumDataAt(std::span<float> out, int channel, std::int64_t endShift) const {
     const std::size_t n = out.size();

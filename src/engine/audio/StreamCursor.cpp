@@ -18,16 +18,27 @@ std::atomic<bool> gWaitForDecoding{false};
 std::atomic<bool> gCooperative{false};
 }  // namespace
 
-void StreamCursor::SetCooperative(bool cooperative) { gCooperative.store(cooperative); }
+void StreamCursor::SetCooperative(bool cooperative) {
+    gCooperative.store(cooperative);
+}
 
-bool StreamCursor::cooperative() { return gCooperative.load(); }
+bool StreamCursor::cooperative() {
+    return gCooperative.load();
+}
 
-void StreamCursor::SetWaitForDecoding(bool wait) { gWaitForDecoding.store(wait); }
+void StreamCursor::SetWaitForDecoding(bool wait) {
+    gWaitForDecoding.store(wait);
+}
 
-bool StreamCursor::waitForDecoding() { return gWaitForDecoding.load(); }
+bool StreamCursor::waitForDecoding() {
+    return gWaitForDecoding.load();
+}
 
 StreamCursor::StreamCursor(ClipPtr clip)
-    : clip_(std::move(clip)), chunk_(2 * kChunkFrames), cooperative_(gCooperative.load()), ring_(2 * kRingFrames, 0.0f) {
+    : clip_(std::move(clip)),
+      chunk_(2 * kChunkFrames),
+      cooperative_(gCooperative.load()),
+      ring_(2 * kRingFrames, 0.0f) {
     if (!cooperative_) worker_ = std::thread([this] { Work(); });
 }
 

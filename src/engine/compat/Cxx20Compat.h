@@ -5,8 +5,8 @@
 // to check the replacements against the standard library's own (kestrune_compat, below).
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -146,7 +146,8 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
     double wide = 0.0;
     from_chars_result result = kestrune_compat::ParseDouble(first, last, wide);
     if (result.ec == errc{}) {
-        if (std::isfinite(wide) && std::fabs(wide) > 3.4028234663852886e38) return {result.ptr, errc::result_out_of_range};
+        if (std::isfinite(wide) && std::fabs(wide) > 3.4028234663852886e38)
+            return {result.ptr, errc::result_out_of_range};
         value = static_cast<float>(wide);
     }
     return result;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
-#include <utility>
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <utility>
 
 #include "engine/Files.h"
 
@@ -89,17 +89,21 @@ TouchCommand ParseLine(const std::vector<std::string_view>& tokens, double previ
         cmd.kind = TouchCommand::Kind::Key;
         std::string_view key = i < tokens.size() ? tokens[i] : std::string_view();
         static const std::pair<std::string_view, NavKey> kNames[] = {
-            {"back", NavKey::Back},   {"pause", NavKey::Pause}, {"up", NavKey::Up},
-            {"down", NavKey::Down},   {"left", NavKey::Left},   {"right", NavKey::Right},
+            {"back", NavKey::Back},   {"pause", NavKey::Pause},     {"up", NavKey::Up},
+            {"down", NavKey::Down},   {"left", NavKey::Left},       {"right", NavKey::Right},
             {"tab", NavKey::Tab},     {"backtab", NavKey::BackTab}, {"enter", NavKey::Enter},
-            {"space", NavKey::Space}, {"pageup", NavKey::PageUp}, {"pagedown", NavKey::PageDown},
+            {"space", NavKey::Space}, {"pageup", NavKey::PageUp},   {"pagedown", NavKey::PageDown},
             {"home", NavKey::Home},   {"end", NavKey::End}};
-        const auto* named = std::find_if(std::begin(kNames), std::end(kNames), [key](const auto& n) { return n.first == key; });
-        if (named != std::end(kNames)) cmd.key = named->second;
-        else if (key == "backspace") cmd.kind = TouchCommand::Kind::Backspace;
+        const auto* named =
+            std::find_if(std::begin(kNames), std::end(kNames), [key](const auto& n) { return n.first == key; });
+        if (named != std::end(kNames))
+            cmd.key = named->second;
+        else if (key == "backspace")
+            cmd.kind = TouchCommand::Kind::Backspace;
         else
-            throw LineError{"'key' needs back, pause, backspace, up, down, left, right, tab, backtab, enter, space, "
-                            "pageup, pagedown, home or end"};
+            throw LineError{
+                "'key' needs back, pause, backspace, up, down, left, right, tab, backtab, enter, space, "
+                "pageup, pagedown, home or end"};
         if (i + 1 < tokens.size()) throw LineError{"unexpected " + Quoted(tokens[i + 1])};
         return cmd;
     } else {

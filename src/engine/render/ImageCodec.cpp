@@ -43,7 +43,9 @@ bool WithinLimit(long long w, long long h, std::string& error) {
     return false;
 }
 
-bool IsPng(std::string_view bytes) { return bytes.size() >= 8 && bytes.substr(0, 8) == "\x89PNG\r\n\x1a\n"; }
+bool IsPng(std::string_view bytes) {
+    return bytes.size() >= 8 && bytes.substr(0, 8) == "\x89PNG\r\n\x1a\n";
+}
 
 bool IsJpeg(std::string_view bytes) {
     return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+// After <cstdio>: jpeglib.h uses FILE and size_t without including their headers.
 #include <jpeglib.h>
 
 #include "engine/render/ImageCodec.h"
@@ -70,7 +71,8 @@ bool Run(Decode& d, std::string_view bytes, int scale, DecodedImage& out, std::u
     jpeg_create_decompress(&d.info);
     d.created = true;
     d.info.mem->max_memory_to_use = kDecoderMemory;
-    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.info, TRUE);
     if (d.info.progressive_mode) {
         const long long needed = CoefficientBytes(d.info) + (16L << 20);

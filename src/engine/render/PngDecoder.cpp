@@ -1,6 +1,8 @@
 // PNG decoding straight to a small size through libpng: rows are decoded one at a time at eight
 // bits a channel whatever the file's depth, and each is folded into the reduced picture at once,
 // so a large or 16-bit picture never exists at full size in memory.
+#include <png.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -8,8 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <png.h>
 
 #include "engine/render/ImageCodec.h"
 
@@ -73,7 +73,8 @@ public:
             std::uint8_t* q = &out_.rgba[static_cast<std::size_t>(target) * static_cast<std::size_t>(out_.width) * 4];
             for (std::size_t column = 0; column < counts_.size(); ++column) {
                 for (std::size_t c = 0; c < 4; ++c)
-                    q[column * 4 + c] = static_cast<std::uint8_t>(counts_[column] ? sums_[column * 4 + c] / counts_[column] : 0);
+                    q[column * 4 + c] =
+                        static_cast<std::uint8_t>(counts_[column] ? sums_[column * 4 + c] / counts_[column] : 0);
             }
             std::fill(sums_.begin(), sums_.end(), 0);
             std::fill(counts_.begin(), counts_.end(), 0);

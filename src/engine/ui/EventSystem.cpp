@@ -12,11 +12,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiFocus.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UiLayoutTrace.h"
-#include "engine/ui/UiTargets.h"
 #include "engine/ui/UiRaycaster.h"
+#include "engine/ui/UiTargets.h"
 
 namespace engine {
 namespace {

@@ -39,7 +39,9 @@ struct Control {
     UiRect bounds;
 };
 
-UiRect BoundsOf(GameObject* go) { return QuadBounds(UiNodes::Resolve(*go->transform()).Corners()); }
+UiRect BoundsOf(GameObject* go) {
+    return QuadBounds(UiNodes::Resolve(*go->transform()).Corners());
+}
 
 // What a tap at a point (UI pixels, y up) would reach, among this frame's graphics.
 GameObject* TargetAmong(const std::vector<UiItem>& items, const glm::vec2& p) {
@@ -149,7 +151,9 @@ std::vector<Control> ReadingOrder(std::vector<Control> c) {
 
 // Distance from one rectangle to another along an axis: the gap between them, 0 when they
 // overlap on it.
-float Gap(float aMin, float aMax, float bMin, float bMax) { return std::max({0.0f, bMin - aMax, aMin - bMax}); }
+float Gap(float aMin, float aMax, float bMin, float bMax) {
+    return std::max({0.0f, bMin - aMax, aMin - bMax});
+}
 
 void Reveal(GameObject* control) {
     if (ScrollRect* scroll = ScrollViewOf(control))
@@ -165,7 +169,9 @@ bool OfferToHandlers(GameObject* focused, NavKey key) {
 }
 }  // namespace
 
-GameObject* UiFocus::focused() { return FocusedAmong(CollectUiGraphics()); }
+GameObject* UiFocus::focused() {
+    return FocusedAmong(CollectUiGraphics());
+}
 
 GameObject* UiFocus::FocusedAmong(const std::vector<UiItem>& items) {
     auto candidates = Candidates(items);
@@ -174,7 +180,9 @@ GameObject* UiFocus::FocusedAmong(const std::vector<UiItem>& items) {
     return candidates.empty() ? nullptr : S().focus.get();
 }
 
-bool UiFocus::HasControls() { return !Candidates(CollectUiGraphics()).empty(); }
+bool UiFocus::HasControls() {
+    return !Candidates(CollectUiGraphics()).empty();
+}
 
 bool UiFocus::Move(int steps) {
     auto candidates = Candidates(CollectUiGraphics());
@@ -258,8 +266,7 @@ bool UiFocus::MoveTowards(glm::vec2 direction) {
 void UiFocus::Focus(GameObject* control) {
     if (!control) return;
     S().focus = control;
-    if (const Canvas* canvas = UiNodes::Resolve(*control->transform()).canvas)
-        Remember({control, canvas, UiRect{}});
+    if (const Canvas* canvas = UiNodes::Resolve(*control->transform()).canvas) Remember({control, canvas, UiRect{}});
     Reveal(control);
 }
 
@@ -278,8 +285,12 @@ std::optional<glm::vec2> UiFocus::FocusedPoint() {
     return glm::vec2(centre.x, static_cast<float>(Screen::height()) - centre.y);
 }
 
-bool UiFocus::shown() { return S().shown; }
-void UiFocus::SetShown(bool shown) { S().shown = shown; }
+bool UiFocus::shown() {
+    return S().shown;
+}
+void UiFocus::SetShown(bool shown) {
+    S().shown = shown;
+}
 
 void UiFocus::Process() {
     if (!PointerInput::AnyKeyPressed()) return;
@@ -287,9 +298,9 @@ void UiFocus::Process() {
         NavKey key;
         glm::vec2 direction;
     };
-    static const Step kSteps[] = {{NavKey::Tab, {0, 0}},    {NavKey::BackTab, {0, 0}}, {NavKey::Up, {0, 1}},
-                                  {NavKey::Down, {0, -1}},  {NavKey::Left, {-1, 0}},   {NavKey::Right, {1, 0}},
-                                  {NavKey::Enter, {0, 0}},  {NavKey::Space, {0, 0}}};
+    static const Step kSteps[] = {{NavKey::Tab, {0, 0}},   {NavKey::BackTab, {0, 0}}, {NavKey::Up, {0, 1}},
+                                  {NavKey::Down, {0, -1}}, {NavKey::Left, {-1, 0}},   {NavKey::Right, {1, 0}},
+                                  {NavKey::Enter, {0, 0}}, {NavKey::Space, {0, 0}}};
     for (const Step& step : kSteps) {
         if (!PointerInput::KeyPressed(step.key)) continue;
         // The keyboard or a pad is in use: the focus shows.
@@ -302,11 +313,19 @@ void UiFocus::Process() {
         }
         bool acted = false;
         switch (step.key) {
-            case NavKey::Tab: acted = Next(1); break;
-            case NavKey::BackTab: acted = Next(-1); break;
+            case NavKey::Tab:
+                acted = Next(1);
+                break;
+            case NavKey::BackTab:
+                acted = Next(-1);
+                break;
             case NavKey::Enter:
-            case NavKey::Space: acted = Press(); break;
-            default: acted = MoveTowards(step.direction); break;
+            case NavKey::Space:
+                acted = Press();
+                break;
+            default:
+                acted = MoveTowards(step.direction);
+                break;
         }
         // Tab always belongs to the focus; an arrow that found nothing that way is left for
         // the scroll views.

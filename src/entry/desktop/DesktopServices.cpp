@@ -8,8 +8,8 @@
 #include "engine/platform/desktop/DesktopAdsSdk.h"
 #include "engine/platform/desktop/DesktopPermissions.h"
 #include "engine/platform/desktop/ExecutablePath.h"
-#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/platform/desktop/FolderDialogs.h"
+#include "engine/platform/desktop/FontconfigLookup.h"
 #include "engine/platform/desktop/UrlOpener.h"
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 #include "engine/platform/sdl/SdlAudioDevice.h"
@@ -31,8 +31,10 @@ std::unique_ptr<Platform> OpenWindow(const app::Options& opt, std::string& error
     std::unique_ptr<sdl::SdlPlatform> window = sdl::SdlPlatform::Create(config, error);
     if (!window) return nullptr;
     for (const auto& s : opt.screenshots) {
-        if (s.frame > 0) window->AddScreenshotAtFrame(s.frame, s.path);
-        else window->AddScreenshot(s.seconds, s.path);
+        if (s.frame > 0)
+            window->AddScreenshotAtFrame(s.frame, s.path);
+        else
+            window->AddScreenshot(s.seconds, s.path);
     }
     // Without a sound card the game goes on silently, mixing offline at the frame clock; on
     // the frame clock it always mixes offline, so the music keeps step with the frames.

@@ -51,10 +51,11 @@ std::unique_ptr<Platform> OpenPage(const app::Options& opt, std::string& error) 
     // A chosen folder is read at once, as a rescan reads a folder just allowed.
     WebPage::OnMusicFolderChosen([] {
         Log::Info("Music folder chosen: '" + web::ChosenMusicFolder(Application::persistentDataPath()) + "'");
-        LibraryRescanUI::RequestRescan();
+        libraryui::LibraryRescanUI::RequestRescan();
     });
     return std::make_unique<web::WebPlatform>(
-        std::move(window), web::WebPlatform::Config{SceneManager::GameplayScene, SceneManager::MusicLibraryScene});
+        std::move(window),
+        web::WebPlatform::Config{library::SceneManager::GameplayScene, library::SceneManager::MusicLibraryScene});
 }
 }  // namespace
 

@@ -1,5 +1,11 @@
 #include "engine/platform/desktop/DataFolder.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -7,12 +13,6 @@
 #include <sstream>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -166,8 +166,8 @@ bool LockDataFolder(const std::string& folder, double waitSeconds, std::string& 
         fd = OpenLockFile(path);
     }
     if (fd < 0) {
-        error = "cannot open the lock file '" + path + "': " +
-                (errno == EINVAL ? std::string("it is not a regular file") : std::string(std::strerror(errno)));
+        error = "cannot open the lock file '" + path +
+                "': " + (errno == EINVAL ? std::string("it is not a regular file") : std::string(std::strerror(errno)));
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);

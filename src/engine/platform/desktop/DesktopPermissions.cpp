@@ -10,7 +10,9 @@ namespace {
 constexpr const char* kGranted = "granted";
 constexpr const char* kDenied = "denied";
 
-bool IsStorage(const std::string& permission) { return permission == Permissions::ReadExternalStorage; }
+bool IsStorage(const std::string& permission) {
+    return permission == Permissions::ReadExternalStorage;
+}
 }  // namespace
 
 DesktopPermissions::DesktopPermissions(std::string folder, std::optional<bool> given, Question ask)
@@ -75,8 +77,8 @@ std::optional<bool> DesktopPermissions::AskWithMessageBox(const std::string& fol
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Don't allow"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Allow"},
     };
-    std::string text = "Kestrune lists the audio files of your music folder so that you can play them:\n\n" +
-                       folder + "\n\nAllow Kestrune to read this folder?";
+    std::string text = "Kestrune lists the audio files of your music folder so that you can play them:\n\n" + folder +
+                       "\n\nAllow Kestrune to read this folder?";
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
     box.title = "Read your music folder?";

@@ -1,15 +1,14 @@
 #include "engine/platform/ffmpeg/FfmpegDecoder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <cerrno>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/Files.h"
 
@@ -91,10 +90,17 @@ private:
         if (whence & AVSEEK_SIZE) return self->size();
         std::int64_t to = -1;
         switch (whence & ~AVSEEK_FORCE) {
-            case SEEK_SET: to = offset; break;
-            case SEEK_CUR: to = self->position_ + offset; break;
-            case SEEK_END: to = self->size() + offset; break;
-            default: return AVERROR(EINVAL);
+            case SEEK_SET:
+                to = offset;
+                break;
+            case SEEK_CUR:
+                to = self->position_ + offset;
+                break;
+            case SEEK_END:
+                to = self->size() + offset;
+                break;
+            default:
+                return AVERROR(EINVAL);
         }
         if (to < 0) return AVERROR(EINVAL);
         self->position_ = to;

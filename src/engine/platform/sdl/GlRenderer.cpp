@@ -140,8 +140,10 @@ void GlRenderer::Draw(const RenderQueue& queue, int width, int height, const std
 #if defined(KESTRUNE_GL_ES_ONLY)
     glClearDepthf(1.0f);
 #else
-    if (profile_ == GlProfile::Es) glClearDepthf(1.0f);
-    else glClearDepth(1.0);
+    if (profile_ == GlProfile::Es)
+        glClearDepthf(1.0f);
+    else
+        glClearDepth(1.0);
 #endif
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (queue.hasCamera) {

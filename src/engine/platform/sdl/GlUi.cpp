@@ -139,12 +139,15 @@ bool GlUi::Init(GlProfile profile, std::string& error) {
 const GlUi::TextTexture& GlUi::TextFor(const UiDraw& draw) {
     // The halo as a share of the font size (in thousandths), so that one rendering serves a
     // text at every size it is scaled to.
-    const int haloShare = draw.outlinePixels > 0.0f
-                              ? std::max(1, static_cast<int>(std::lround(draw.outlinePixels / std::max(draw.pixelSize, 1.0f) * 1000.0f)))
-                              : 0;
+    const int haloShare =
+        draw.outlinePixels > 0.0f
+            ? std::max(1, static_cast<int>(std::lround(draw.outlinePixels / std::max(draw.pixelSize, 1.0f) * 1000.0f)))
+            : 0;
     std::string identity = std::to_string(Column(draw.alignment)) + ":";
     // An outlined text is drawn in its own colours, so they are part of what it looks like.
-    if (haloShare > 0) identity += std::to_string(haloShare) + ":" + ColourKey(glm::vec3(draw.color)) + ColourKey(draw.outlineColor) + ":";
+    if (haloShare > 0)
+        identity +=
+            std::to_string(haloShare) + ":" + ColourKey(glm::vec3(draw.color)) + ColourKey(draw.outlineColor) + ":";
     identity += draw.text;
     int size = RenderedSize(draw.pixelSize, draw.scaled);
     if (draw.scaled) {
@@ -152,8 +155,10 @@ const GlUi::TextTexture& GlUi::TextFor(const UiDraw& draw) {
         // animation passing through many sizes makes only a few.
         std::set<int>& sizes = scaledSizes_[identity];
         auto larger = sizes.lower_bound(static_cast<int>(std::ceil(draw.pixelSize)));
-        if (larger != sizes.end() && static_cast<float>(*larger) <= draw.pixelSize * kReuseRange) size = *larger;
-        else sizes.insert(size);
+        if (larger != sizes.end() && static_cast<float>(*larger) <= draw.pixelSize * kReuseRange)
+            size = *larger;
+        else
+            sizes.insert(size);
     }
     auto [it, added] = texts_.try_emplace(std::to_string(size) + ":" + identity);
     TextTexture& t = it->second;
@@ -171,11 +176,11 @@ const GlUi::TextTexture& GlUi::TextFor(const UiDraw& draw) {
         // The halo's width in the rendered size's pixels.
         const float radius = std::max(static_cast<float>(haloShare) / 1000.0f * static_cast<float>(size), 1.0f);
         const int pad = static_cast<int>(std::ceil(radius)) + 1;
-        std::vector<std::uint8_t> rgba =
-            CompositeOutlined(coverage.data(), surface->w, surface->h, HaloCoverage(coverage.data(), surface->w, surface->h, radius, pad),
-                              pad, glm::vec3(draw.color), draw.outlineColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface->w + 2 * pad, surface->h + 2 * pad, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba.data());
+        std::vector<std::uint8_t> rgba = CompositeOutlined(
+            coverage.data(), surface->w, surface->h, HaloCoverage(coverage.data(), surface->w, surface->h, radius, pad),
+            pad, glm::vec3(draw.color), draw.outlineColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface->w + 2 * pad, surface->h + 2 * pad, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba.data());
         t.pixels = glm::vec2(static_cast<float>(surface->w + 2 * pad), static_cast<float>(surface->h + 2 * pad));
         t.outlined = true;
         t.pad = static_cast<float>(pad);
@@ -269,7 +274,8 @@ int GlUi::Draw(const std::vector<UiDraw>& draws, int width, int height, GlResour
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glUniform1f(depth_, projection && draw.planeDistance > 0.0f ? PlaneDepth(*projection, draw.planeDistance) : 0.0f);
+        glUniform1f(depth_,
+                    projection && draw.planeDistance > 0.0f ? PlaneDepth(*projection, draw.planeDistance) : 0.0f);
         if (!draw.isText) {
             Submit(draw.vertices, draw.texture ? resources.TextureFor(*draw.texture) : white_);
             ++calls;

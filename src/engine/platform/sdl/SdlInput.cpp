@@ -18,7 +18,9 @@ glm::vec2 ScreenPoint(float normalisedX, float normalisedY) {
 constexpr std::int32_t kKeyboard = -1;
 
 // The finger that holding a side (an arrow key, a pad's d-pad or shoulder) puts down.
-int SideFinger(int side) { return side == 0 ? SdlInput::LeftKeyFinger : SdlInput::RightKeyFinger; }
+int SideFinger(int side) {
+    return side == 0 ? SdlInput::LeftKeyFinger : SdlInput::RightKeyFinger;
+}
 }  // namespace
 
 bool SdlInput::Handle(const SDL_Event& event) {

@@ -44,7 +44,9 @@ bool FitSize(int& width, int& height, int maxWidth, int maxHeight) {
     return true;
 }
 
-std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Config& config, std::string& error) {
@@ -138,11 +140,17 @@ int GlContextVersion() {
     return major * 10 + minor;
 }
 
-bool GlContextIsDesktop() { return false; }
+bool GlContextIsDesktop() {
+    return false;
+}
 #else
-int GlContextVersion() { return epoxy_gl_version(); }
+int GlContextVersion() {
+    return epoxy_gl_version();
+}
 
-bool GlContextIsDesktop() { return epoxy_is_desktop_gl(); }
+bool GlContextIsDesktop() {
+    return epoxy_is_desktop_gl();
+}
 #endif
 
 SdlWindow::~SdlWindow() {
@@ -165,7 +173,9 @@ int SdlWindow::drawableHeight() const {
     return h;
 }
 
-void SdlWindow::ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+void SdlWindow::ToggleFullscreen() {
+    SetFullscreen(!fullscreen_);
+}
 
 bool SdlWindow::SetFullscreen(bool on) {
     if (on == fullscreen_) return true;
@@ -177,7 +187,9 @@ bool SdlWindow::SetFullscreen(bool on) {
     return true;
 }
 
-void SdlWindow::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void SdlWindow::Resize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
 
 void SdlWindow::Swap() {
     SDL_GL_SwapWindow(window_);

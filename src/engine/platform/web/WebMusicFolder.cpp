@@ -1,7 +1,6 @@
 #include "engine/platform/web/WebMusicFolder.h"
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"

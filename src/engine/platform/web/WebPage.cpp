@@ -33,13 +33,27 @@ std::function<void()>& ChosenHandler() {
 }
 }  // namespace
 
-void WebPage::SaveStorage() { JsSaveStorage(); }
-void WebPage::OpenAddress(const std::string& url) { JsOpenAddress(url.c_str()); }
-void WebPage::SetRunning(bool running) { JsSetRunning(running ? 1 : 0); }
-void WebPage::ShowMusicFolderControl(bool shown) { JsShowMusicFolderControl(shown ? 1 : 0); }
-void WebPage::ChooseMusicFolder() { JsChooseMusicFolder(); }
-int WebPage::PageWidth() { return JsPageWidth(); }
-int WebPage::PageHeight() { return JsPageHeight(); }
+void WebPage::SaveStorage() {
+    JsSaveStorage();
+}
+void WebPage::OpenAddress(const std::string& url) {
+    JsOpenAddress(url.c_str());
+}
+void WebPage::SetRunning(bool running) {
+    JsSetRunning(running ? 1 : 0);
+}
+void WebPage::ShowMusicFolderControl(bool shown) {
+    JsShowMusicFolderControl(shown ? 1 : 0);
+}
+void WebPage::ChooseMusicFolder() {
+    JsChooseMusicFolder();
+}
+int WebPage::PageWidth() {
+    return JsPageWidth();
+}
+int WebPage::PageHeight() {
+    return JsPageHeight();
+}
 
 std::string WebPage::Query() {
     char* text = JsQuery();
@@ -66,8 +80,12 @@ void WebPage::DriveFrames(std::function<bool()> frame, std::function<void()> fin
         driven, 0, 0);
 }
 
-void WebPage::OnVisibility(std::function<void(bool)> handler) { VisibilityHandler() = std::move(handler); }
-void WebPage::OnMusicFolderChosen(std::function<void()> handler) { ChosenHandler() = std::move(handler); }
+void WebPage::OnVisibility(std::function<void(bool)> handler) {
+    VisibilityHandler() = std::move(handler);
+}
+void WebPage::OnMusicFolderChosen(std::function<void()> handler) {
+    ChosenHandler() = std::move(handler);
+}
 
 }  // namespace engine::web
 

@@ -20,7 +20,9 @@ WebPlatform::WebPlatform(std::unique_ptr<sdl::SdlPlatform> window, Config config
     });
 }
 
-WebPlatform::~WebPlatform() { WebPage::OnVisibility({}); }
+WebPlatform::~WebPlatform() {
+    WebPage::OnVisibility({});
+}
 
 bool WebPlatform::Poll() {
     // The canvas follows the page (SDL follows the device pixel ratio itself).
