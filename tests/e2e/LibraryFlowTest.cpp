@@ -1,4 +1,7 @@
+#include <attachedpictureframe.h>
 #include <gtest/gtest.h>
+#include <id3v2tag.h>
+#include <wavfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +10,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <attachedpictureframe.h>
-#include <id3v2tag.h>
-#include <wavfile.h>
 
 #include "E2E.h"
 #include "TempDir.h"
@@ -48,8 +47,7 @@ void MakeSong(const std::string& path, double period, const std::string& album, 
 std::vector<std::string> LibraryPaths(const std::string& file) {
     std::vector<std::string> paths;
     const nlohmann::json saved = nlohmann::json::parse(ReadText(file));
-    for (const auto& record : saved["Collection"])
-        paths.push_back(record["SongPath"].get<std::string>());
+    for (const auto& record : saved["Collection"]) paths.push_back(record["SongPath"].get<std::string>());
     return paths;
 }
 
@@ -77,13 +75,13 @@ TEST(LibraryFlowE2E, PickTheSecondSongPlayItLoseAndComeBackToTheList) {
     // Entries are 180 units apart below a 200-unit header on a 1920-unit-high canvas; Play sits
     // in the bar over the banner strip; Songs is the game-over menu's button.
     WriteText(dir / "script.txt",
-              "2.0 tap 0.5 0.2542\n"   // the second entry
-              "3.0 tap 0.5 0.852\n"    // Play
-              "9.0 tap 0.5 0.5\n"      // start the run, then let the player fall
+              "2.0 tap 0.5 0.2542\n"    // the second entry
+              "3.0 tap 0.5 0.852\n"     // Play
+              "9.0 tap 0.5 0.5\n"       // start the run, then let the player fall
               "17.0 tap 0.5 0.826\n");  // Songs on the game-over menu
     ASSERT_EQ(RunKestrune("--headless --seed 7 --seconds 19 --music-dir " + (dir / "music") +
-                          " --permission granted --script " + (dir / "script.txt") + " --trace " +
-                          (dir / "t.jsonl") + " --data-dir " + (dir / "data")),
+                          " --permission granted --script " + (dir / "script.txt") + " --trace " + (dir / "t.jsonl") +
+                          " --data-dir " + (dir / "data")),
               0);
     auto trace = ReadTrace(dir / "t.jsonl");
     std::vector<std::string> library = LibraryPaths(dir / "data/DeviceLibrary.json");

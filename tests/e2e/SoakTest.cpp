@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,10 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "TempDir.h"
 
@@ -50,8 +49,8 @@ TEST(SoakE2E, ThirtyMinutesOfRestartedRunsHoldTheirMemory) {
         int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, STDERR_FILENO);
         ::dup2(fd, STDOUT_FILENO);
-        ::execl(bin, bin, "--headless", "--scene", "Tunnel", "--autoplay-lose-after", "20", "--restart-on-loss", "--seed", "3", "--seconds",
-                "1800", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        ::execl(bin, bin, "--headless", "--scene", "Tunnel", "--autoplay-lose-after", "20", "--restart-on-loss",
+                "--seed", "3", "--seconds", "1800", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ASSERT_GT(pid, 0);
@@ -75,7 +74,8 @@ TEST(SoakE2E, ThirtyMinutesOfRestartedRunsHoldTheirMemory) {
 
     std::istringstream lines(ReadText(log));
     int restarts = 0;
-    for (std::string line; std::getline(lines, line);) restarts += line.find("The run is lost; restarting it") != std::string::npos;
+    for (std::string line; std::getline(lines, line);)
+        restarts += line.find("The run is lost; restarting it") != std::string::npos;
     // A run lasts its 20 s of steering, the intro and the fall: some 27 s.
     EXPECT_GT(restarts, 50);
 
@@ -85,8 +85,9 @@ TEST(SoakE2E, ThirtyMinutesOfRestartedRunsHoldTheirMemory) {
     const long warm = MaxOf(samples, n / 4, n * 7 / 20);
     const long late = MaxOf(samples, n * 9 / 10, n);
     const double growth = static_cast<double>(late - warm) / static_cast<double>(warm);
-    std::printf("soak: %d restarts, %zu samples over %.1f s of wall time, resident %ld kB warmed up, %ld kB at the end "
-                "(%+.2f %%)\n",
-                restarts, n, wall, warm, late, growth * 100.0);
+    std::printf(
+        "soak: %d restarts, %zu samples over %.1f s of wall time, resident %ld kB warmed up, %ld kB at the end "
+        "(%+.2f %%)\n",
+        restarts, n, wall, warm, late, growth * 100.0);
     EXPECT_LT(growth, 0.02);
 }
