@@ -1,5 +1,6 @@
 #include "library/Factory.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -126,7 +127,9 @@ struct Batch : std::enable_shared_from_this<Batch> {
 }  // namespace
 
 size_t Factory::SongsAtOnce() {
-    return 2 * static_cast<size_t>(engine::TaskPool::workerCount());
+    // Without workers (the pool running its jobs within the frames) one song at a time: a
+    // width of none would start no song at all.
+    return std::max<size_t>(1, 2 * static_cast<size_t>(engine::TaskPool::workerCount()));
 }
 
 engine::Task<void> Factory::CreateMetadatas(std::vector<std::string> paths,

@@ -99,7 +99,7 @@ void BeatCalibrationPanel::Build(engine::Transform* card) {
     // The circle comes first, so a pad's focus starts on it.
     _padImage = Box("TapPad", card, {kPad, kPad}, {0.0f, kPadY}, colors::kControl, kPad / 2.0f);
     tapPad = _padImage->gameObject()->AddComponent<engine::Button>();
-    Name(tapPad, "Tap");
+    Name(tapPad.get(), "Tap");
     _padCaption = Label("Caption", _padImage->transform(), "Tap", 64, {kPad, kPad}, {0.0f, 0.0f},
                         engine::TextAnchor::MiddleCenter);
     _progress = Label("Progress", card, "", 40, {kInner, 60.0f}, {0.0f, -150.0f}, engine::TextAnchor::MiddleCenter,
@@ -118,10 +118,10 @@ void BeatCalibrationPanel::Build(engine::Transform* card) {
                              [this] { StartClicks(); });
     undoButton = TextButton("Undo", card, "Undo", kThird, {0.0f, kButtonsY}, colors::kControl, colors::kText,
                             [this] { Undo(); });
-    Name(stopButton, "Stop calibrating");
-    Name(againButton, "Calibrate again");
-    Name(undoButton, "Undo calibration");
-    Name(doneButton, "Done calibrating");
+    Name(stopButton.get(), "Stop calibrating");
+    Name(againButton.get(), "Calibrate again");
+    Name(undoButton.get(), "Undo calibration");
+    Name(doneButton.get(), "Done calibrating");
 }
 
 void BeatCalibrationPanel::StartClicks() {
@@ -244,7 +244,8 @@ void BeatCalibrationPanel::ShowState() {
     if (_listening) _detail->text = "";
     tapPad->interactable = _listening;
     stopButton->gameObject()->SetActive(_listening);
-    for (engine::Button* b : {againButton, undoButton, doneButton}) b->gameObject()->SetActive(!_listening);
+    for (engine::Button* b : {againButton.get(), undoButton.get(), doneButton.get()})
+        b->gameObject()->SetActive(!_listening);
     undoButton->interactable = _canUndo;
     if (auto* caption = undoButton->gameObject()->GetComponentInChildren<engine::Text>())
         caption->color = _canUndo ? panel::colors::kText : panel::colors::kTrack;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/audio/AudioClip.h"
 #include "settings/BeatCalibration.h"
 
@@ -52,11 +53,11 @@ public:
     int previousOffsetMs() const { return _previousMs; }
 
     /// The panel's controls (for keyboard helpers and tests).
-    engine::Button* tapPad = nullptr;
-    engine::Button* stopButton = nullptr;
-    engine::Button* againButton = nullptr;
-    engine::Button* undoButton = nullptr;
-    engine::Button* doneButton = nullptr;
+    engine::Handle<engine::Button> tapPad;
+    engine::Handle<engine::Button> stopButton;
+    engine::Handle<engine::Button> againButton;
+    engine::Handle<engine::Button> undoButton;
+    engine::Handle<engine::Button> doneButton;
 
     void Update() override;
 

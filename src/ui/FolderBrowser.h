@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace engine {
 class Button;
@@ -48,9 +49,9 @@ public:
     int page() const { return _page; }
     /// The buttons of the page shown, in order (for keyboard helpers and tests).
     const std::vector<engine::Button*>& folderButtons() const { return _buttons; }
-    engine::Button* upButton = nullptr;
-    engine::Button* useButton = nullptr;
-    engine::Button* cancelButton = nullptr;
+    engine::Handle<engine::Button> upButton;
+    engine::Handle<engine::Button> useButton;
+    engine::Handle<engine::Button> cancelButton;
 
 private:
     void Show();

@@ -231,8 +231,8 @@ void SettingsPanel::BeatRows(engine::Transform* card, float& y) {
 }
 
 SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const char* label, float& y,
-                                               float PlayerSettings::*field, engine::Button*& down,
-                                               engine::Button*& up) {
+                                               float PlayerSettings::*field, engine::Handle<engine::Button>& down,
+                                               engine::Handle<engine::Button>& up) {
     using namespace panel;
     Volume row;
     const float labelY = y - 35.0f;
@@ -271,7 +271,7 @@ SettingsPanel::Volume SettingsPanel::VolumeRow(engine::Transform* card, const ch
 }
 
 SettingsPanel::Switch SettingsPanel::SwitchRow(engine::Transform* card, const char* label, float& y,
-                                               bool PlayerSettings::*field, engine::Button*& button) {
+                                               bool PlayerSettings::*field, engine::Handle<engine::Button>& button) {
     using namespace panel;
     Switch row;
     const float rowY = y - 45.0f;
@@ -328,12 +328,12 @@ void SettingsPanel::Refresh() {
         if (auto* caption = button->gameObject()->GetComponentInChildren<engine::Text>())
             caption->color = on ? panel::colors::kText : panel::colors::kTrack;
     };
-    enable(musicDown, _settings.musicVolume > 0.0f);
-    enable(musicUp, _settings.musicVolume < 1.0f);
-    enable(effectsDown, _settings.effectsVolume > 0.0f);
-    enable(effectsUp, _settings.effectsVolume < 1.0f);
-    enable(beatOffsetDown, offset > -PlayerSettings::kMaxBeatOffsetMs);
-    enable(beatOffsetUp, offset < PlayerSettings::kMaxBeatOffsetMs);
+    enable(musicDown.get(), _settings.musicVolume > 0.0f);
+    enable(musicUp.get(), _settings.musicVolume < 1.0f);
+    enable(effectsDown.get(), _settings.effectsVolume > 0.0f);
+    enable(effectsUp.get(), _settings.effectsVolume < 1.0f);
+    enable(beatOffsetDown.get(), offset > -PlayerSettings::kMaxBeatOffsetMs);
+    enable(beatOffsetUp.get(), offset < PlayerSettings::kMaxBeatOffsetMs);
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/ui/UiEvent.h"
 #include "settings/PlayerSettings.h"
 
@@ -58,22 +59,22 @@ public:
     /// The panel's controls (for keyboard helpers and tests).
     VolumeSlider* musicSlider() const { return _music.slider; }
     VolumeSlider* effectsSlider() const { return _effects.slider; }
-    engine::Button* musicDown = nullptr;
-    engine::Button* musicUp = nullptr;
-    engine::Button* effectsDown = nullptr;
-    engine::Button* effectsUp = nullptr;
-    engine::Button* fullScreenSwitch = nullptr;
-    engine::Button* reduceFlashingSwitch = nullptr;
-    engine::Button* beatSyncClassic = nullptr;
-    engine::Button* beatSyncTight = nullptr;
-    engine::Button* beatOffsetDown = nullptr;
-    engine::Button* beatOffsetUp = nullptr;
+    engine::Handle<engine::Button> musicDown;
+    engine::Handle<engine::Button> musicUp;
+    engine::Handle<engine::Button> effectsDown;
+    engine::Handle<engine::Button> effectsUp;
+    engine::Handle<engine::Button> fullScreenSwitch;
+    engine::Handle<engine::Button> reduceFlashingSwitch;
+    engine::Handle<engine::Button> beatSyncClassic;
+    engine::Handle<engine::Button> beatSyncTight;
+    engine::Handle<engine::Button> beatOffsetDown;
+    engine::Handle<engine::Button> beatOffsetUp;
     /// "Calibrate": opens BeatCalibrationPanel, whose result becomes the beat offset.
-    engine::Button* calibrateButton = nullptr;
-    engine::Button* closeButton = nullptr;
+    engine::Handle<engine::Button> calibrateButton;
+    engine::Handle<engine::Button> closeButton;
     /// "Allow" and "Change" of the music folder row, when the panel has them.
-    engine::Button* allowMusicButton = nullptr;
-    engine::Button* chooseMusicButton = nullptr;
+    engine::Handle<engine::Button> allowMusicButton;
+    engine::Handle<engine::Button> chooseMusicButton;
 
     void Update() override;
 
@@ -93,9 +94,9 @@ private:
     // Each row is built below `y` (its top, in the rows' units from the card's top) and moves
     // `y` below itself.
     Volume VolumeRow(engine::Transform* rows, const char* label, float& y, float settings::PlayerSettings::*field,
-                     engine::Button*& down, engine::Button*& up);
+                     engine::Handle<engine::Button>& down, engine::Handle<engine::Button>& up);
     Switch SwitchRow(engine::Transform* rows, const char* label, float& y, bool settings::PlayerSettings::*field,
-                     engine::Button*& button);
+                     engine::Handle<engine::Button>& button);
     void BeatRows(engine::Transform* card, float& y);
     void Change(const std::function<void(settings::PlayerSettings&)>& edit);
     void Refresh();

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiFocus.h"
 
@@ -18,7 +19,7 @@ namespace ui {
 class VolumeSlider : public engine::Component, public engine::PointerHandler, public engine::FocusKeyHandler {
 public:
     /// The bar whose ends are 0 and 1 (the slider's own rectangle when not set).
-    engine::RectTransform* bar = nullptr;
+    engine::Handle<engine::RectTransform> bar;
     /// Change of one key step.
     float keyStep = 0.1f;
     /// The value now (what onChange last set, or what the panel shows).

@@ -229,3 +229,21 @@ TEST_F(Songs, ABatchToldToStopStartsNoFurtherSong) {
     EXPECT_GE(ThumbnailCount(), 1u);
     EXPECT_LE(ThumbnailCount(), Factory::SongsAtOnce());
 }
+
+// A pool without workers runs its jobs within the frames: the batch then makes one song at a
+// time, and still makes every one of them.
+TEST_F(Songs, WithoutWorkersEverySongIsStillMade) {
+    const bool wasCooperative = engine::TaskPool::cooperative();
+    const double budget = engine::TaskPool::cooperativeBudget();
+    engine::TaskPool::SetCooperative(true, budget);
+    EXPECT_EQ(Factory::SongsAtOnce(), 1u);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i) paths.push_back(Song("c" + std::to_string(i) + ".wav", Clip::Wav, {"Album", {}}));
+    std::vector<size_t> landed;
+    Await(Factory::CreateMetadatas(paths, [&](size_t i, Metadata&&) {
+        landed.push_back(i);
+        return true;
+    }));
+    engine::TaskPool::SetCooperative(wasCooperative, budget);
+    EXPECT_EQ(landed, (std::vector<size_t>{0, 1, 2}));
+}

@@ -99,7 +99,7 @@ protected:
     BeatCalibrationPanel* OpenFromSettings() {
         settingsPanel = SettingsPanel::Open();
         Step(1, frame);
-        Tap(settingsPanel->calibrateButton);
+        Tap(settingsPanel->calibrateButton.get());
         return BeatCalibrationPanel::Current();
     }
     // A touch script line tapping `target` at a moment.
@@ -147,7 +147,7 @@ TEST_F(BeatCalibrationPanelTest, TapsFortyMillisecondsLateGivePlusFortyAtAnyFram
         EXPECT_TRUE(calibration->listening());
         EXPECT_NE(Shown(calibration->gameObject()).find("0 of 10 taps"), std::string::npos);
         std::string script;
-        for (int k = 1; k <= 10; ++k) script += TapLine(calibration->ClickMoment(k) + 0.040, calibration->tapPad);
+        for (int k = 1; k <= 10; ++k) script += TapLine(calibration->ClickMoment(k) + 0.040, calibration->tapPad.get());
         Play(script);
         ASSERT_EQ(calibration->calibration().taps(), 10);
         // Within a sample: offline mixing hands over whole frames, carrying the fraction.
@@ -158,12 +158,12 @@ TEST_F(BeatCalibrationPanelTest, TapsFortyMillisecondsLateGivePlusFortyAtAnyFram
         EXPECT_EQ(calibration->resultLine(), "Beat offset +40 ms (was 0 ms)");
         EXPECT_NE(Shown(calibration->gameObject()).find("Your taps came 40 ms after the click"), std::string::npos);
         // Undo brings back the offset from before; Done closes the panel, Settings stays.
-        Tap(calibration->undoButton);
+        Tap(calibration->undoButton.get());
         EXPECT_EQ(PlayerSettings::Load().beatOffsetMs, 0);
         EXPECT_EQ(settingsPanel->shown().beatOffsetMs, 0);
         EXPECT_EQ(calibration->resultLine(), "Beat offset back to 0 ms");
         EXPECT_FALSE(calibration->undoButton->interactable);
-        Tap(calibration->doneButton);
+        Tap(calibration->doneButton.get());
         EXPECT_EQ(BeatCalibrationPanel::Current(), nullptr);
         EXPECT_EQ(SettingsPanel::Current(), settingsPanel);
     }
@@ -179,7 +179,7 @@ TEST_F(BeatCalibrationPanelTest, AMissedClickAndAStrayTapDoNotSpoilTheMedian) {
     for (int k = 1; k <= 12; ++k) {
         if (k == 4) continue;  // a click the player missed
         const double late = k == 7 ? 0.160 : k == 9 ? -0.120 : 0.020 + 0.002 * (k % 3);
-        script += TapLine(calibration->ClickMoment(k) + late, calibration->tapPad);
+        script += TapLine(calibration->ClickMoment(k) + late, calibration->tapPad.get());
         // A touch beside the circle is no tap.
         if (k == 2) script += std::to_string(calibration->ClickMoment(k) + 0.1) + " tap 0.05 0.05\n";
     }
@@ -198,7 +198,7 @@ TEST_F(BeatCalibrationPanelTest, TooFewTapsChangeNothingAndSaySo) {
     BeatCalibrationPanel* calibration = OpenFromSettings();
     ASSERT_NE(calibration, nullptr);
     std::string script;
-    for (int k = 1; k <= 4; ++k) script += TapLine(calibration->ClickMoment(k) + 0.040, calibration->tapPad);
+    for (int k = 1; k <= 4; ++k) script += TapLine(calibration->ClickMoment(k) + 0.040, calibration->tapPad.get());
     Play(script);  // the clicks run out
     EXPECT_EQ(calibration->calibration().taps(), 4);
     EXPECT_EQ(calibration->resultLine(), "Too few taps: the beat offset stays +30 ms");
@@ -207,9 +207,9 @@ TEST_F(BeatCalibrationPanelTest, TooFewTapsChangeNothingAndSaySo) {
     EXPECT_FALSE(calibration->undoButton->interactable);
     EXPECT_FALSE(calibration->tapPad->interactable);
     // Stop ends a second round early, with the same answer.
-    Tap(calibration->againButton);
+    Tap(calibration->againButton.get());
     EXPECT_TRUE(calibration->listening());
-    Tap(calibration->stopButton);
+    Tap(calibration->stopButton.get());
     EXPECT_FALSE(calibration->listening());
     EXPECT_EQ(PlayerSettings::Load().beatOffsetMs, 30);
 }

@@ -78,10 +78,10 @@ TEST_F(SettingsPanelTest, TapsChangeStoreAndApplyEachSetting) {
          {"Settings", "Music volume", "Effects volume", "Full screen", "Reduce flashing", "Close", "100%"})
         EXPECT_NE(shown.find(label), std::string::npos) << label;
 
-    for (int i = 0; i < 3; ++i) Tap(panel->musicDown);
-    Tap(panel->effectsDown);
-    Tap(panel->reduceFlashingSwitch);
-    Tap(panel->fullScreenSwitch);
+    for (int i = 0; i < 3; ++i) Tap(panel->musicDown.get());
+    Tap(panel->effectsDown.get());
+    Tap(panel->reduceFlashingSwitch.get());
+    Tap(panel->fullScreenSwitch.get());
     const PlayerSettings want{0.7f, 0.9f, true, true};
     EXPECT_NEAR(panel->shown().musicVolume, want.musicVolume, 1e-6f);
     EXPECT_NE(Texts(panel->gameObject()).find("70%"), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(SettingsPanelTest, TapsChangeStoreAndApplyEachSetting) {
 
     bool closed = false;
     panel->onClosed.AddListener([&] { closed = true; });
-    Tap(panel->closeButton);
+    Tap(panel->closeButton.get());
     EXPECT_TRUE(closed);
     EXPECT_EQ(SettingsPanel::Current(), nullptr);
 }
@@ -109,10 +109,10 @@ TEST_F(SettingsPanelTest, TapsChangeStoreAndApplyEachSetting) {
 TEST_F(SettingsPanelTest, VolumeStepsStopAtTheEnds) {
     SettingsPanel* panel = SettingsPanel::Open();
     Step();
-    Tap(panel->musicUp);
+    Tap(panel->musicUp.get());
     EXPECT_FLOAT_EQ(panel->shown().musicVolume, 1.0f);
     EXPECT_FALSE(panel->musicUp->interactable);
-    for (int i = 0; i < 12; ++i) Tap(panel->musicDown);
+    for (int i = 0; i < 12; ++i) Tap(panel->musicDown.get());
     EXPECT_FLOAT_EQ(panel->shown().musicVolume, 0.0f);
     EXPECT_FLOAT_EQ(AudioMixer::Get().groupVolume(AudioGroup::Music), 0.0f);
     EXPECT_FALSE(panel->musicDown->interactable);
@@ -159,8 +159,8 @@ TEST_F(SettingsPanelTest, BeatSyncAndBeatOffsetAreChosenStoredAndApplied) {
         EXPECT_NE(Texts(panel->gameObject()).find(label), std::string::npos) << label;
     // A player who never chose has Tight; choosing Classic is stored and stands.
     EXPECT_EQ(panel->shown().beatSync, settings::BeatSync::Tight);
-    Tap(panel->beatSyncClassic);
-    for (int i = 0; i < 3; ++i) Tap(panel->beatOffsetUp);
+    Tap(panel->beatSyncClassic.get());
+    for (int i = 0; i < 3; ++i) Tap(panel->beatOffsetUp.get());
     EXPECT_EQ(panel->shown().beatSync, settings::BeatSync::Classic);
     EXPECT_EQ(PlayerSettings::Applied().beatSync, settings::BeatSync::Classic);
     EXPECT_EQ(PlayerSettings::Applied().beatOffsetMs, 30);
@@ -170,14 +170,14 @@ TEST_F(SettingsPanelTest, BeatSyncAndBeatOffsetAreChosenStoredAndApplied) {
     EXPECT_EQ(PlayerSettings::Load().beatSync, settings::BeatSync::Classic);
     EXPECT_EQ(PlayerSettings::Load().beatOffsetMs, 30);
     // The offset stops at -150 ms, and Tight can be chosen again.
-    for (int i = 0; i < 25; ++i) Tap(panel->beatOffsetDown);
+    for (int i = 0; i < 25; ++i) Tap(panel->beatOffsetDown.get());
     EXPECT_EQ(panel->shown().beatOffsetMs, -150);
     EXPECT_FALSE(panel->beatOffsetDown->interactable);
     EXPECT_NE(Texts(panel->gameObject())
                   .find("\xE2\x88\x92"
                         "150 ms"),
               std::string::npos);
-    Tap(panel->beatSyncTight);
+    Tap(panel->beatSyncTight.get());
     EXPECT_EQ(PlayerSettings::Applied().beatSync, settings::BeatSync::Tight);
 }
 
@@ -247,7 +247,7 @@ TEST_F(SettingsPanelTest, TheFullScreenSwitchAndTheStoredChoiceFollowTheWindow) 
     PlayerSettings::LoadAndApply();
     SettingsPanel* panel = SettingsPanel::Open();
     Step();
-    Tap(panel->fullScreenSwitch);
+    Tap(panel->fullScreenSwitch.get());
     EXPECT_TRUE(engine::Screen::fullScreen());
     EXPECT_TRUE(PlayerSettings::Load().fullScreen);
     // The window leaves full screen by itself (F11).
