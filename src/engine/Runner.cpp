@@ -129,6 +129,14 @@ long long FrameLoop::Finish() {
         }
         return frames_;
     }
+    // What the workers finished still hands its results on, so that chains waiting on them end
+    // and let go of what they hold (a library refresh with songs in hand, whose library the
+    // cleared world has emptied, starts no further song and ends). A few rounds cover a result
+    // that completes another; left waiting, such a chain held itself and leaked at exit.
+    for (int round = 0; round < 4; ++round) {
+        TaskPool::WaitIdle();
+        TaskPool::RunContinuations();
+    }
     TaskPool::WaitIdle();
     // Ended workers release what libraries kept per thread for them.
     TaskPool::Shutdown();
